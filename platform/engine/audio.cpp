@@ -1,0 +1,116 @@
+#include "platform/engine/audio.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "platform/engine/reflection.h"
+#include "platform/engine/runtime.h"
+
+namespace engine {
+
+namespace {
+// Reads the length of a PCM WAV file from its header.
+ClipInfo wav_info(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  char riff[12];
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return {};
+  uint32_t byte_rate = 0;
+  for (int guard = 0; guard < 64; ++guard) {
+    char id[4];
+    uint32_t size = 0;
+    if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return {};
+    if (std::memcmp(id, "fmt ", 4) == 0 && size >= 16) {
+      char fmt[16];
+      if (!in.read(fmt, 16)) return {};
+      std::memcpy(&byte_rate, fmt + 8, 4);
+      in.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (std::memcmp(id, "data", 4) == 0) {
+      if (byte_rate == 0) return {};
+      return ClipInfo{static_cast<double>(size) / byte_rate, true};
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return {};
+}
+}  // namespace
+
+ClipInfo AudioBackend::clip_info(std::string_view clip) {
+  return wav_info(runtime().scenes().data_root() / "assets" / "sounds" / (std::string(clip) + ".wav"));
+}
+
+void AudioSystem::set_master_volume(float v) { master_volume_ = std::clamp(v, 0.0f, 1.0f); }
+
+AudioBackend& AudioSystem::backend() { return backend_ ? *backend_ : fallback_; }
+
+ClipInfo AudioSystem::clip(std::string_view name) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  ClipInfo info = backend().clip_info(name);
+  clips_.emplace(std::string(name), info);
+  return info;
+}
+
+void AudioSystem::reset() {
+  master_volume_ = 1.0f;
+  paused_ = false;
+  clips_.clear();
+}
+
+void AudioSource::play() {
+  position_ = 0.0;
+  playing_ = true;
+  runtime().audio().backend().source_started(*this);
+}
+
+void AudioSource::stop() {
+  if (!playing_) return;
+  playing_ = false;
+  position_ = 0.0;
+  runtime().audio().backend().source_stopped(*this);
+}
+
+void AudioSource::pause_source() {
+  if (!playing_) return;
+  playing_ = false;
+  runtime().audio().backend().source_stopped(*this);
+}
+
+void AudioSource::on_enable() {
+  if (play_on_awake && !clip.empty()) play();
+}
+
+void AudioSource::on_disable() { stop(); }
+
+void AudioSource::on_frame() {
+  if (!playing_) return;
+  AudioSystem& audio = runtime().audio();
+  if (audio.paused()) return;
+  position_ += runtime().time().unscaled_delta * pitch;
+  ClipInfo info = audio.clip(clip);
+  if (info.seconds <= 0.0) return;  // unknown length: plays until stopped
+  if (position_ >= info.seconds) {
+    if (loop) {
+      while (position_ >= info.seconds) position_ -= info.seconds;
+    } else {
+      stop();
+    }
+  }
+}
+
+ENGINE_REGISTER_COMPONENT(AudioSource, t) {
+  t.role("audio")
+      .field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume)
+      .field("pitch", &AudioSource::pitch)
+      .field("loop", &AudioSource::loop)
+      .field("play_on_awake", &AudioSource::play_on_awake)
+      .field("mute", &AudioSource::mute)
+      .op("Play", &AudioSource::play)
+      .op("Stop", &AudioSource::stop);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Audio: sources with a clip and volume, the master volume and the global pause. The engine
+// keeps the playing state (headless runs read it back); an output backend mixes the sound.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/component.h"
+
+namespace engine {
+
+class AudioSource;
+
+// Sound clips by name ("click" is assets/sounds/click.wav): length known once decoded.
+struct ClipInfo {
+  double seconds = 0.0;  // 0: unknown (not found): then it plays until stopped
+  bool found = false;
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void source_started(AudioSource& s) { (void)s; }
+  virtual void source_stopped(AudioSource& s) { (void)s; }
+  // Where in the clip the source is, in seconds (a real device tells; headless counts time).
+  virtual ClipInfo clip_info(std::string_view clip);
+};
+
+class AudioSystem {
+ public:
+  float master_volume() const { return master_volume_; }
+  void set_master_volume(float v);
+  bool paused() const { return paused_; }
+  void set_paused(bool p) { paused_ = p; }
+  void set_backend(AudioBackend* b) { backend_ = b; }
+  AudioBackend& backend();
+  ClipInfo clip(std::string_view name);
+  void reset();
+
+ private:
+  float master_volume_ = 1.0f;
+  bool paused_ = false;
+  AudioBackend* backend_ = nullptr;
+  AudioBackend fallback_;
+  std::map<std::string, ClipInfo, std::less<>> clips_;
+};
+
+class AudioSource : public Component {
+  ENGINE_COMPONENT(AudioSource)
+ public:
+  std::string clip;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  bool loop = false;
+  bool play_on_awake = false;
+  bool mute = false;
+
+  void play();
+  void stop();
+  void pause_source();
+  bool is_playing() const { return playing_; }
+  // Seconds into the clip.
+  double time() const { return position_; }
+
+  void on_enable() override;
+  void on_disable() override;
+  void on_frame() override;
+
+ private:
+  bool playing_ = false;
+  double position_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Everything a game component uses of the engine.
+
+#include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/component.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/engine/overlay.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/render.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/services.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/input.h"
+#include "platform/engine/physics/collider.h"

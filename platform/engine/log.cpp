@@ -1,0 +1,15 @@
+#include "platform/engine/log.h"
+
+namespace engine {
+
+void Log::write(LogLevel level, std::string text) {
+  lines_.push_back(LogLine{level, std::move(text)});
+  if (sink_) sink_(lines_.back());
+}
+
+Log& log() {
+  static Log instance;
+  return instance;
+}
+
+}  // namespace engine

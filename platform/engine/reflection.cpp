@@ -1,0 +1,87 @@
+#include "platform/engine/reflection.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, const TypeInfo*, std::less<>>& registry() {
+  static std::map<std::string, const TypeInfo*, std::less<>> types;
+  return types;
+}
+}  // namespace
+
+Object* value_object(const Value& v) {
+  if (v.kind == Value::Kind::object) return object_table().get(v.id);
+  if (v.kind == Value::Kind::component) {
+    Component* c = component_table().get(v.id);
+    return c ? &c->object() : nullptr;
+  }
+  return nullptr;
+}
+
+Component* value_component(const Value& v) {
+  return v.kind == Value::Kind::component ? component_table().get(v.id) : nullptr;
+}
+
+std::string json_kind(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    case nlohmann::json::value_t::number_float: return "a number";
+    case nlohmann::json::value_t::string: return "a text";
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "a value";
+  }
+}
+
+bool TypeInfo::is_a(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& o : t->operations)
+      if (o.name == n) return &o;
+  return nullptr;
+}
+
+const RoutineInfo* TypeInfo::routine(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& r : t->routines)
+      if (r.name == n) return &r;
+  return nullptr;
+}
+
+const std::map<std::string, const TypeInfo*, std::less<>>& all_types() { return registry(); }
+
+const TypeInfo* find_type(std::string_view name) {
+  auto it = registry().find(name);
+  return it == registry().end() ? nullptr : it->second;
+}
+
+const TypeInfo* find_role(std::string_view role) {
+  for (const auto& [name, info] : registry())
+    if (info->role == role) return info;
+  return nullptr;
+}
+
+void reset_static_fields() {
+  for (const auto& [name, info] : registry())
+    for (const auto& f : info->fields)
+      if (f.reset) f.reset();
+}
+
+void detail::register_type(const TypeInfo* info) { registry()[info->name] = info; }
+
+}  // namespace engine

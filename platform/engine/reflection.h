@@ -1,0 +1,495 @@
+#pragma once
+// The reflection registry. Each component type registers, in one short table next to the class,
+// its type name, its scene-settable fields, its operations (at most one argument) and its
+// routines. The scene loader binds fields through it, buttons and delayed calls call operations
+// by name, and the scenario runner reads fields and calls operations.
+//
+//   ENGINE_REGISTER(Door, t) {
+//     t.field("speed", &Door::speed).op("Open", &Door::Open).routine("Swing", &Door::Swing);
+//   }
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/value.h"
+
+namespace engine {
+
+class Component;
+struct TypeInfo;
+class Material;
+
+// A field that could not be bound: the message says what is wrong with the value.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What the scene loader offers a field while binding it.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // Paths: "/Root/Child" from the roots of the file, "./Child" from the file's own root object
+  // (prefabs). Throw FieldError when nothing is there.
+  virtual Object* resolve_object(std::string_view path) = 0;
+  // "path" (the one component of `type` on that object) or "path:TypeName".
+  virtual Component* resolve_component(std::string_view path, const TypeInfo& type) = 0;
+  virtual std::shared_ptr<Material> resolve_material(std::string_view name) = 0;
+};
+
+// Finds objects and components for Values (the scenario runner, buttons).
+Object* value_object(const Value& v);
+Component* value_component(const Value& v);
+std::string json_kind(const nlohmann::json& j);
+
+// Conversion of field types to and from scene JSON and Values. Specialised per field type;
+// other headers add their own (materials, button bindings).
+template <typename T, typename Enable = void>
+struct Codec;
+
+template <>
+struct Codec<bool> {
+  static std::string describe() { return "a boolean"; }
+  static void from_json(const nlohmann::json& j, bool& out, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError("expected a boolean, found " + json_kind(j));
+    out = j.get<bool>();
+  }
+  static Value to_value(bool v) { return Value::boolean(v); }
+  static std::string from_value(const Value& v, bool& out) {
+    if (v.kind != Value::Kind::boolean) return "expected a boolean, found " + v.describe();
+    out = v.b;
+    return {};
+  }
+};
+
+template <>
+struct Codec<int32_t> {
+  static std::string describe() { return "an integer"; }
+  static void from_json(const nlohmann::json& j, int32_t& out, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer, found " + json_kind(j));
+    auto x = j.get<int64_t>();
+    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
+      throw FieldError("integer " + std::to_string(x) + " is out of range");
+    out = static_cast<int32_t>(x);
+  }
+  static Value to_value(int32_t v) { return Value::integer(v); }
+  static std::string from_value(const Value& v, int32_t& out) {
+    if (v.kind != Value::Kind::integer) return "expected an integer, found " + v.describe();
+    if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max())
+      return "integer out of range";
+    out = static_cast<int32_t>(v.i);
+    return {};
+  }
+};
+
+template <>
+struct Codec<float> {
+  static std::string describe() { return "a number"; }
+  static void from_json(const nlohmann::json& j, float& out, LoadContext&) {
+    if (!j.is_number()) throw FieldError("expected a number, found " + json_kind(j));
+    out = j.get<float>();
+  }
+  static Value to_value(float v) { return Value::real(v); }
+  static std::string from_value(const Value& v, float& out) {
+    if (!v.is_number()) return "expected a number, found " + v.describe();
+    out = static_cast<float>(v.number());
+    return {};
+  }
+};
+
+template <>
+struct Codec<std::string> {
+  static std::string describe() { return "a text"; }
+  static void from_json(const nlohmann::json& j, std::string& out, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a text, found " + json_kind(j));
+    out = j.get<std::string>();
+  }
+  static Value to_value(const std::string& v) { return Value::text(v); }
+  static std::string from_value(const Value& v, std::string& out) {
+    if (v.kind != Value::Kind::text) return "expected a text, found " + v.describe();
+    out = v.s;
+    return {};
+  }
+};
+
+template <>
+struct Codec<glm::vec3> {
+  static std::string describe() { return "a vector [x, y, z]"; }
+  static void from_json(const nlohmann::json& j, glm::vec3& out, LoadContext&) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+        !j[2].is_number())
+      throw FieldError("expected a vector [x, y, z], found " + json_kind(j));
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  }
+  static Value to_value(glm::vec3 v) { return Value::vector3(v); }
+  static std::string from_value(const Value& v, glm::vec3& out) {
+    if (v.kind != Value::Kind::vec3) return "expected a vector, found " + v.describe();
+    out = v.v;
+    return {};
+  }
+};
+
+template <>
+struct Codec<nlohmann::json> {
+  static std::string describe() { return "data"; }
+  static void from_json(const nlohmann::json& j, nlohmann::json& out, LoadContext&) { out = j; }
+  static Value to_value(const nlohmann::json& v) { return Value::text(v.dump()); }
+  static std::string from_value(const Value& v, nlohmann::json& out) {
+    if (v.kind != Value::Kind::text) return "expected a text with JSON";
+    auto parsed = nlohmann::json::parse(v.s, nullptr, false);
+    if (parsed.is_discarded()) return "not valid JSON";
+    out = parsed;
+    return {};
+  }
+};
+
+template <>
+struct Codec<ObjectRef> {
+  static std::string describe() { return "an object"; }
+  static void from_json(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    if (!j.is_string()) throw FieldError("expected an object path, found " + json_kind(j));
+    out = ctx.resolve_object(j.get<std::string>());
+  }
+  static Value to_value(const ObjectRef& v) { return Value::object(v ? v.id() : Id{}); }
+  static std::string from_value(const Value& v, ObjectRef& out) {
+    if (v.kind == Value::Kind::none) {
+      out.reset();
+      return {};
+    }
+    Object* o = value_object(v);
+    if (!o) return "expected an object, found " + v.describe();
+    out = o;
+    return {};
+  }
+};
+
+template <typename C>
+struct Codec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+  static std::string describe() { return "a component " + std::string(C::static_type().name); }
+  static void from_json(const nlohmann::json& j, Handle<C>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    if (!j.is_string()) throw FieldError("expected a component path, found " + json_kind(j));
+    Component* c = ctx.resolve_component(j.get<std::string>(), C::static_type());
+    C* typed = dynamic_cast<C*>(c);
+    if (!typed)
+      throw FieldError("\"" + j.get<std::string>() + "\" is not a " +
+                       std::string(C::static_type().name));
+    out = typed;
+  }
+  static Value to_value(const Handle<C>& v) { return Value::component(v ? v.id() : Id{}); }
+  static std::string from_value(const Value& v, Handle<C>& out);
+};
+
+template <typename E>
+struct Codec<std::vector<E>> {
+  static std::string describe() { return "a list of " + Codec<E>::describe().substr(2); }
+  static void from_json(const nlohmann::json& j, std::vector<E>& out, LoadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected a list, found " + json_kind(j));
+    std::vector<E> items(j.size());
+    for (std::size_t k = 0; k < j.size(); ++k) {
+      try {
+        Codec<E>::from_json(j[k], items[k], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("[" + std::to_string(k) + "]: " + e.what());
+      }
+    }
+    out = std::move(items);
+  }
+  static Value to_value(const std::vector<E>& v) {
+    std::vector<Value> items;
+    items.reserve(v.size());
+    for (const auto& e : v) items.push_back(Codec<E>::to_value(e));
+    return Value::of_list(std::move(items));
+  }
+  static std::string from_value(const Value& v, std::vector<E>& out) {
+    if (v.kind != Value::Kind::list) return "expected a list, found " + v.describe();
+    std::vector<E> items(v.list.size());
+    for (std::size_t k = 0; k < v.list.size(); ++k) {
+      std::string err = Codec<E>::from_value(v.list[k], items[k]);
+      if (!err.empty()) return "[" + std::to_string(k) + "]: " + err;
+    }
+    out = std::move(items);
+    return {};
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;  // readable description of the expected value
+  bool is_static = false;
+  bool is_list = false;
+  std::function<Value(const Component*)> get;
+  std::function<std::string(Component*, const Value&)> set;  // "" or what is wrong
+  std::function<void(Component*, const nlohmann::json&, LoadContext&)> from_json;
+  std::function<void()> reset;  // static fields: back to the value at process start
+};
+
+struct OperationInfo {
+  std::string name;
+  bool has_argument = false;
+  std::string argument_kind;
+  std::function<std::string(Component&, const Value&)> call;  // "" or what is wrong
+};
+
+struct RoutineInfo {
+  std::string name;
+  std::function<Routine(Component&)> make;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::string role;  // the engine's role name ("image", "text", ...) or empty
+  const TypeInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract and static-only types
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::vector<RoutineInfo> routines;
+  uint32_t steps = 0;
+  std::function<bool(const Component&)> is_instance;  // dynamic type test
+
+  bool is_a(const TypeInfo& other) const;
+  const FieldInfo* field(std::string_view n) const;  // own or inherited
+  const OperationInfo* operation(std::string_view n) const;
+  const RoutineInfo* routine(std::string_view n) const;
+};
+
+// All registered types, by name.
+const std::map<std::string, const TypeInfo*, std::less<>>& all_types();
+const TypeInfo* find_type(std::string_view name);
+const TypeInfo* find_role(std::string_view role);
+// Class-wide fields back to their values at process start (a fresh install in the scenario runner).
+void reset_static_fields();
+
+namespace detail {
+void register_type(const TypeInfo* info);
+}  // namespace detail
+
+template <typename T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  TypeBuilder& role(std::string r) {
+    info_.role = std::move(r);
+    return *this;
+  }
+
+  template <typename B>
+  TypeBuilder& base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base = &B::static_type();
+    return *this;
+  }
+
+  template <typename M, typename C>
+  TypeBuilder& field(std::string name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = Codec<M>::describe();
+    f.is_list = is_vector<M>::value;
+    f.get = [member](const Component* c) {
+      return Codec<M>::to_value(static_cast<const T*>(c)->*member);
+    };
+    f.set = [member](Component* c, const Value& v) {
+      return Codec<M>::from_value(v, static_cast<T*>(c)->*member);
+    };
+    f.from_json = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+      Codec<M>::from_json(j, static_cast<T*>(c)->*member, ctx);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A class-wide field. Its value now (at registration, during start-up) is the one a fresh
+  // start returns to.
+  template <typename M>
+  TypeBuilder& static_field(std::string name, M* variable) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = Codec<M>::describe();
+    f.is_static = true;
+    f.is_list = is_vector<M>::value;
+    f.get = [variable](const Component*) { return Codec<M>::to_value(*variable); };
+    f.set = [variable](Component*, const Value& v) { return Codec<M>::from_value(v, *variable); };
+    M initial = *variable;
+    f.reset = [variable, initial]() { *variable = initial; };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field with its own accessors (a setter that checks, a computed value).
+  TypeBuilder& raw_field(FieldInfo f) {
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <typename C>
+  TypeBuilder& op(std::string name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    OperationInfo o;
+    o.name = std::move(name);
+    o.call = [fn](Component& c, const Value& arg) -> std::string {
+      if (arg.kind != Value::Kind::none) return "takes no argument";
+      (static_cast<T&>(c).*fn)();
+      return {};
+    };
+    info_.operations.push_back(std::move(o));
+    return *this;
+  }
+
+  template <typename C, typename A>
+  TypeBuilder& op(std::string name, void (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Arg = std::remove_cvref_t<A>;
+    OperationInfo o;
+    o.name = std::move(name);
+    o.has_argument = true;
+    o.argument_kind = Codec<Arg>::describe();
+    o.call = [fn](Component& c, const Value& arg) -> std::string {
+      Arg a{};
+      std::string err = Codec<Arg>::from_value(arg, a);
+      if (!err.empty()) return err;
+      (static_cast<T&>(c).*fn)(a);
+      return {};
+    };
+    info_.operations.push_back(std::move(o));
+    return *this;
+  }
+
+  template <typename C>
+  TypeBuilder& routine(std::string name, Routine (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    RoutineInfo r;
+    r.name = std::move(name);
+    r.make = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
+    info_.routines.push_back(std::move(r));
+    return *this;
+  }
+
+ private:
+  template <typename M>
+  struct is_vector : std::false_type {};
+  template <typename E>
+  struct is_vector<std::vector<E>> : std::true_type {};
+
+  TypeInfo& info_;
+};
+
+template <typename T>
+const TypeInfo& build_type(const char* name, void (*body)(TypeBuilder<T>&)) {
+  static TypeInfo info;
+  info.name = name;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if constexpr (!std::is_abstract_v<T>) {
+      info.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    info.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (!std::is_same_v<decltype(&T::on_frame), decltype(&Component::on_frame)>)
+      info.steps |= step_frame;
+    if constexpr (!std::is_same_v<decltype(&T::on_late_frame),
+                                  decltype(&Component::on_late_frame)>)
+      info.steps |= step_late_frame;
+    if constexpr (!std::is_same_v<decltype(&T::on_overlay), decltype(&Component::on_overlay)>)
+      info.steps |= step_overlay;
+    if constexpr (!std::is_same_v<decltype(&T::on_fixed_frame),
+                                  decltype(&Component::on_fixed_frame)>)
+      info.steps |= step_fixed;
+  }
+  TypeBuilder<T> builder(info);
+  body(builder);
+  detail::register_type(&info);
+  return info;
+}
+
+template <typename C>
+std::string Codec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::from_value(
+    const Value& v, Handle<C>& out) {
+  if (v.kind == Value::Kind::none) {
+    out.reset();
+    return {};
+  }
+  if (Component* c = value_component(v)) {
+    if (C* typed = dynamic_cast<C*>(c)) {
+      out = typed;
+      return {};
+    }
+    return "expected a " + std::string(C::static_type().name) + ", found " + v.describe();
+  }
+  if (Object* o = value_object(v)) {
+    if (C* typed = o->template get_component<C>()) {
+      out = typed;
+      return {};
+    }
+    return "object " + o->path() + " has no " + std::string(C::static_type().name);
+  }
+  return "expected a " + std::string(C::static_type().name) + ", found " + v.describe();
+}
+
+}  // namespace engine
+
+// Defines the reflection table of a component (or of a class with only class-wide fields).
+#define ENGINE_REGISTER(Class, builder)                                                  \
+  static void engine_register_body_##Class(::engine::TypeBuilder<Class>& builder);      \
+  const ::engine::TypeInfo& Class::static_type() {                                      \
+    static const ::engine::TypeInfo& info =                                             \
+        ::engine::build_type<Class>(#Class, &engine_register_body_##Class);              \
+    return info;                                                                         \
+  }                                                                                      \
+  [[maybe_unused]] static const bool engine_registered_##Class = (Class::static_type(), true); \
+  static void engine_register_body_##Class(::engine::TypeBuilder<Class>& builder)
+
+#define ENGINE_REGISTER_COMPONENT(Class, builder)                                 \
+  const ::engine::TypeInfo& Class::type() const { return static_type(); }        \
+  ENGINE_REGISTER(Class, builder)
+
+// For classes that are not components but have class-wide fields the scenario can read.
+#define ENGINE_STATIC_CLASS(Class) \
+ public:                           \
+  static const ::engine::TypeInfo& static_type();
+
+namespace engine {
+
+template <typename T>
+T* Object::get_component() const {
+  return static_cast<T*>(get_component(T::static_type()));
+}
+template <typename T>
+T* Object::get_component_in_children(bool include_inactive) const {
+  return static_cast<T*>(get_component_in_children(T::static_type(), include_inactive));
+}
+template <typename T>
+T* Object::get_component_in_parent() const {
+  return static_cast<T*>(get_component_in_parent(T::static_type()));
+}
+template <typename T>
+std::vector<T*> Object::get_components() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (c->type().is_a(T::static_type())) out.push_back(static_cast<T*>(c.get()));
+  return out;
+}
+template <typename T>
+T* Object::add_component() {
+  return static_cast<T*>(add_component(T::static_type()));
+}
+
+}  // namespace engine

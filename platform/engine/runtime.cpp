@@ -1,0 +1,248 @@
+#include "platform/engine/runtime.h"
+
+#include <algorithm>
+
+#include "platform/engine/component.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/engine/overlay.h"
+#include "platform/engine/reflection.h"
+
+namespace engine {
+
+Runtime& runtime() {
+  static Runtime instance;
+  return instance;
+}
+
+Runtime::Runtime() : scenes_(*this) {}
+
+Runtime::~Runtime() {
+  // Components may still reach the runtime in their last steps; tear the scenes down first.
+  scenes_.unload_all();
+  scheduler_.clear();
+}
+
+void Runtime::add_hook(FrameHook* hook) {
+  if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
+}
+
+void Runtime::remove_hook(FrameHook* hook) {
+  hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+}
+
+Component* Runtime::create_component(Object& owner, const TypeInfo& type) {
+  if (!type.create) {
+    log().error(std::string(Log::engine_prefix) + "type " + type.name +
+                " cannot be added to an object");
+    return nullptr;
+  }
+  std::unique_ptr<Component> made = type.create();
+  Component* c = made.get();
+  c->object_ = &owner;
+  c->id_ = component_table().insert(c);
+  c->creation_order_ = next_creation_order_++;
+  owner.components_.push_back(std::move(made));
+  if (type.steps & step_frame) frame_list_.push_back(c->id_);
+  if (type.steps & step_late_frame) late_list_.push_back(c->id_);
+  if (type.steps & step_overlay) overlay_list_.push_back(c->id_);
+  if (type.steps & step_fixed) fixed_list_.push_back(c->id_);
+  return c;
+}
+
+void Runtime::activate(const std::vector<Component*>& components) {
+  std::vector<Id> ids;
+  ids.reserve(components.size());
+  for (Component* c : components) ids.push_back(c->id());
+  // Creation steps first, for every component of the batch, then the enable steps.
+  for (Id id : ids) {
+    Component* c = component_table().get(id);
+    if (!c || c->destroyed_ || c->created_ || !c->object_->active_in_scene()) continue;
+    c->created_ = true;
+    c->on_create();
+  }
+  for (Id id : ids) {
+    Component* c = component_table().get(id);
+    if (!c || c->destroyed_ || !c->created_ || c->live_ || !c->active_and_enabled()) continue;
+    c->live_ = true;
+    c->on_enable();
+    if (!c->started_) queue_start(*c);
+  }
+}
+
+void Runtime::deactivate(const std::vector<Component*>& components) {
+  std::vector<Id> ids;
+  ids.reserve(components.size());
+  for (Component* c : components) ids.push_back(c->id());
+  for (Id id : ids) {
+    Component* c = component_table().get(id);
+    if (!c) continue;
+    // Routines end with their object's activation, not with the component's enabled flag.
+    if (!c->object_->active_in_scene()) scheduler_.stop(*c, {});
+    if (!c->live_) continue;
+    c->live_ = false;
+    c->on_disable();
+  }
+}
+
+void Runtime::queue_start(Component& c) {
+  if (c.start_queued_ || c.started_) return;
+  c.start_queued_ = true;
+  start_queue_.push_back(c.id());
+}
+
+void Runtime::run_starts() {
+  std::vector<Id> batch;
+  batch.swap(start_queue_);
+  for (Id id : batch) {
+    Component* c = component_table().get(id);
+    if (!c) continue;
+    c->start_queued_ = false;
+    if (c->started_ || c->destroyed_ || !c->live_) continue;  // queued again when enabled
+    c->started_ = true;
+    c->on_start();
+  }
+}
+
+void Runtime::run_list(std::vector<Id>& list, void (Component::*step)(), bool& dirty) {
+  // Components added during the loop are not started yet, so they wait for the next frame.
+  const std::size_t count = list.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    Component* c = component_table().get(list[k]);
+    if (!c) {
+      dirty = true;
+      continue;
+    }
+    if (c->started_ && c->live_ && !c->destroyed_) (c->*step)();
+  }
+  if (dirty) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](Id id) { return component_table().get(id) == nullptr; }),
+               list.end());
+    dirty = false;
+  }
+}
+
+void Runtime::fixed_steps() {
+  time_.fixed_accumulator += time_.delta;
+  const int max_steps = static_cast<int>(time_.max_delta / time_.fixed_delta) + 2;
+  int steps = 0;
+  while (time_.fixed_accumulator >= time_.fixed_delta * 0.9999f && steps < max_steps) {
+    time_.fixed_accumulator -= time_.fixed_delta;
+    ++steps;
+    run_list(fixed_list_, &Component::on_fixed_frame, fixed_dirty_);
+    for (FrameHook* h : hooks_) h->fixed_step(time_.fixed_delta);
+  }
+  if (time_.fixed_accumulator < 0.0f) time_.fixed_accumulator = 0.0f;
+  if (steps == max_steps) time_.fixed_accumulator = 0.0f;
+}
+
+void Runtime::frame(float unscaled_dt) {
+  if (unscaled_dt < 0.0f) unscaled_dt = 0.0f;
+  in_frame_ = true;
+  time_.unscaled_delta = unscaled_dt;
+  time_.delta = time_.capped(unscaled_dt) * time_.time_scale;
+  time_.game_time += time_.delta;
+  time_.unscaled_time += unscaled_dt;
+  ++time_.frame_count;
+
+  run_starts();
+  fixed_steps();
+  run_list(frame_list_, &Component::on_frame, frame_dirty_);
+  scheduler_.run_due(time_.game_time);
+  run_list(late_list_, &Component::on_late_frame, late_dirty_);
+  for (FrameHook* h : hooks_) h->draw();
+  run_pending_destroys();
+  scenes_.end_of_frame();
+  if (prefs_.dirty()) prefs_.save();
+  in_frame_ = false;
+}
+
+void Runtime::draw_overlay(Overlay& overlay) {
+  for (Id id : overlay_list_) {
+    Component* c = component_table().get(id);
+    if (c && c->started_ && c->live_ && !c->destroyed_) c->on_overlay(overlay);
+  }
+}
+
+std::size_t Runtime::live_components() const { return component_table().live(); }
+
+void Runtime::queue_destroy(Object& o) {
+  if (o.destroy_pending_) return;
+  o.destroy_pending_ = true;
+  destroy_objects_.push_back(o.id());
+}
+
+void Runtime::queue_destroy(Component& c) {
+  if (c.destroy_pending_) return;
+  c.destroy_pending_ = true;
+  destroy_components_.push_back(c.id());
+}
+
+void Runtime::run_pending_destroys() {
+  std::vector<Id> components, objects;
+  components.swap(destroy_components_);
+  objects.swap(destroy_objects_);
+  for (Id id : components)
+    if (Component* c = component_table().get(id)) destroy_now(*c);
+  for (Id id : objects)
+    if (Object* o = object_table().get(id)) destroy_now(*o);
+}
+
+void Runtime::teardown_component(Component& c) {
+  if (c.destroyed_) return;
+  if (c.live_) {
+    c.live_ = false;
+    c.on_disable();
+  }
+  if (c.created_) c.on_destroy();
+  c.destroyed_ = true;
+  scheduler_.forget(c);
+  for (FrameHook* h : hooks_) h->component_destroyed(c);
+}
+
+void Runtime::teardown_object(Object& o) {
+  for (auto& c : o.components_) teardown_component(*c);
+  for (auto& child : o.children_) teardown_object(*child);
+}
+
+void Runtime::destroy_now(Component& c) {
+  teardown_component(c);
+  auto& list = c.object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Runtime::destroy_now(Object& o) {
+  teardown_object(o);
+  std::vector<std::unique_ptr<Object>>* list = nullptr;
+  if (o.parent_) {
+    list = &o.parent_->children_;
+  } else if (o.scene_) {
+    list = &o.scene_->roots_;
+  }
+  if (!list) return;
+  auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &o; });
+  if (it != list->end()) list->erase(it);
+}
+
+void Runtime::reset() {
+  scenes_.unload_all();
+  run_pending_destroys();
+  scheduler_.clear();
+  frame_list_.clear();
+  late_list_.clear();
+  overlay_list_.clear();
+  fixed_list_.clear();
+  start_queue_.clear();
+  destroy_objects_.clear();
+  destroy_components_.clear();
+  time_ = Time{};
+  device_.reset();
+  audio_.reset();
+  random_.seed(20261223u);
+  reset_static_fields();
+  for (FrameHook* h : hooks_) h->reset();
+}
+
+}  // namespace engine

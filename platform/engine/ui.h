@@ -1,0 +1,113 @@
+#pragma once
+// The UI model: rectangles laid out on a 1280x720 reference screen, texts, images with sprites
+// and fill amounts, and buttons bound to operations by name.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/reflection.h"
+
+namespace engine {
+
+template <>
+struct Codec<glm::vec2> {
+  static std::string describe() { return "a pair [x, y]"; }
+  static void from_json(const nlohmann::json& j, glm::vec2& out, LoadContext&);
+  static Value to_value(glm::vec2 v) { return Value::vector3({v.x, v.y, 0.0f}); }
+  static std::string from_value(const Value& v, glm::vec2& out);
+};
+
+template <>
+struct Codec<glm::vec4> {
+  static std::string describe() { return "a colour [r, g, b, a]"; }
+  static void from_json(const nlohmann::json& j, glm::vec4& out, LoadContext&);
+  static Value to_value(glm::vec4 v) {
+    return Value::of_list({Value::real(v.r), Value::real(v.g), Value::real(v.b), Value::real(v.a)});
+  }
+  static std::string from_value(const Value& v, glm::vec4& out);
+};
+
+// Where a UI element sits: a point of the parent's rectangle (anchor, 0..1 from the top left),
+// an offset from it in reference pixels, a size, and the element's own pivot.
+class UiRect : public Component {
+  ENGINE_COMPONENT(UiRect)
+ public:
+  static constexpr float reference_width = 1280.0f;
+  static constexpr float reference_height = 720.0f;
+  glm::vec2 anchor{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 offset{0.0f, 0.0f};
+  glm::vec2 size{100.0f, 40.0f};
+  bool stretch = false;  // fill the parent's rectangle instead
+
+  struct Box {
+    glm::vec2 min, max;  // pixels of a screen `screen` large, from the top left
+    bool contains(glm::vec2 p) const {
+      return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+    }
+  };
+  // The element's rectangle on a screen of that size (UI scaled to the screen's height).
+  Box box(glm::vec2 screen) const;
+  static Box screen_box(const Object& o, glm::vec2 screen);
+};
+
+class Text : public Component {
+  ENGINE_COMPONENT(Text)
+ public:
+  std::string text;
+  int font_size = 28;
+  glm::vec4 color{1.0f};
+  std::string alignment = "center";  // left, center, right
+};
+
+class Image : public Component {
+  ENGINE_COMPONENT(Image)
+ public:
+  std::string sprite;  // file under assets/textures, or empty for a plain colour
+  glm::vec4 color{1.0f};
+  std::string fill_method = "none";  // none, horizontal, vertical, radial
+
+  float fill_amount() const { return fill_amount_; }
+  // Held between 0 and 1, as a 32-bit float.
+  void set_fill_amount(float amount);
+
+ private:
+  float fill_amount_ = 1.0f;
+};
+
+struct ButtonBinding {
+  Handle<Component> target;
+  std::string operation;
+  Value argument;
+};
+
+template <>
+struct Codec<ButtonBinding> {
+  static std::string describe() { return "a binding {\"target\": \"/path:Type\", \"op\": \"Name\", \"arg\": value}"; }
+  static void from_json(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx);
+  static Value to_value(const ButtonBinding& b);
+  static std::string from_value(const Value& v, ButtonBinding& out);
+};
+
+class Button : public Component {
+  ENGINE_COMPONENT(Button)
+ public:
+  std::vector<ButtonBinding> on_click;
+  bool interactable = true;
+  glm::vec4 pressed_color{0.8f, 0.8f, 0.8f, 1.0f};
+
+  // Runs the bound operations in order (a click). Does nothing when not interactable.
+  void press();
+  // Held down now (touch, mouse): the on-screen pedals and steering read this.
+  bool held() const { return held_; }
+  void set_held(bool held) { held_ = held; }
+
+ private:
+  bool held_ = false;
+};
+
+}  // namespace engine
