@@ -91,13 +91,27 @@ std::string quote(std::string_view s) {
     const unsigned char c = static_cast<unsigned char>(s.front());
     std::size_t length = 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           append_hex_escape(out, "\\u%04x", c);
@@ -192,7 +206,8 @@ struct Moved {
 Moved move_aside(const fs::path& file) {
   const std::string base = file.string() + ".damaged-" + timestamp();
   for (int counter = 0; counter < 10000; ++counter) {
-    const fs::path aside = counter == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
+    const fs::path aside =
+        counter == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
     const int error = rename_no_replace(file, aside);
     if (error == EEXIST) continue;
     if (error != 0) return {{}, error};
@@ -281,10 +296,17 @@ class Reader {
 
   bool start_object(std::size_t) {
     switch (at_) {
-      case At::top_start: at_ = At::top_member; return true;
-      case At::values_start: at_ = At::values_member; return true;
-      case At::entry_start: at_ = At::entry_member; return true;
-      default: return unexpected("an object");
+      case At::top_start:
+        at_ = At::top_member;
+        return true;
+      case At::values_start:
+        at_ = At::values_member;
+        return true;
+      case At::entry_start:
+        at_ = At::entry_member;
+        return true;
+      default:
+        return unexpected("an object");
     }
   }
   bool end_object() {
@@ -294,10 +316,16 @@ class Reader {
         if (!seen_values_) return fail("there are no \"values\"");
         at_ = At::done;
         return true;
-      case At::values_member: at_ = At::top_member; return true;
-      case At::entry_member: return fail(where() + " holds no value");
-      case At::entry_end: at_ = At::values_member; return true;
-      default: return fail("unexpected end of an object");
+      case At::values_member:
+        at_ = At::top_member;
+        return true;
+      case At::entry_member:
+        return fail(where() + " holds no value");
+      case At::entry_end:
+        at_ = At::values_member;
+        return true;
+      default:
+        return fail("unexpected end of an object");
     }
   }
   bool start_array(std::size_t) { return unexpected("a list"); }
@@ -332,15 +360,18 @@ class Reader {
         kind_ = name;
         at_ = At::entry_value;
         return true;
-      case At::entry_end: return fail(where() + " holds more than one value");
-      default: return fail("unexpected member " + quote(name));
+      case At::entry_end:
+        return fail(where() + " holds more than one value");
+      default:
+        return fail("unexpected member " + quote(name));
     }
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
     std::string_view text = error.what();
-    if (const auto end = text.find("] "); !text.empty() && text.front() == '[' && end != text.npos) {
+    if (const auto end = text.find("] ");
+        !text.empty() && text.front() == '[' && end != text.npos) {
       text.remove_prefix(end + 2);
     }
     problem_ = printable(text);
@@ -374,16 +405,22 @@ class Reader {
 
   bool unexpected(const std::string& what) {
     switch (at_) {
-      case At::top_start: return fail("the file holds " + what + ", not an object");
-      case At::version: return fail("\"version\" is " + what + ", not a whole number");
-      case At::values_start: return fail("\"values\" is " + what + ", not an object");
+      case At::top_start:
+        return fail("the file holds " + what + ", not an object");
+      case At::version:
+        return fail("\"version\" is " + what + ", not a whole number");
+      case At::values_start:
+        return fail("\"values\" is " + what + ", not an object");
       case At::entry_start:
         return fail(where() + " is " + what + ", not an object like {\"int\": 3}");
       case At::entry_value: {
-        const char* wanted = kind_ == "int" ? "an integer" : kind_ == "float" ? "a number" : "a text";
+        const char* wanted = kind_ == "int"     ? "an integer"
+                             : kind_ == "float" ? "a number"
+                                                : "a text";
         return fail(where() + " is " + what + ", not " + wanted);
       }
-      default: return fail("unexpected " + what);
+      default:
+        return fail("unexpected " + what);
     }
   }
 
@@ -512,10 +549,9 @@ void Preferences::store(std::string_view key, Value value) {
     const Value& old = found->second;
     const bool same =
         old.index() == value.index() &&
-        (std::holds_alternative<float>(old)
-             ? std::bit_cast<uint32_t>(std::get<float>(old)) ==
-                   std::bit_cast<uint32_t>(std::get<float>(value))
-             : old == value);
+        (std::holds_alternative<float>(old) ? std::bit_cast<uint32_t>(std::get<float>(old)) ==
+                                                  std::bit_cast<uint32_t>(std::get<float>(value))
+                                            : old == value);
     if (same) return;
     found->second = std::move(value);
   }
@@ -574,7 +610,8 @@ bool Preferences::save() {
       return false;
     }
     damaged_in_place_ = false;
-    if (moved.error == 0) inform("kept the damaged " + file_.string() + " as " + moved.aside.string());
+    if (moved.error == 0)
+      inform("kept the damaged " + file_.string() + " as " + moved.aside.string());
   }
 
   std::string text = "{\n  \"version\": 1,\n  \"values\": {";

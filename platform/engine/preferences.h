@@ -4,8 +4,8 @@
 //
 // Values are 32-bit integers, 32-bit floats or texts under case-sensitive keys. Keys and texts are
 // UTF-8; a write with a key or text that is not valid UTF-8 is refused (and logged), because the
-// file could not hold it. Floats, including infinities and NaN, come back bit-identical (a NaN comes
-// back as the default quiet NaN).
+// file could not hold it. Floats, including infinities and NaN, come back bit-identical (a NaN
+// comes back as the default quiet NaN).
 //
 // Saving is durable and atomic: a crash at any moment leaves either the old or the new file whole.
 // A damaged file is reported in the log, moved aside (never deleted) and the store starts empty.
@@ -34,10 +34,10 @@ class Preferences {
   // Opens the store at `file` (parent folders are created when saving) and reads the file if it
   // exists. The contents in memory are replaced by the file's; unsaved changes of a previously
   // opened file are saved to that file first. A "<file>.tmp" left over from a crash is removed.
-  // A damaged file (unreadable JSON, wrong shapes, values of the wrong kind) is reported once in the
-  // log with the file name and what is wrong, renamed aside to "<file>.damaged-<YYYYmmdd-HHMMSS>"
-  // (with "-<n>" added when that name is taken) and the store starts empty; returns false then.
-  // A missing file is a fresh, empty store (returns true).
+  // A damaged file (unreadable JSON, wrong shapes, values of the wrong kind) is reported once in
+  // the log with the file name and what is wrong, renamed aside to
+  // "<file>.damaged-<YYYYmmdd-HHMMSS>" (with "-<n>" added when that name is taken) and the store
+  // starts empty; returns false then. A missing file is a fresh, empty store (returns true).
   bool open(const std::filesystem::path& file);
   // The file opened last; empty for a store in memory only.
   const std::filesystem::path& file() const { return file_; }
@@ -57,11 +57,11 @@ class Preferences {
   // Every key, sorted by bytes.
   std::vector<std::string> keys() const;
 
-  // Writes the store to its file if anything changed since the last save (the engine calls it at the
-  // end of every frame). Writes "<file>.tmp", flushes it to the disk, renames it over the file and
-  // flushes the folder. On failure the error is logged (once per distinct error until a save works
-  // again) and the changes stay in memory so the next save tries again. A store in memory only
-  // writes nothing and succeeds. Returns success.
+  // Writes the store to its file if anything changed since the last save (the engine calls it at
+  // the end of every frame). Writes "<file>.tmp", flushes it to the disk, renames it over the file
+  // and flushes the folder. On failure the error is logged (once per distinct error until a save
+  // works again) and the changes stay in memory so the next save tries again. A store in memory
+  // only writes nothing and succeeds. Returns success.
   bool save();
   // True when there are changes the file does not have yet.
   bool dirty() const { return dirty_; }

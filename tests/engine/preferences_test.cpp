@@ -3,9 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -90,7 +90,8 @@ class PreferencesTest : public ::testing::Test {
   }
 
   // Names in `folder` starting with `prefix`, sorted.
-  static std::vector<std::string> names_starting(const fs::path& folder, const std::string& prefix) {
+  static std::vector<std::string> names_starting(const fs::path& folder,
+                                                 const std::string& prefix) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
@@ -111,8 +112,9 @@ class PreferencesTest : public ::testing::Test {
   static bool set_locked(const fs::path& folder, bool locked) {
     if (::geteuid() != 0) {
       std::error_code error;
-      fs::permissions(folder, locked ? fs::perms::owner_read | fs::perms::owner_exec
-                                     : fs::perms::owner_all, error);
+      fs::permissions(folder,
+                      locked ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all,
+                      error);
       return !error;
     }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -193,13 +195,25 @@ TEST_F(PreferencesTest, KeysAreCaseSensitiveAndListedSorted) {
 
 TEST_F(PreferencesTest, RoundTripThroughTheFileIsExact) {
   using limits = std::numeric_limits<float>;
-  const float floats[] = {0.1f,          -0.0f,          0.0f,           1.0f,
-                          100.0f,        1e20f,          3.14159265f,    16777215.0f,
-                          limits::min(), limits::max(),  limits::lowest(), limits::denorm_min(),
-                          -1.17e-40f,    limits::epsilon(), limits::infinity(), -limits::infinity(),
+  const float floats[] = {0.1f,
+                          -0.0f,
+                          0.0f,
+                          1.0f,
+                          100.0f,
+                          1e20f,
+                          3.14159265f,
+                          16777215.0f,
+                          limits::min(),
+                          limits::max(),
+                          limits::lowest(),
+                          limits::denorm_min(),
+                          -1.17e-40f,
+                          limits::epsilon(),
+                          limits::infinity(),
+                          -limits::infinity(),
                           std::nextafter(1.0f, 2.0f)};
-  const int32_t ints[] = {0, -1, 1, 1 << 24, std::numeric_limits<int32_t>::min(),
-                          std::numeric_limits<int32_t>::max()};
+  const int32_t ints[] = {
+      0, -1, 1, 1 << 24, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
   const std::string texts[] = {"",
                                "plain",
                                "say \"hi\"",
@@ -212,9 +226,12 @@ TEST_F(PreferencesTest, RoundTripThroughTheFileIsExact) {
 
   Preferences written;
   ASSERT_TRUE(written.open(file_));
-  for (std::size_t i = 0; i < std::size(floats); ++i) written.set_float("f" + std::to_string(i), floats[i]);
-  for (std::size_t i = 0; i < std::size(ints); ++i) written.set_int("i" + std::to_string(i), ints[i]);
-  for (std::size_t i = 0; i < std::size(texts); ++i) written.set_text("t" + std::to_string(i), texts[i]);
+  for (std::size_t i = 0; i < std::size(floats); ++i)
+    written.set_float("f" + std::to_string(i), floats[i]);
+  for (std::size_t i = 0; i < std::size(ints); ++i)
+    written.set_int("i" + std::to_string(i), ints[i]);
+  for (std::size_t i = 0; i < std::size(texts); ++i)
+    written.set_text("t" + std::to_string(i), texts[i]);
   for (const std::string key : {"", "key \"quoted\"", "Ключ", "a\\b", "tab\tkey"}) {
     written.set_text(key, "value of " + key);
   }
@@ -247,8 +264,9 @@ TEST_F(PreferencesTest, FileIsPlainJsonInTheStoreFormat) {
   EXPECT_TRUE(nlohmann::json::parse(text)["values"]["Whole"]["float"].is_number_float());
 
   // Written by hand: other order and spacing, an integer where a float is expected.
-  write_bytes(file_, "{ \"values\" : { \"Vol\":{\"float\":1},\n\"Id\":{\"text\":\"\\u00e9\"} },"
-                     " \"version\":1 }");
+  write_bytes(file_,
+              "{ \"values\" : { \"Vol\":{\"float\":1},\n\"Id\":{\"text\":\"\\u00e9\"} },"
+              " \"version\":1 }");
   Preferences hand;
   ASSERT_TRUE(hand.open(file_));
   EXPECT_EQ(hand.get_float("Vol"), 1.0f);
@@ -256,8 +274,8 @@ TEST_F(PreferencesTest, FileIsPlainJsonInTheStoreFormat) {
 }
 
 TEST_F(PreferencesTest, DamagedFileIsReportedKeptAsideAndTheStoreStartsEmpty) {
-  const std::string deep = std::string(R"({"version": 1, "values": {"a": {"int": )") +
-                           std::string(100000, '[');
+  const std::string deep =
+      std::string(R"({"version": 1, "values": {"a": {"int": )") + std::string(100000, '[');
   struct Case {
     const char* name;
     std::string contents;
@@ -609,7 +627,8 @@ void write_state(Preferences& prefs, int32_t counter) {
   for (int32_t i = 0; i < counter % 61; ++i) payload += std::to_string(counter) + " \"é🚗\\ ";
   prefs.set_text("payload", payload);
   prefs.set_float("ratio", static_cast<float>(counter) / 7.0f);
-  for (int32_t i = 0; i < counter % 23; ++i) prefs.set_int("extra." + std::to_string(i), counter ^ i);
+  for (int32_t i = 0; i < counter % 23; ++i)
+    prefs.set_int("extra." + std::to_string(i), counter ^ i);
 }
 
 // Saves forever (until killed), reporting each counter saved through `report`.
@@ -661,7 +680,7 @@ TEST_F(PreferencesTest, KilledWhileSavingLeavesTheLastOrTheNextStateWhole) {
       child_alive = ::read(pipe_ends[0], &reported, sizeof reported) == sizeof reported;
     }
     const int delay_us = attempt % 5 == 0 ? std::uniform_int_distribution<int>(0, 5000)(random)
-                                       : std::uniform_int_distribution<int>(0, 600)(random);
+                                          : std::uniform_int_distribution<int>(0, 600)(random);
     ::usleep(static_cast<useconds_t>(delay_us));
     ::kill(child, SIGKILL);
     int status = 0;

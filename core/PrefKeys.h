@@ -1,0 +1,36 @@
+#pragma once
+// Every preference key the game reads or writes. Keys are case-sensitive; the texts are what
+// stored progress files hold, so they never change.
+
+namespace loadspot {
+
+struct PrefKeys {
+  // Level chosen in the menu (or raised by the next-level step), per mode. Integer, default 0.
+  static constexpr const char* SelectedLevelIndex = "SelectedLevelIndex";
+  static constexpr const char* SelectedLevelIndexBike = "SelectedLevelIndexBike";
+  static constexpr const char* SelectedLevelIndexParking = "SelectedLevelIndexParking";
+  static constexpr const char* SelectedLevelIndexBikeParking = "SelectedLevelIndexBikeParking";
+  // Highest unlocked level index, per mode: levels 0 to this value are open. Integer; the menu
+  // reads it with 0, a win reads it with the won level's index and stores it plus one.
+  static constexpr const char* UnlockedLevels = "UnlockedLevels";
+  static constexpr const char* UnlockedLevelsBike = "UnlockedLevelsBike";
+  static constexpr const char* UnlockedLevelsParking = "UnlockedLevelsParking";
+  static constexpr const char* UnlockedLevelsBikeParking = "UnlockedLevelsBikeParking";
+  // The player's coin total. Integer, default 0.
+  static constexpr const char* TotalCoins = "TotalCoins";
+  // Last chosen mode: 1 car transport, 2 bike transport, 3 car parking, 4 bike parking.
+  static constexpr const char* Mode_Select = "Mode_Select";
+  // Which of the seven mode buttons animates (1 to 7).
+  static constexpr const char* animatorpref = "animatorpref";
+  // One-shot request to open the menu's fourth panel.
+  static constexpr const char* CalledByNext = "CalledByNext";
+  // Effect and music volumes. Float, default 1.0.
+  static constexpr const char* SoundsVolume = "SoundsVolume";
+  static constexpr const char* MusicVolume = "MusicVolume";
+  // Consent and the per-game prefix of the shipped files.
+  static constexpr const char* ConsentAd = "ConsentAd";
+  static constexpr const char* GameId = "GameId";
+  static constexpr const char* ConsentValue = "ConsentValue";
+};
+
+}  // namespace loadspot
