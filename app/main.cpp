@@ -1,1 +1,197 @@
-int main() { return 0; }
+// loadspot: the game. Opens a window (or runs headless), plays scenario files, takes screenshots.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/PrefKeys.h"
+#include "core/SceneCatalogue.h"
+#include "platform/engine/engine.h"
+#include "platform/headless/headless_loop.h"
+#include "platform/headless/scenario_runner.h"
+#ifdef LOADSPOT_HAS_DESKTOP
+#include "platform/desktop/desktop.h"
+#endif
+
+namespace {
+
+const char* const usage = R"(loadspot - drive each vehicle onto its loading spot, park in the bay.
+
+Usage:
+  loadspot [OPTIONS]                       play in a window
+  loadspot --headless [--frames N] [OPTIONS]
+                                           play without a window or sound, with a fixed
+                                           frame time of 1/60 s (for automated play)
+  loadspot --screenshot FILE.png --scene NAME [--level N] [--frames N] [OPTIONS]
+                                           render a scene (at a level) to a PNG picture
+  loadspot scenario [--data-dir DIR] [--assets DIR] FILE...
+                                           play scenario files headless and check them;
+                                           prints "N passed, M failed", exit status 0 when
+                                           all passed, 1 when some failed, 2 when a file
+                                           could not be read or a line understood
+  loadspot --help                          this text
+
+Options:
+  --data-dir DIR    where progress is stored (default: $LOADSPOT_DATA_DIR, else
+                    $XDG_DATA_HOME/loadspot, else ~/.local/share/loadspot); for
+                    `scenario` the store is kept there and emptied for each file,
+                    otherwise in a temporary folder
+  --assets DIR      the folder with scenes/ and assets/ (default: next to the program,
+                    else the source tree it was built from)
+  --frames N        stop after N frames
+  --fullscreen      open the window full screen
+  --size WxH        window size (default 1280x720)
+  --level N         with --screenshot: the level to show in a mode scene
+)";
+
+std::filesystem::path find_assets(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+  for (std::filesystem::path dir : {exe.parent_path(), exe.parent_path() / ".." / "share" / "loadspot"})
+    if (std::filesystem::exists(dir / "scenes" / "build.json", ec)) return dir;
+  return LOADSPOT_SOURCE_DIR;
+}
+
+int fail_usage(const std::string& message) {
+  std::fprintf(stderr, "loadspot: %s\nTry `loadspot --help`.\n", message.c_str());
+  return 2;
+}
+
+std::optional<long> parse_count(const std::string& s) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || v < 0) return std::nullopt;
+  return v;
+}
+
+[[maybe_unused]] const char* level_key(const std::string& scene) {
+  using loadspot::PrefKeys;
+  using loadspot::SceneCatalogue;
+  if (scene == SceneCatalogue::CarTransfer) return PrefKeys::SelectedLevelIndex;
+  if (scene == SceneCatalogue::BikeTransport) return PrefKeys::SelectedLevelIndexBike;
+  if (scene == SceneCatalogue::Parking) return PrefKeys::SelectedLevelIndexParking;
+  if (scene == SceneCatalogue::BikeParking) return PrefKeys::SelectedLevelIndexBikeParking;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::filesystem::path> data_dir, assets, screenshot;
+  std::optional<std::string> scene;
+  std::optional<long> frames, level;
+  bool headless_mode = false, fullscreen = false, scenario = false;
+  int width = 1280, height = 720;
+  std::vector<std::string> files;
+
+  if (!args.empty() && args[0] == "scenario") {
+    scenario = true;
+    args.erase(args.begin());
+  }
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&](const char* what) -> std::optional<std::string> {
+      if (k + 1 >= args.size()) return std::nullopt;
+      (void)what;
+      return args[++k];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
+      auto v = value(a.c_str());
+      if (!v) return fail_usage(a + " needs a value");
+      if (a == "--data-dir") data_dir = *v;
+      else if (a == "--assets") assets = *v;
+      else if (a == "--screenshot") screenshot = *v;
+      else scene = *v;
+    } else if (a == "--frames" || a == "--level") {
+      auto v = value(a.c_str());
+      auto n = v ? parse_count(*v) : std::nullopt;
+      if (!n) return fail_usage(a + " needs a whole number");
+      (a == "--frames" ? frames : level) = *n;
+    } else if (a == "--size") {
+      auto v = value("--size");
+      if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
+        return fail_usage("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+    } else if (a == "--headless") {
+      headless_mode = true;
+    } else if (a == "--fullscreen") {
+      fullscreen = true;
+    } else if (scenario && !a.starts_with("--")) {
+      files.push_back(a);
+    } else {
+      return fail_usage("unknown option " + a);
+    }
+  }
+
+  engine::Runtime& rt = engine::runtime();
+  std::filesystem::path root = assets ? *assets : find_assets(argv[0]);
+
+  if (scenario) {
+    if (files.empty()) return fail_usage("scenario needs at least one FILE");
+    headless::ScenarioOptions options;
+    options.data_dir = data_dir;
+    options.assets = root;
+    return headless::run_scenarios(files, options, std::cout);
+  }
+
+  rt.scenes().set_data_root(root);
+  try {
+    rt.scenes().load_build_list();
+  } catch (const engine::SceneError& e) {
+    std::fprintf(stderr, "loadspot: %s\n", e.what());
+    return 1;
+  }
+  std::filesystem::path store = (data_dir ? *data_dir : engine::Preferences::default_folder()) /
+                                engine::Preferences::file_name;
+  engine::log().set_sink([](const engine::LogLine& line) {
+    std::fprintf(line.level == engine::LogLevel::info ? stdout : stderr, "%s\n", line.text.c_str());
+  });
+  rt.prefs().open(store);
+
+  if (screenshot) {
+#ifdef LOADSPOT_HAS_DESKTOP
+    if (!scene) return fail_usage("--screenshot needs --scene NAME");
+    if (level) {
+      const char* key = level_key(*scene);
+      if (!key) return fail_usage("--level is for the mode scenes");
+      rt.prefs().set_int(key, static_cast<int32_t>(*level));
+    }
+    desktop::ScreenshotOptions options;
+    options.file = *screenshot;
+    options.scene = *scene;
+    options.frames = frames ? static_cast<int>(*frames) : 30;
+    options.width = width;
+    options.height = height;
+    return desktop::run_screenshot(options);
+#else
+    return fail_usage("this build has no renderer for screenshots");
+#endif
+  }
+  if (headless_mode) {
+    headless::LoopOptions options;
+    if (frames) options.frames = *frames;
+    options.echo_log = false;  // the sink above prints already
+    return headless::run_headless(options);
+  }
+#ifdef LOADSPOT_HAS_DESKTOP
+  desktop::WindowOptions options;
+  options.fullscreen = fullscreen;
+  options.width = width;
+  options.height = height;
+  if (frames) options.frames = *frames;
+  return desktop::run_window(options);
+#else
+  (void)fullscreen;
+  return fail_usage("this build has no window; run `loadspot --headless`");
+#endif
+}

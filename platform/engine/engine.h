@@ -18,3 +18,4 @@
 #include "platform/engine/ui.h"
 #include "platform/engine/input.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/scripting.h"

@@ -77,3 +77,12 @@ Input& input() {
   return instance;
 }
 }  // namespace engine
+
+#include "platform/engine/scripting.h"
+
+namespace engine {
+ScriptHooks& script_hooks() {
+  static ScriptHooks hooks;
+  return hooks;
+}
+}  // namespace engine
