@@ -11,15 +11,15 @@ namespace engine {
 
 template <typename T>
 class Handle {
-  static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
-                "Handle<T> refers to objects or components");
-
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
   Handle(T* target) : id_(target ? target->id() : Id{}) {}  // NOLINT: implicit on purpose
 
+  // (A class may hold a handle to itself, so T is only known complete here.)
   T* get() const {
+    static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
+                  "Handle<T> refers to objects or components");
     if constexpr (std::is_same_v<T, Object>) {
       return object_table().get(id_);
     } else {

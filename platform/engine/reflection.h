@@ -233,7 +233,9 @@ struct Codec<std::vector<E>> {
 
 struct FieldInfo {
   std::string name;
-  std::string kind;  // readable description of the expected value
+  // Readable description of the expected value (asked for only when a message needs it: types
+  // may refer to each other, so nothing is computed while types register).
+  std::string (*kind)() = nullptr;
   bool is_static = false;
   bool is_list = false;
   std::function<Value(const Component*)> get;
@@ -245,7 +247,7 @@ struct FieldInfo {
 struct OperationInfo {
   std::string name;
   bool has_argument = false;
-  std::string argument_kind;
+  std::string (*argument_kind)() = nullptr;
   std::function<std::string(Component&, const Value&)> call;  // "" or what is wrong
 };
 
@@ -304,7 +306,7 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f;
     f.name = std::move(name);
-    f.kind = Codec<M>::describe();
+    f.kind = &Codec<M>::describe;
     f.is_list = is_vector<M>::value;
     f.get = [member](const Component* c) {
       return Codec<M>::to_value(static_cast<const T*>(c)->*member);
@@ -325,7 +327,7 @@ class TypeBuilder {
   TypeBuilder& static_field(std::string name, M* variable) {
     FieldInfo f;
     f.name = std::move(name);
-    f.kind = Codec<M>::describe();
+    f.kind = &Codec<M>::describe;
     f.is_static = true;
     f.is_list = is_vector<M>::value;
     f.get = [variable](const Component*) { return Codec<M>::to_value(*variable); };
@@ -363,7 +365,7 @@ class TypeBuilder {
     OperationInfo o;
     o.name = std::move(name);
     o.has_argument = true;
-    o.argument_kind = Codec<Arg>::describe();
+    o.argument_kind = &Codec<Arg>::describe;
     o.call = [fn](Component& c, const Value& arg) -> std::string {
       Arg a{};
       std::string err = Codec<Arg>::from_value(arg, a);

@@ -94,7 +94,7 @@ void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out
     }
   }
   if (op->has_argument && out.argument.kind == Value::Kind::none)
-    throw FieldError(out.operation + " takes " + op->argument_kind + " as its argument");
+    throw FieldError(out.operation + " takes " + op->argument_kind() + " as its argument");
   if (!op->has_argument && out.argument.kind != Value::Kind::none)
     throw FieldError(out.operation + " takes no argument");
 }
@@ -147,7 +147,7 @@ ENGINE_REGISTER_COMPONENT(Image, t) {
   // The fill amount goes through its setter, so it stays within 0 and 1.
   FieldInfo f;
   f.name = "fill_amount";
-  f.kind = "a number";
+  f.kind = [] { return std::string("a number"); };
   f.get = [](const Component* c) { return Value::real(static_cast<const Image*>(c)->fill_amount()); };
   f.set = [](Component* c, const Value& v) -> std::string {
     if (!v.is_number()) return "expected a number, found " + v.describe();

@@ -477,7 +477,7 @@ void Runner::execute(const Command& c) {
     if (!op) throw LineError("call: " + target.type().name + " has no operation " + c.names[0]);
     Value arg = c.literals.empty() ? Value::none() : literal_value(c.literals[0]);
     if (op->has_argument && arg.kind == Value::Kind::none && c.literals.empty())
-      throw LineError("call: " + c.names[0] + " takes " + op->argument_kind);
+      throw LineError("call: " + c.names[0] + " takes " + op->argument_kind());
     std::string err = op->call(target, arg);
     if (!err.empty()) throw LineError("call " + c.names[0] + ": " + err);
   } else if (v == "enter" || v == "exit") {

@@ -92,7 +92,7 @@ ENGINE_REGISTER_COMPONENT(RigidBody, t) {
       .field("center_of_mass", &RigidBody::center_of_mass);
   FieldInfo f;
   f.name = "is_kinematic";
-  f.kind = "a boolean";
+  f.kind = [] { return std::string("a boolean"); };
   f.get = [](const Component* c) {
     return Value::boolean(static_cast<const RigidBody*>(c)->is_kinematic());
   };

@@ -1,0 +1,184 @@
+// The scenario runner: exit status, messages that name the line and the bad word, targets,
+// and the events it delivers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/scenario.h"
+#include "platform/headless/scenario_runner.h"
+#include "tests/engine/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string output;
+};
+
+Outcome run_text(const std::string& text) {
+  fs::path file = fs::temp_directory_path() / ("loadspot-" + std::to_string(::getpid()) + ".scenario");
+  std::ofstream(file) << text;
+  headless::ScenarioOptions options;
+  options.assets = LOADSPOT_TEST_DATA;
+  std::ostringstream out;
+  int status = headless::run_scenarios({file.string()}, options, out);
+  fs::remove(file);
+  std::string s = out.str();
+  // Drop the folder so messages read "x.scenario:LINE: ...".
+  std::string prefix = file.string();
+  for (std::size_t at; (at = s.find(prefix)) != std::string::npos;) s.replace(at, prefix.size(), "x.scenario");
+  return {status, s};
+}
+
+TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"jump /Car", "x.scenario:2: unknown command \"jump\""},
+      {"expect colour /Car red", "x.scenario:2: unknown expectation \"colour\""},
+      {"frame many", "x.scenario:2: \"many\" is not a count"},
+      {"frame 3 dt=fast", "x.scenario:2: \"dt=fast\": dt= takes seconds"},
+      {"run", "x.scenario:2: run: missing seconds"},
+      {"set /Car maybe", "x.scenario:2: \"maybe\": expected true or false"},
+      {"pref int Key 1.5", "x.scenario:2: \"1.5\" is not an integer"},
+      {"pref text Key plain", "x.scenario:2: pref text takes a quoted value, not plain"},
+      {"expect text /A \"open", "x.scenario:2: unclosed quote"},
+      {"expect log plain", "x.scenario:2: expect log takes a quoted text, not plain"},
+      {"press /Car extra", "x.scenario:2: unexpected \"extra\""},
+      {"assign /Car 3", "x.scenario:2: assign takes a field"},
+      {"press tag(Player", "x.scenario:2: unclosed tag( in target tag(Player"},
+      {"press Type.field[x]", "x.scenario:2: bad index in target Type.field[x]"},
+      {"press /Car/child(-1)", "x.scenario:2: bad index in child(-1)"},
+      {"expect engine colour 3", "x.scenario:2: unknown engine key \"colour\""},
+      {"network cable", "x.scenario:2: \"cable\": network none, mobile or wifi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Outcome o = run_text(std::string("# header\n") + c.line + "\nexpect scene \"Never\"\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("0 passed, 0 failed"), std::string::npos) << o.output;  // nothing ran
+  }
+}
+
+TEST(ScenarioSyntax, WordsAndTargets) {
+  auto words = headless::split_words(R"(expect text  "a \"b\" \\ c"   x)");
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[2].text, R"(a "b" \ c)");
+  EXPECT_TRUE(words[2].quoted);
+  auto t = headless::parse_target("GameController.vehicles[3]/child(0)/Marker:image");
+  EXPECT_EQ(t.base, headless::TargetSpec::Base::field);
+  EXPECT_EQ(t.type, "GameController");
+  EXPECT_EQ(t.field, "vehicles");
+  EXPECT_EQ(t.index, 3);
+  ASSERT_EQ(t.steps.size(), 3u);
+  EXPECT_EQ(t.steps[0].kind, headless::TargetSpec::Step::Kind::child_index);
+  EXPECT_EQ(t.steps[1].name, "Marker");
+  EXPECT_EQ(t.steps[2].kind, headless::TargetSpec::Step::Kind::component);
+  auto tag = headless::parse_target("tag(Hurdles)[2]/parent");
+  EXPECT_EQ(tag.tag, "Hurdles");
+  EXPECT_EQ(tag.index, 2);
+  EXPECT_EQ(tag.steps[0].kind, headless::TargetSpec::Step::Kind::parent);
+}
+
+TEST(ScenarioRun, ReportsEachFailureAndGoesOn) {
+  Outcome o = run_text(R"(load Probes
+frame
+expect scene "Probes"
+expect scene "Main"
+expect field Probe.instance /Second
+call Probe.instance Add 5
+call Probe.instance Add 2
+expect field Probe.instance none
+expect log "counter=7"
+expect log contains "counter=" 2
+expect log contains "counter=" 3
+mark
+expect nolog "counter=5"
+call Probe.instance Fly
+press /First
+expect active /Parent/Sleeper true
+expect shown /Parent/Sleeper/Deep false
+expect active /Parent/Sleeper/Deep true
+)");
+  EXPECT_EQ(o.status, 1);
+  const char* expected[] = {
+      "x.scenario:4: expected scene \"Main\", found \"Probes\"",
+      "x.scenario:8: expected Probe.instance none, found /Second:Probe",
+      "x.scenario:11: expected 3 x a log line containing \"counter=\", found 2 such line(s)",
+      "x.scenario:14: call: Probe has no operation Fly",
+      "x.scenario:15: press /First: no button on /First",
+      "x.scenario:16: expected /Parent/Sleeper active true, found false",
+      "7 passed, 6 failed",
+  };
+  for (const char* line : expected) EXPECT_NE(o.output.find(line), std::string::npos) << line << "\n" << o.output;
+}
+
+TEST(ScenarioRun, TargetsThatFindNothingOrTooMuchAreNamed) {
+  Outcome o = run_text(R"(load Probes
+set /Nobody true
+set /Parent/child(9) true
+set tag(Player) true
+expect enabled Probe true
+expect field Probe.wings 1
+expect field Nowhere.count 1
+)");
+  const char* expected[] = {
+      "x.scenario:2: target /Nobody: no object /Nobody",
+      "x.scenario:3: target /Parent/child(9): /Parent has 2 children, no child 9",
+      "x.scenario:4: target tag(Player): 0 active object(s) tagged Player",
+      "x.scenario:5: target Probe: more than one Probe",
+      "x.scenario:6: target Probe.wings: Probe has no field wings",
+      "x.scenario:7: target Nowhere.count: unknown type Nowhere",
+  };
+  for (const char* line : expected) EXPECT_NE(o.output.find(line), std::string::npos) << line << "\n" << o.output;
+}
+
+TEST(ScenarioRun, TriggerAndCollisionEventsReachTheColliderAndItsBody) {
+  probe::journal().clear();
+  Outcome o = run_text(R"(load Triggers
+frame
+enter /Bay /Car
+exit /Bay tag(Player)
+collide /Cone /Car/Body
+set /Bay false
+enter /Bay /Car
+place /Car at /Bay 0.5
+expect position /Car 0 0.5 0
+mark
+place /Car 3 0 4 90
+expect moved /Car 4.9 5.1
+expect near /Car /Cone 4.5
+)");
+  EXPECT_EQ(o.status, 0) << o.output;
+  using Steps = std::vector<std::string>;
+  EXPECT_EQ(probe::steps_of("bay"), (Steps{"create", "enable", "start", "enter Body", "exit Body",
+                                           "disable", "destroy"}));
+  // The car's collider sits on its child: the body and the rigid body's object both hear it.
+  EXPECT_EQ(probe::steps_of("body"), (Steps{"create", "enable", "start", "hit Cone", "disable", "destroy"}));
+  EXPECT_EQ(probe::steps_of("car"), (Steps{"create", "enable", "start", "hit Cone", "disable", "destroy"}));
+  EXPECT_EQ(probe::steps_of("cone"), (Steps{"create", "enable", "start", "hit Body", "disable", "destroy"}));
+}
+
+TEST(ScenarioRun, EachFileStartsFresh) {
+  Outcome o = run_text(R"(pref int UnlockedLevels 4
+assign StaticVariable.count 2
+load Probes
+fresh
+expect pref UnlockedLevels absent
+expect field StaticVariable.count 0
+expect scene "Probes"
+)");
+  EXPECT_NE(o.output.find("x.scenario:7: expected scene \"Probes\", found no scene"), std::string::npos)
+      << o.output;
+  EXPECT_NE(o.output.find("2 passed, 1 failed"), std::string::npos) << o.output;
+}
+
+}  // namespace
