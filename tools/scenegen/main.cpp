@@ -1,0 +1,77 @@
+// scenegen [--only FAMILY] OUT_DIR: writes the generated scenes under OUT_DIR (normally the
+// repository's root).
+
+#include <cstdio>
+#include <fstream>
+
+#include "tools/scenegen/scenegen.h"
+
+namespace scenegen {
+
+std::vector<Family>& families() {
+  static std::vector<Family> list;
+  return list;
+}
+
+void write_json(const std::filesystem::path& file, const ordered_json& j) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << j.dump(1, ' ') << "\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+ordered_json object(const std::string& name, std::initializer_list<float> position) {
+  ordered_json o;
+  o["name"] = name;
+  std::vector<float> p(position);
+  if (p.size() == 3 && (p[0] != 0 || p[1] != 0 || p[2] != 0)) o["position"] = p;
+  return o;
+}
+
+ordered_json& with_component(ordered_json& o, ordered_json component) {
+  o["components"].push_back(std::move(component));
+  return o;
+}
+
+ordered_json& with_child(ordered_json& o, ordered_json child) {
+  o["children"].push_back(std::move(child));
+  return o;
+}
+
+}  // namespace scenegen
+
+int main(int argc, char** argv) {
+  std::string only;
+  std::filesystem::path out;
+  for (int k = 1; k < argc; ++k) {
+    std::string a = argv[k];
+    if (a == "--only" && k + 1 < argc) {
+      only = argv[++k];
+    } else if (a == "--help") {
+      std::puts("scenegen [--only FAMILY] OUT_DIR");
+      return 0;
+    } else {
+      out = a;
+    }
+  }
+  if (out.empty()) {
+    std::fputs("scenegen: give the folder to write into (the repository's root)\n", stderr);
+    return 2;
+  }
+  int written = 0;
+  for (const auto& f : scenegen::families()) {
+    if (!only.empty() && f.name != only) continue;
+    try {
+      f.generate(out);
+      ++written;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "scenegen: %s: %s\n", f.name.c_str(), e.what());
+      return 1;
+    }
+  }
+  if (!only.empty() && written == 0) {
+    std::fprintf(stderr, "scenegen: no family \"%s\"\n", only.c_str());
+    return 2;
+  }
+  return 0;
+}
