@@ -83,7 +83,16 @@ std::optional<long> parse_count(const std::string& s) {
 
 }  // namespace
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+  int status = run(argc, argv);
+  // Every component's last steps run now, while everything they may use still exists.
+  engine::runtime().reset();
+  return status;
+}
+
+int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::filesystem::path> data_dir, assets, screenshot;
   std::optional<std::string> scene;

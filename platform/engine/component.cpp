@@ -8,8 +8,9 @@
 namespace engine {
 
 SlotTable<Component>& component_table() {
-  static SlotTable<Component> table;
-  return table;
+  // Never destroyed, like the object table.
+  static auto* table = new SlotTable<Component>();
+  return *table;
 }
 
 Component::~Component() { component_table().erase(id_); }

@@ -8,8 +8,9 @@ void Log::write(LogLevel level, std::string text) {
 }
 
 Log& log() {
-  static Log instance;
-  return instance;
+  // Never destroyed: components may still write in their last steps at exit.
+  static auto* instance = new Log();
+  return *instance;
 }
 
 }  // namespace engine

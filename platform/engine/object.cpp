@@ -13,8 +13,9 @@
 namespace engine {
 
 SlotTable<Object>& object_table() {
-  static SlotTable<Object> table;
-  return table;
+  // Never destroyed: objects still alive at exit release their slots after other statics go.
+  static auto* table = new SlotTable<Object>();
+  return *table;
 }
 
 Object::Object(std::string name) : name_(std::move(name)) { id_ = object_table().insert(this); }
