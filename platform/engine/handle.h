@@ -2,6 +2,7 @@
 // Weak handles: generation-checked ids into slot tables. A handle kept across frames reads as
 // empty once its target is destroyed, and a slot reused by a new object never answers an old handle.
 
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct Id {
   uint32_t generation = 0;
   bool valid() const { return index != 0; }
   friend bool operator==(const Id&, const Id&) = default;
+  friend auto operator<=>(const Id&, const Id&) = default;  // usable as a map key
 };
 
 // A table of slots; T is the stored (base) type.
