@@ -338,7 +338,34 @@ class TypeBuilder {
     return *this;
   }
 
-  // A field with its own accessors (a setter that checks, a computed value).
+  // A field read and written through the class's own accessors (a setter that checks its value,
+  // a computed value). Without a setter the field is read-only.
+  template <typename V, typename C>
+  TypeBuilder& property(std::string name, V (C::*getter)() const, void (C::*setter)(V) = nullptr) {
+    static_assert(std::is_base_of_v<C, T>);
+    using M = std::remove_cvref_t<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = &Codec<M>::describe;
+    f.get = [getter](const Component* c) { return Codec<M>::to_value((static_cast<const T*>(c)->*getter)()); };
+    f.set = [setter, n = f.name](Component* c, const Value& v) -> std::string {
+      if (!setter) return n + " is read-only";
+      M m{};
+      std::string err = Codec<M>::from_value(v, m);
+      if (err.empty()) (static_cast<T*>(c)->*setter)(m);
+      return err;
+    };
+    f.from_json = [setter, n = f.name](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+      if (!setter) throw FieldError(n + " is read-only");
+      M m{};
+      Codec<M>::from_json(j, m, ctx);
+      (static_cast<T*>(c)->*setter)(m);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field with hand-made accessors.
   TypeBuilder& raw_field(FieldInfo f) {
     info_.fields.push_back(std::move(f));
     return *this;

@@ -145,20 +145,7 @@ ENGINE_REGISTER_COMPONENT(Image, t) {
       .field("color", &Image::color)
       .field("fill_method", &Image::fill_method);
   // The fill amount goes through its setter, so it stays within 0 and 1.
-  FieldInfo f;
-  f.name = "fill_amount";
-  f.kind = [] { return std::string("a number"); };
-  f.get = [](const Component* c) { return Value::real(static_cast<const Image*>(c)->fill_amount()); };
-  f.set = [](Component* c, const Value& v) -> std::string {
-    if (!v.is_number()) return "expected a number, found " + v.describe();
-    static_cast<Image*>(c)->set_fill_amount(static_cast<float>(v.number()));
-    return {};
-  };
-  f.from_json = [](Component* c, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, found " + json_kind(j));
-    static_cast<Image*>(c)->set_fill_amount(j.get<float>());
-  };
-  t.raw_field(std::move(f));
+  t.property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
 }
 
 ENGINE_REGISTER_COMPONENT(Button, t) {
