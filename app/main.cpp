@@ -71,6 +71,9 @@ std::optional<long> parse_count(const std::string& s) {
   return v;
 }
 
+[[maybe_unused]] const char* const headless_hint =
+    "Or play without a window: loadspot --headless (scripted play: loadspot scenario FILE)";
+
 [[maybe_unused]] const char* level_key(const std::string& scene) {
   using loadspot::PrefKeys;
   using loadspot::SceneCatalogue;
@@ -176,6 +179,7 @@ int run(int argc, char** argv) {
       rt.prefs().set_int(key, static_cast<int32_t>(*level));
     }
     desktop::ScreenshotOptions options;
+    options.headless_hint = headless_hint;
     options.file = *screenshot;
     options.scene = *scene;
     options.frames = frames ? static_cast<int>(*frames) : 30;
@@ -194,6 +198,7 @@ int run(int argc, char** argv) {
   }
 #ifdef LOADSPOT_HAS_DESKTOP
   desktop::WindowOptions options;
+  options.headless_hint = headless_hint;
   options.fullscreen = fullscreen;
   options.width = width;
   options.height = height;

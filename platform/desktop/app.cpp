@@ -1,0 +1,373 @@
+#include "platform/desktop/app.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "platform/desktop/assets.h"
+#include "platform/desktop/gl.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+
+namespace desktop {
+
+App::App() = default;
+
+App::~App() { close(); }
+
+std::string App::open(const AppConfig& config, OpenError* kind) {
+  auto fail = [&](OpenError k, std::string message) {
+    if (kind) *kind = k;
+    close();
+    return message;
+  };
+  if (kind) *kind = OpenError::none;
+  close();
+  config_ = config;
+  Assets::instance().set_extra_roots(config.asset_roots);
+
+  // The screen saver follows the platform until the game says the screen must never sleep.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(OpenError::no_display, std::string("no display to open a window on (") +
+                                           SDL_GetError() + ")");
+  sdl_started_ = true;
+  // Without a display SDL falls back to drawing nowhere; a window nobody sees is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!config.hidden && driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return fail(OpenError::no_display, std::string("no display to open a window on (SDL found only its \"") +
+                                           driver + "\" video driver)");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine::log().warning(std::string(log_prefix) + "no game controller support: " + SDL_GetError());
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own buffers
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(config.width, 64), std::max(config.height, 64), flags);
+  if (!window_)
+    return fail(OpenError::no_display, std::string("the window cannot be opened (") +
+                                           SDL_GetError() + ")");
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_)
+    return fail(OpenError::no_opengl,
+                std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
+                    "); with Mesa, LIBGL_ALWAYS_SOFTWARE=1 uses its software renderer");
+  SDL_GL_MakeCurrent(window_, context_);
+  if (std::string missing = gl::load(); !missing.empty()) return fail(OpenError::no_opengl, missing);
+  SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+  const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+  renderer_name_ = name ? name : "unknown";
+  bool software = renderer_name_.find("llvmpipe") != std::string::npos ||
+                  renderer_name_.find("softpipe") != std::string::npos ||
+                  renderer_name_.find("Software") != std::string::npos;
+  samples_ = config.msaa >= 0 ? config.msaa : (software ? 0 : 4);
+  GLint max_samples = 0;
+  gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  samples_ = std::clamp(samples_, 0, std::max(0, static_cast<int>(max_samples)));
+  if (samples_ == 1) samples_ = 0;
+
+  std::string error;
+  if (!renderer_.init(error) || !ui_.init(error)) return fail(OpenError::no_opengl, error);
+
+  audio_.open(config.sound);
+  device_.rumble = [this] { return input_.rumble(); };
+  device_.opener = config.address_opener;
+  device_.reset_quit();
+  engine::Runtime& rt = engine::runtime();
+  rt.device().set_backend(&device_);
+  rt.audio().set_backend(&audio_);
+  rt.add_hook(this);
+  device_.set_screen_sleep(rt.device().sleep_timeout() != engine::Device::sleep_never);
+  engine::input().clear();
+  focus_lost_ = minimised_ = quit_ = false;
+  have_frame_ = false;
+  frames_drawn_ = 0;
+  last_counter_ = 0;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  frame_size_ = {w, h};
+  engine::input().screen_size = glm::vec2(frame_size_);
+  return {};
+}
+
+void App::close() {
+  engine::Runtime& rt = engine::runtime();
+  rt.remove_hook(this);
+  if (window_ || sdl_started_) {
+    rt.device().set_backend(nullptr);
+    rt.audio().set_backend(nullptr);
+  }
+  audio_.close();
+  input_.close();
+  router_.cancel_all();
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+    release_buffers();
+    renderer_.release();
+    ui_.release();
+    textures_.release();
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdl_started_) {
+    SDL_EnableScreenSaver();
+    SDL_Quit();
+    sdl_started_ = false;
+  }
+  engine::input().clear();
+}
+
+glm::vec2 App::window_to_pixels() const {
+  if (!window_) return {1, 1};
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return {1, 1};
+  return {static_cast<float>(frame_size_.x) / static_cast<float>(ww),
+          static_cast<float>(frame_size_.y) / static_cast<float>(wh)};
+}
+
+bool App::quit_requested() const {
+  return quit_ || device_.quit_requested() || engine::runtime().device().quit_requested();
+}
+
+void App::set_paused(bool focus_lost, bool minimised) {
+  bool was = paused();
+  focus_lost_ = focus_lost;
+  minimised_ = minimised;
+  if (paused() && !was) {
+    input_.release_all(router_);
+    audio_.set_focus_paused(true);
+    audio_.sync();
+  } else if (!paused() && was) {
+    audio_.set_focus_paused(false);
+    last_counter_ = 0;  // the time away does not count as a frame
+  }
+}
+
+void App::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: set_paused(true, minimised_); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: set_paused(false, minimised_); break;
+        case SDL_WINDOWEVENT_MINIMIZED: set_paused(focus_lost_, true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: set_paused(focus_lost_, false); break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        default: break;
+      }
+      return;
+    case SDL_KEYDOWN: {
+      bool alt_enter = e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
+      if ((e.key.keysym.scancode == SDL_SCANCODE_F11 || alt_enter) && !e.key.repeat &&
+          !config_.hidden) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) screenshot_wanted_ = true;
+      break;
+    }
+    default:
+      break;
+  }
+  if (paused()) return;  // a window without focus takes no input
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  bool escape = input_.handle(e, router_, window_to_pixels(),
+                              glm::vec2(static_cast<float>(ww), static_cast<float>(wh)));
+  if (escape) press_escape_button();
+}
+
+bool App::step(float dt) {
+  if (!window_) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  if (quit_requested()) return false;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  frame_size_ = {w, h};
+  engine::input().screen_size = glm::vec2(frame_size_);
+
+  uint64_t now = SDL_GetPerformanceCounter();
+  float measured = last_counter_ ? static_cast<float>(static_cast<double>(now - last_counter_) /
+                                                      static_cast<double>(SDL_GetPerformanceFrequency()))
+                                 : 1.0f / 60.0f;
+  last_counter_ = now;
+  if (!paused()) {
+    input_.poll_gamepad();
+    engine::runtime().frame(dt >= 0.0f ? dt : measured);
+    input_.end_frame();
+    audio_.sync();
+  } else if (!have_frame_ || buffer_size_ != frame_size_) {
+    render();  // a resized window while paused still shows the game
+  }
+  if (screenshot_wanted_ && have_frame_) {
+    screenshot_wanted_ = false;
+    char name[64];
+    std::time_t now_time = std::time(nullptr);
+    std::strftime(name, sizeof name, "loadspot-%Y%m%d-%H%M%S.png", std::localtime(&now_time));
+    std::string error = save_png(name);
+    if (error.empty()) {
+      engine::log().info(std::string(log_prefix) + "screenshot saved to " +
+                         (std::filesystem::current_path() / name).string());
+    } else {
+      engine::log().warning(std::string(log_prefix) + "screenshot: " + error);
+    }
+  }
+  if (!config_.hidden && !minimised_) present();
+  return !quit_requested();
+}
+
+void App::draw() {
+  if (!window_) return;
+  render();
+}
+
+void App::ensure_buffers() {
+  if (fbo_ && buffer_size_ == frame_size_) return;
+  release_buffers();
+  buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
+  gl::GenFramebuffers(1, &fbo_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl::GenTextures(1, &color_);
+  gl::BindTexture(GL_TEXTURE_2D, color_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer_size_.x, buffer_size_.y, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+  gl::GenRenderbuffers(1, &depth_);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, buffer_size_.x, buffer_size_.y);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (samples_ > 1) {
+    gl::GenFramebuffers(1, &msaa_fbo_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+    gl::GenRenderbuffers(1, &msaa_color_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, buffer_size_.x,
+                                       buffer_size_.y);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
+    gl::GenRenderbuffers(1, &msaa_depth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24,
+                                       buffer_size_.x, buffer_size_.y);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      warn_once("multisampling (" + std::to_string(samples_) + " samples) is not available; drawing without it");
+      gl::DeleteFramebuffers(1, &msaa_fbo_);
+      gl::DeleteRenderbuffers(1, &msaa_color_);
+      gl::DeleteRenderbuffers(1, &msaa_depth_);
+      msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
+      samples_ = 0;
+    }
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  have_frame_ = false;
+}
+
+void App::release_buffers() {
+  if (msaa_fbo_) gl::DeleteFramebuffers(1, &msaa_fbo_);
+  if (msaa_color_) gl::DeleteRenderbuffers(1, &msaa_color_);
+  if (msaa_depth_) gl::DeleteRenderbuffers(1, &msaa_depth_);
+  if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
+  if (color_) gl::DeleteTextures(1, &color_);
+  if (depth_) gl::DeleteRenderbuffers(1, &depth_);
+  msaa_fbo_ = msaa_color_ = msaa_depth_ = fbo_ = color_ = depth_ = 0;
+  buffer_size_ = {0, 0};
+  have_frame_ = false;
+}
+
+void App::render() {
+  if (frame_size_.x <= 0 || frame_size_.y <= 0) return;
+  ensure_buffers();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_ ? msaa_fbo_ : fbo_);
+  renderer_.draw(buffer_size_);
+  std::vector<ButtonTarget> targets;
+  ui_.begin(buffer_size_);
+  ui_.draw_scene_ui(buffer_size_, targets);
+  overlay_.clear();
+  engine::runtime().draw_overlay(overlay_);
+  ui_.draw_overlay(buffer_size_, overlay_);
+  ui_.end();
+  if (msaa_fbo_) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    gl::BlitFramebuffer(0, 0, buffer_size_.x, buffer_size_.y, 0, 0, buffer_size_.x, buffer_size_.y,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  router_.set_targets(std::move(targets));
+  have_frame_ = true;
+  ++frames_drawn_;
+}
+
+void App::present() {
+  if (!have_frame_) return;
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, frame_size_.x, frame_size_.y);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  gl::BlitFramebuffer(0, 0, buffer_size_.x, buffer_size_.y, 0, 0, frame_size_.x, frame_size_.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (paused()) {
+    ui_.begin(frame_size_);
+    glm::vec2 s(frame_size_);
+    ui_.rect({{0, 0}, s}, {0.0f, 0.0f, 0.0f, 0.45f});
+    int px = static_cast<int>(s.y / 720.0f * 56.0f);
+    ui_.text("Paused", {{0, 0}, s}, px, {1, 1, 1, 0.95f}, Align::center, true);
+    ui_.end();
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+bool App::read_pixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+  if (!have_frame_ || !fbo_) return false;
+  width = buffer_size_.x;
+  height = buffer_size_.y;
+  std::vector<unsigned char> raw(static_cast<std::size_t>(width) * height * 4);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                raw.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+  for (std::size_t k = 3; k < rgba.size(); k += 4) rgba[k] = 255;  // the picture is opaque
+  return true;
+}
+
+std::string App::save_png(const std::filesystem::path& file) {
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  if (!read_pixels(rgba, w, h)) return "no frame has been drawn";
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4))
+    return "cannot write " + file.string();
+  return {};
+}
+
+}  // namespace desktop

@@ -1,0 +1,125 @@
+#pragma once
+// The desktop program's window: SDL2 window and OpenGL 3.3 core context, the engine's device and
+// audio backends, input from SDL events, and drawing as the engine's frame hook. Each frame draws
+// into an offscreen buffer (3D view, then the UI, then the overlay); presenting copies it to the
+// window, so a paused game still shows its last frame and screenshots read exactly what was shown.
+//
+// While the window has lost focus or is minimised the game stands still: no engine frames run,
+// sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
+// "Paused". Focus back: the game goes on where it stood. F12 saves the window's picture as
+// loadspot-DATE-TIME.png in the current folder; F11 or Alt+Enter toggles full screen.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/desktop/audio_mixer.h"
+#include "platform/desktop/device.h"
+#include "platform/desktop/font.h"
+#include "platform/desktop/pointer_router.h"
+#include "platform/desktop/renderer.h"
+#include "platform/desktop/sdl_input.h"
+#include "platform/desktop/textures.h"
+#include "platform/desktop/ui_renderer.h"
+#include "platform/engine/overlay.h"
+#include "platform/engine/runtime.h"
+
+namespace desktop {
+
+struct AppConfig {
+  std::string title = "Loadspot";
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool hidden = false;   // no window on screen: screenshots
+  bool vsync = true;
+  int msaa = -1;         // samples; -1: 4 on a graphics card, none on a software renderer
+  bool sound = true;     // open the sound card (without it sources still run, silently)
+  std::vector<std::filesystem::path> asset_roots;
+  std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
+};
+
+class App final : public engine::FrameHook {
+ public:
+  enum class OpenError { none, no_display, no_opengl, other };
+
+  App();
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the window and attaches to the engine's runtime. Returns "" or what went wrong, with
+  // its kind in `kind`.
+  std::string open(const AppConfig& config, OpenError* kind = nullptr);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+
+  // One pass of the loop: events, one engine frame of `dt` real seconds (measured when < 0;
+  // none while paused), then the picture to the window. Returns false once the game quits.
+  bool step(float dt = -1.0f);
+  bool paused() const { return focus_lost_ || minimised_; }
+  bool quit_requested() const;
+
+  // The last frame drawn, RGBA, top row first.
+  bool read_pixels(std::vector<unsigned char>& rgba, int& width, int& height);
+  // Writes the last frame drawn as a PNG; "" or what went wrong.
+  std::string save_png(const std::filesystem::path& file);
+
+  glm::ivec2 frame_size() const { return frame_size_; }
+  // Multiplies window coordinates (mouse events) into frame pixels.
+  glm::vec2 window_to_pixels() const;
+  SDL_Window* window() { return window_; }
+  const std::string& renderer_name() const { return renderer_name_; }
+  int msaa() const { return samples_; }
+  uint64_t frames_drawn() const { return frames_drawn_; }
+
+  SdlAudio& audio() { return audio_; }
+  SdlDevice& device() { return device_; }
+  PointerRouter& router() { return router_; }
+  const Renderer::Stats& render_stats() const { return renderer_.stats(); }
+
+  // FrameHook: the engine's drawing step.
+  void draw() override;
+
+ private:
+  void handle(const SDL_Event& e);
+  void set_paused(bool focus_lost, bool minimised);
+  void ensure_buffers();
+  void release_buffers();
+  void render();
+  void present();
+
+  AppConfig config_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool sdl_started_ = false;
+  std::string renderer_name_;
+  int samples_ = 0;
+
+  TextureCache textures_;
+  Font font_;
+  Renderer renderer_{textures_};
+  UiRenderer ui_{textures_, font_};
+  engine::Overlay overlay_;
+  PointerRouter router_;
+  SdlInput input_;
+  SdlAudio audio_;
+  SdlDevice device_;
+
+  GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  glm::ivec2 buffer_size_{0}, frame_size_{0};
+  bool have_frame_ = false;
+  uint64_t frames_drawn_ = 0;
+
+  bool focus_lost_ = false, minimised_ = false, quit_ = false, screenshot_wanted_ = false;
+  uint64_t last_counter_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,217 @@
+#include "platform/desktop/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/desktop/assets.h"
+#include "platform/engine/object.h"
+#include "platform/engine/runtime.h"
+
+namespace desktop {
+
+namespace {
+uint64_t key_of(const engine::Component& c) {
+  return (static_cast<uint64_t>(c.id().index) << 32) | c.id().generation;
+}
+engine::Id id_of(uint64_t key) {
+  return engine::Id{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)};
+}
+}  // namespace
+
+std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+    error = std::string("cannot be read as WAV (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+    error = std::string("unsupported sample format (") + SDL_GetError() + ")";
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
+  std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::memcpy(work.data(), buffer, length);
+  SDL_FreeWAV(buffer);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+    error = std::string("cannot be converted (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+  auto clip = std::make_shared<Clip>();
+  clip->rate = spec.freq;
+  clip->samples.resize(static_cast<std::size_t>(bytes) / sizeof(float));
+  std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+  return clip;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Mixer::start(uint64_t key, std::shared_ptr<const Clip> clip, float volume, float pitch,
+                  bool loop) {
+  if (!clip || clip->samples.empty()) return;
+  voices_[key] = Voice{std::move(clip), 0.0, volume, pitch, loop};
+}
+
+void Mixer::stop(uint64_t key) { voices_.erase(key); }
+
+void Mixer::update(uint64_t key, float volume, float pitch, bool loop) {
+  auto it = voices_.find(key);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  it->second.pitch = pitch;
+  it->second.loop = loop;
+}
+
+std::vector<uint64_t> Mixer::keys() const {
+  std::vector<uint64_t> out;
+  for (const auto& [k, v] : voices_) out.push_back(k);
+  return out;
+}
+
+void Mixer::mix(float* out, int frames) {
+  std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+  if (paused_) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    const std::vector<float>& s = v.clip->samples;
+    const double n = static_cast<double>(s.size());
+    const double step = std::max(0.0f, v.pitch) * static_cast<double>(v.clip->rate) / rate_;
+    const float gain = std::max(0.0f, v.volume) * master_;
+    bool ended = false;
+    for (int f = 0; f < frames; ++f) {
+      if (v.position >= n) {
+        if (!v.loop) {
+          ended = true;
+          break;
+        }
+        v.position = std::fmod(v.position, n);
+      }
+      auto i = static_cast<std::size_t>(v.position);
+      double frac = v.position - static_cast<double>(i);
+      std::size_t j = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
+      float sample = static_cast<float>(s[i] + (s[j] - s[i]) * frac) * gain;
+      out[2 * f] += sample;
+      out[2 * f + 1] += sample;
+      v.position += step;
+    }
+    if (ended || (!v.loop && v.position >= n)) {
+      it = voices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int k = 0; k < frames * 2; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SdlAudio::~SdlAudio() { close(); }
+
+void SdlAudio::open(bool with_device) {
+  close();
+  mixer_ = Mixer(44100);
+  if (!with_device) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    warn_once(std::string("no sound output (") + SDL_GetError() + "); the game plays silently");
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudio::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) {
+    warn_once(std::string("no sound output (") + SDL_GetError() + "); the game plays silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  mixer_ = Mixer(have.freq);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::close() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  for (uint64_t k : mixer_.keys()) mixer_.stop(k);
+}
+
+void SdlAudio::callback(void* self, Uint8* stream, int length) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  audio->mixer_.mix(reinterpret_cast<float*>(stream), length / static_cast<int>(2 * sizeof(float)));
+}
+
+void SdlAudio::lock() {
+  if (device_) SDL_LockAudioDevice(device_);
+}
+void SdlAudio::unlock() {
+  if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+std::shared_ptr<const Clip> SdlAudio::clip(std::string_view name, const std::string& who) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  std::shared_ptr<const Clip> c;
+  auto file = Assets::instance().find("sounds", name, {".wav"});
+  if (!file) {
+    warn_once(who + "clip \"" + std::string(name) + "\": no file " + std::string(name) +
+              ".wav in " + Assets::instance().describe("sounds") + "; not heard");
+  } else {
+    std::string error;
+    c = load_wav(*file, error);
+    if (!c) warn_once(who + "clip \"" + std::string(name) + "\": " + file->string() + " " + error);
+  }
+  clips_.emplace(std::string(name), c);
+  return c;
+}
+
+engine::ClipInfo SdlAudio::clip_info(std::string_view name) {
+  auto c = clip(name, "");
+  if (!c) return {};
+  return engine::ClipInfo{c->seconds(), true};
+}
+
+void SdlAudio::source_started(engine::AudioSource& s) {
+  if (s.clip.empty()) return;
+  auto c = clip(s.clip, "object " + s.object().path() + ": AudioSource: ");
+  if (!c) return;
+  lock();
+  mixer_.start(key_of(s), c, s.mute ? 0.0f : s.volume, s.pitch, s.loop);
+  unlock();
+}
+
+void SdlAudio::source_stopped(engine::AudioSource& s) {
+  lock();
+  mixer_.stop(key_of(s));
+  unlock();
+}
+
+void SdlAudio::sync() {
+  engine::AudioSystem& system = engine::runtime().audio();
+  lock();
+  for (uint64_t k : mixer_.keys()) {
+    auto* s = dynamic_cast<engine::AudioSource*>(engine::component_table().get(id_of(k)));
+    if (!s || !s->is_playing()) {
+      mixer_.stop(k);
+      continue;
+    }
+    mixer_.update(k, s->mute ? 0.0f : s->volume, s->pitch, s->loop);
+  }
+  mixer_.set_master(system.master_volume());
+  mixer_.set_paused(system.paused() || focus_paused_);
+  unlock();
+}
+
+}  // namespace desktop

@@ -1,0 +1,84 @@
+#pragma once
+// The desktop game: what app/main.cpp calls.
+//
+//   run_window      the game in a window (or full screen) from a scene of the build list.
+//   run_screenshot  renders frames of a named scene at a fixed frame time into a PNG, with no
+//                   window on screen (works under Xvfb).
+//   run_benchmark   frame times of a scene at a given size: median and 99th percentile.
+//
+// Each returns the process exit status: 0 fine, 1 an error (said on standard error), 2 no display
+// (the message says how to run without one). The caller opens the preference store first if it
+// wants one on disk. Keys: arrows/WASD and the rest reach the game through the engine's input;
+// Escape (and a game controller's Back) presses the button of the topmost active object tagged
+// "EscapeButton"; F11 or Alt+Enter toggles full screen.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// Shared by all three.
+struct CommonOptions {
+  // The folder with scenes/ (build.json and the scene files) and assets/. Empty: the runtime's
+  // data root as the caller set it (its build list is read if not read yet).
+  std::filesystem::path data_root;
+  // More folders searched for sounds, fonts and textures after <data root>/assets.
+  std::vector<std::filesystem::path> asset_roots;
+  int width = 1280, height = 720;  // window (or picture) size in pixels
+  int msaa = -1;                   // anti-aliasing samples; -1: automatic
+  bool echo_log = true;            // print the engine log to the console as it is written
+  // Said after "no display ...": how to run this program without one (e.g. its headless mode).
+  std::string headless_hint;
+};
+
+struct WindowOptions : CommonOptions {
+  bool fullscreen = false;
+  std::string scene;         // a scene of the build list to start in; empty: position 0
+  bool sound = true;
+  int64_t frames = -1;       // stop after this many frames; -1: until the player quits
+};
+
+struct ScreenshotOptions : CommonOptions {
+  std::filesystem::path file;  // the PNG to write
+  std::string scene;           // a scene of the build list (required)
+  int frames = 60;             // frames run before the picture is taken
+  float frame_time = 1.0f / 60.0f;
+  // Written into the preference store under `level_key` before the scene loads (--level N).
+  std::optional<int> level;
+  std::string level_key;
+  // Runs once the runtime is ready, just before the scene loads (more preferences, a seed).
+  std::function<void()> before_load;
+  ScreenshotOptions() { echo_log = false; }
+};
+
+struct BenchmarkOptions : CommonOptions {
+  std::string scene;   // required
+  int warmup = 60;     // frames not counted
+  int frames = 600;    // frames measured
+  bool offscreen = false;  // drawing only, without presenting to a window on screen
+  std::optional<int> level;
+  std::string level_key;
+  std::function<void()> before_load;
+  BenchmarkOptions() { echo_log = false; }
+};
+
+struct BenchmarkResult {
+  double median_ms = 0, p99_ms = 0, mean_ms = 0, max_ms = 0;
+  int frames = 0, width = 0, height = 0, msaa = 0;
+  int objects_drawn = 0, shadows = 0;
+  std::string renderer;  // the OpenGL renderer's name
+};
+
+int run_window(const WindowOptions& options);
+int run_screenshot(const ScreenshotOptions& options);
+// Prints the figures; `result` (if given) receives them.
+int run_benchmark(const BenchmarkOptions& options, BenchmarkResult* result = nullptr);
+
+// The message for a machine without a display.
+std::string no_display_message(const std::string& reason, const std::string& hint);
+
+}  // namespace desktop

@@ -1,0 +1,65 @@
+#include "platform/desktop/textures.h"
+
+#include <stb_image.h>
+
+#include "platform/desktop/assets.h"
+
+namespace desktop {
+
+GLuint TextureCache::white() {
+  if (!white_) {
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    gl::GenTextures(1, &white_);
+    gl::BindTexture(GL_TEXTURE_2D, white_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  return white_;
+}
+
+Texture TextureCache::get(std::string_view name, bool repeat, const std::string& who) {
+  std::string key = std::string(name) + (repeat ? "#repeat" : "#clamp");
+  auto it = loaded_.find(key);
+  if (it != loaded_.end()) return it->second;
+  Texture t;
+  auto file = Assets::instance().find("textures", name, {".png", ".jpg"});
+  if (!file) {
+    warn_once(who + ": texture \"" + std::string(name) + "\" not found in " +
+              Assets::instance().describe("textures") + "; drawn as plain colour");
+  } else {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file->string().c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+      warn_once(who + ": texture " + file->string() + " cannot be decoded (" +
+                (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                "); drawn as plain colour");
+    } else {
+      gl::GenTextures(1, &t.id);
+      gl::BindTexture(GL_TEXTURE_2D, t.id);
+      gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      gl::GenerateMipmap(GL_TEXTURE_2D);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+      t.width = w;
+      t.height = h;
+      stbi_image_free(pixels);
+    }
+  }
+  loaded_.emplace(key, t);
+  return t;
+}
+
+void TextureCache::release() {
+  for (auto& [name, t] : loaded_)
+    if (t.id) gl::DeleteTextures(1, &t.id);
+  loaded_.clear();
+  if (white_) gl::DeleteTextures(1, &white_);
+  white_ = 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,335 @@
+#include "platform/desktop/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/desktop/assets.h"
+#include "platform/engine/object.h"
+#include "platform/engine/overlay.h"
+#include "platform/engine/runtime.h"
+
+namespace desktop {
+
+namespace {
+
+const char* ui_vertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec3 a_fill;  // method, amount, kind (0 image, 1 text, 2 plain colour)
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec3 v_fill;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_local = a_local;
+  v_fill = a_fill;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* ui_fragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;  // 0..1 across the element, from its top left
+in vec3 v_fill;
+uniform sampler2D u_tex;
+out vec4 frag;
+void main() {
+  int method = int(v_fill.x + 0.5);
+  float amount = v_fill.y;
+  if (method != 0 && amount <= 0.0) discard;
+  if (method == 1 && v_local.x > amount) discard;
+  if (method == 2 && 1.0 - v_local.y > amount) discard;
+  if (method == 3 && amount < 1.0) {
+    vec2 d = v_local - vec2(0.5);
+    float turn = atan(d.x, -d.y) / 6.28318531;
+    if (turn < 0.0) turn += 1.0;
+    if (turn > amount) discard;
+  }
+  if (v_fill.z > 1.5) {
+    frag = v_color;  // plain colour: whatever texture the batch has is not read
+  } else if (v_fill.z > 0.5) {
+    frag = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
+  } else {
+    frag = v_color * texture(u_tex, v_uv);
+  }
+}
+)";
+
+Fill fill_of(const std::string& method) {
+  if (method == "horizontal") return Fill::horizontal;
+  if (method == "vertical") return Fill::vertical;
+  if (method == "radial") return Fill::radial;
+  return Fill::none;
+}
+
+Align align_of(const std::string& a) {
+  if (a == "left") return Align::left;
+  if (a == "right") return Align::right;
+  return Align::center;
+}
+
+}  // namespace
+
+bool UiRenderer::init(std::string& error) {
+  program_ = gl::make_program(ui_vertex, ui_fragment, error);
+  if (!program_) return false;
+  u_screen_ = gl::GetUniformLocation(program_, "u_screen");
+  u_tex_ = gl::GetUniformLocation(program_, "u_tex");
+  gl::GenVertexArrays(1, &vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex);
+  auto attr = [&](GLuint index, GLint count, std::size_t offset) {
+    gl::EnableVertexAttribArray(index);
+    gl::VertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offset * sizeof(float)));
+  };
+  attr(0, 2, 0);
+  attr(1, 2, 2);
+  attr(2, 4, 4);
+  attr(3, 2, 8);
+  attr(4, 3, 10);
+  gl::BindVertexArray(0);
+  return true;
+}
+
+void UiRenderer::release() {
+  if (vao_) gl::DeleteVertexArrays(1, &vao_);
+  if (vbo_) gl::DeleteBuffers(1, &vbo_);
+  if (program_) gl::DeleteProgram(program_);
+  vao_ = vbo_ = program_ = 0;
+  font_.release();
+}
+
+void UiRenderer::begin(glm::ivec2 size) {
+  size_ = size;
+  vertices_.clear();
+  batch_texture_ = 0;
+  elements_ = 0;
+  if (!font_tried_) {
+    font_tried_ = true;
+    std::string error;
+    font_ready_ = font_.loaded() || font_.load(error);
+    if (!font_ready_) warn_once(error + "; texts are not drawn");
+  }
+  if (font_ready_) font_.new_frame();
+  gl::Viewport(0, 0, size.x, size.y);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiRenderer::end() {
+  flush();
+  gl::Disable(GL_BLEND);
+}
+
+void UiRenderer::flush() {
+  if (vertices_.empty()) return;
+  // The atlas may have grown since the batch began.
+  // The atlas may have grown since the batch began: font_.texture() uploads it then.
+  GLuint texture = batch_texture_ ? batch_texture_ : textures_.white();
+  if (font_ready_ && texture == font_.texture()) texture = font_.texture();
+  gl::UseProgram(program_);
+  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  gl::Uniform1i(u_tex_, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  gl::BindVertexArray(0);
+  vertices_.clear();
+}
+
+void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c,
+                      GLuint texture, float mode, float amount, float kind, glm::vec2 l0,
+                      glm::vec2 l1) {
+  // Plain colour (texture 0) reads no texture, so it joins whatever batch is open.
+  if (texture != 0 && texture != batch_texture_) {
+    if (batch_texture_ != 0) flush();
+    batch_texture_ = texture;
+  }
+  auto v = [&](float x, float y, float u, float w, float lx, float ly) {
+    vertices_.push_back({x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind});
+  };
+  v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y);
+  v(p1.x, p0.y, uv1.x, uv0.y, l1.x, l0.y);
+  v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y);
+  v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y);
+  v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y);
+  v(p0.x, p1.y, uv0.x, uv1.y, l0.x, l1.y);
+}
+
+void UiRenderer::rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, Fill fill,
+                      float amount) {
+  if (color.a <= 0.0f) return;
+  ++elements_;
+  // Sprites are stored top row first: v = 0 is the top of the picture.
+  quad(box.min, box.max, {0, 0}, {1, 1}, color, texture, static_cast<float>(fill), amount,
+       texture ? 0.0f : 2.0f);
+}
+
+void UiRenderer::nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture,
+                            float corner, Fill fill, float amount) {
+  if (color.a <= 0.0f) return;
+  ++elements_;
+  glm::vec2 size = box.max - box.min;
+  if (size.x <= 0.0f || size.y <= 0.0f) return;
+  glm::vec2 c{std::min(corner, size.x * 0.5f), std::min(corner, size.y * 0.5f)};
+  const float xs[4] = {box.min.x, box.min.x + c.x, box.max.x - c.x, box.max.x};
+  const float ys[4] = {box.min.y, box.min.y + c.y, box.max.y - c.y, box.max.y};
+  const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      glm::vec2 p0{xs[i], ys[j]}, p1{xs[i + 1], ys[j + 1]};
+      quad(p0, p1, {us[i], us[j]}, {us[i + 1], us[j + 1]}, color, texture,
+           static_cast<float>(fill), amount, 0.0f, (p0 - box.min) / size, (p1 - box.min) / size);
+    }
+  }
+}
+
+std::vector<std::string> wrap_text(Font& font, std::string_view text, int pixels, float max_width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    std::string_view para = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (max_width <= 0.0f || font.width(para, pixels) <= max_width) {
+      lines.emplace_back(para);
+    } else {
+      std::string line;
+      std::size_t k = 0;
+      while (k < para.size()) {
+        std::size_t space = para.find(' ', k);
+        std::string_view word = para.substr(k, space == std::string_view::npos ? space : space - k);
+        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && font.width(candidate, pixels) > max_width) {
+          lines.push_back(line);
+          line = std::string(word);
+        } else {
+          line = candidate;
+        }
+        if (space == std::string_view::npos) break;
+        k = space + 1;
+      }
+      lines.push_back(line);
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+void UiRenderer::text(std::string_view s, const engine::UiRect::Box& box, int pixels,
+                      glm::vec4 color, Align align, bool centre_vertically) {
+  if (!font_ready_ || s.empty() || pixels <= 0 || color.a <= 0.0f) return;
+  pixels = std::min(pixels, 400);
+  ++elements_;
+  GLuint atlas = font_.texture();
+  float width = box.max.x - box.min.x;
+  std::vector<std::string> lines = wrap_text(font_, s, pixels, width > 1.0f ? width + 0.5f : 0.0f);
+  float line_h = font_.line_height(pixels);
+  float block = line_h * static_cast<float>(lines.size());
+  float y = centre_vertically ? box.min.y + ((box.max.y - box.min.y) - block) * 0.5f : box.min.y;
+  // The baseline sits one ascent below the top of the line; small extra keeps it visually centred.
+  float ascent = font_.ascent(pixels);
+  for (const auto& line : lines) {
+    float w = font_.width(line, pixels);
+    float x = align == Align::left     ? box.min.x
+              : align == Align::right  ? box.max.x - w
+                                       : box.min.x + (width - w) * 0.5f;
+    x = std::round(x);
+    float base = std::round(y + ascent);
+    uint32_t prev = 0;
+    for (std::size_t k = 0; k < line.size();) {
+      uint32_t cp = next_codepoint(line, k);
+      if (prev) x += font_.kerning(prev, cp, pixels);
+      const Glyph& g = font_.glyph(cp, pixels);
+      if (g.drawn) {
+        glm::vec2 p0{x + g.x0, base + g.y0}, p1{x + g.x1, base + g.y1};
+        quad(p0, p1, {g.u0, g.v0}, {g.u1, g.v1}, color, atlas, 0.0f, 1.0f, 1.0f);
+      }
+      x += g.advance;
+      prev = cp;
+    }
+    y += line_h;
+  }
+}
+
+void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons) {
+  if (!o.active_in_scene()) return;
+  const engine::Image* image = nullptr;
+  const engine::Text* text_c = nullptr;
+  engine::Button* button = nullptr;
+  for (const auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (!image) image = dynamic_cast<const engine::Image*>(c.get());
+    if (!text_c) text_c = dynamic_cast<const engine::Text*>(c.get());
+    if (!button) button = dynamic_cast<engine::Button*>(c.get());
+  }
+  if (image || text_c || button) {
+    engine::UiRect::Box box = engine::UiRect::screen_box(o, screen);
+    if (image) {
+      glm::vec4 color = image->color;
+      if (button && !button->interactable) {
+        color *= glm::vec4(0.78f, 0.78f, 0.78f, 0.5f);
+      } else if (button && button->held()) {
+        color *= button->pressed_color;
+      }
+      Texture t;
+      if (!image->sprite.empty())
+        t = textures_.get(image->sprite, false, "object " + o.path() + ": Image");
+      Fill fill = fill_of(image->fill_method);
+      if (fill == Fill::none && image->fill_method != "none" && !image->fill_method.empty())
+        warn_once("object " + o.path() + ": Image: unknown fill_method \"" + image->fill_method +
+                  "\" (none, horizontal, vertical, radial); drawn whole");
+      std::string_view sprite = image->sprite;
+      if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
+        float scale = screen.y / engine::UiRect::reference_height;
+        nine_slice(box, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
+                   image->fill_amount());
+      } else {
+        rect(box, color, t.id, fill, image->fill_amount());
+      }
+    }
+    if (text_c) {
+      float scale = screen.y / engine::UiRect::reference_height;
+      int px = static_cast<int>(std::lround(static_cast<float>(text_c->font_size) * scale));
+      text(text_c->text, box, px, text_c->color, align_of(text_c->alignment), true);
+    }
+    if (button) buttons.push_back({button, box});
+  }
+  for (const auto& ch : o.children()) visit(*ch, screen, buttons);
+}
+
+void UiRenderer::draw_scene_ui(glm::ivec2 size, std::vector<ButtonTarget>& buttons) {
+  buttons.clear();
+  glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
+  for (engine::Object* root : engine::runtime().scenes().roots()) visit(*root, screen, buttons);
+}
+
+void UiRenderer::draw_overlay(glm::ivec2 size, const engine::Overlay& overlay) {
+  (void)size;
+  for (const auto& item : overlay.items()) {
+    engine::UiRect::Box box{item.position, item.position + item.size};
+    if (item.kind == engine::Overlay::Item::Kind::box) {
+      rect(box, item.color);
+    } else {
+      text(item.text, box, item.font_size, item.color, Align::left, false);
+    }
+  }
+}
+
+}  // namespace desktop

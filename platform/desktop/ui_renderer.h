@@ -1,0 +1,92 @@
+#pragma once
+// The UI on top of the 3D view: every active UI element in scene order (depth first, the active
+// scene's roots before the persistent ones), laid out by UiRect on the 1280x720 reference and
+// scaled to the window height; then the immediate-mode overlay items.
+//
+//   Image   its sprite (assets/textures) or a plain rectangle, times its colour. A sprite whose
+//           file name ends in ".9.png" is drawn in nine pieces: its corners (a quarter of the
+//           picture each way) keep their shape at the UI's scale, the edges and middle stretch
+//           (rounded buttons and panels of any size). Fill methods:
+//           horizontal (from the left), vertical (from the bottom), radial (clockwise from the
+//           top), each showing fill_amount of the image.
+//   Text    one or more lines in the UI font, wrapped at the box's width, aligned left, center or
+//           right, centred vertically in the box; font_size in reference pixels.
+//   Button  tints the Image of its own object with pressed_color while held, and dims it while
+//           not interactable; every enabled button drawn is a click target, in drawing order.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/desktop/font.h"
+#include "platform/desktop/gl.h"
+#include "platform/desktop/textures.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui.h"
+
+namespace engine {
+class Overlay;
+}
+
+namespace desktop {
+
+struct ButtonTarget {
+  engine::Handle<engine::Button> button;
+  engine::UiRect::Box box;
+};
+
+enum class Fill { none = 0, horizontal = 1, vertical = 2, radial = 3 };
+enum class Align { left, center, right };
+
+class UiRenderer {
+ public:
+  UiRenderer(TextureCache& textures, Font& font) : textures_(textures), font_(font) {}
+  bool init(std::string& error);
+  void release();
+
+  // Draws the scene's UI into the bound framebuffer; `buttons` gets the click targets.
+  void draw_scene_ui(glm::ivec2 size, std::vector<ButtonTarget>& buttons);
+  void draw_overlay(glm::ivec2 size, const engine::Overlay& overlay);
+
+  // Primitives, in pixels from the top left; drawn at flush() (end_frame).
+  void begin(glm::ivec2 size);
+  void rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture = 0,
+            Fill fill = Fill::none, float amount = 1.0f);
+  // Nine pieces: corners of `corner` pixels on screen take a quarter of the texture each way.
+  void nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, float corner,
+                  Fill fill, float amount);
+  void text(std::string_view text, const engine::UiRect::Box& box, int pixels, glm::vec4 color,
+            Align align, bool centre_vertically);
+  void end();
+
+  int elements_drawn() const { return elements_; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v, r, g, b, a, lx, ly, mode, amount, kind;
+  };
+  // `local0`, `local1`: where the quad's corners are across the whole element (for fills).
+  void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
+            GLuint texture, float mode, float amount, float kind, glm::vec2 local0 = {0, 0},
+            glm::vec2 local1 = {1, 1});
+  void flush();
+  void visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons);
+
+  TextureCache& textures_;
+  Font& font_;
+  bool font_ready_ = false, font_tried_ = false;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint u_screen_ = -1, u_tex_ = -1;
+  std::vector<Vertex> vertices_;
+  GLuint batch_texture_ = 0;
+  glm::ivec2 size_{0};
+  int elements_ = 0;
+};
+
+// Lines of `text` that fit `max_width` pixels (0: no wrapping), breaking at spaces and at "\n".
+std::vector<std::string> wrap_text(Font& font, std::string_view text, int pixels, float max_width);
+
+}  // namespace desktop

@@ -1,0 +1,39 @@
+// Frame time of a scene in a real window: median and 99th percentile.
+//   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
+//       [--frames N] [--size WxH] [--msaa N] [--level N --level-key KEY] [--offscreen]
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/desktop.h"
+#include "platform/engine/runtime.h"
+
+int main(int argc, char** argv) {
+  desktop::BenchmarkOptions o;
+  o.scene = "DesktopDemo";
+  o.data_root = LOADSPOT_TEST_DATA;
+  for (int k = 1; k < argc; k += 2) {
+    std::string a = argv[k];
+    if (a == "--offscreen") {
+      o.offscreen = true;
+      --k;
+      continue;
+    }
+    std::string v = k + 1 < argc ? argv[k + 1] : "";
+    if (a == "--scene") o.scene = v;
+    else if (a == "--data") o.data_root = v;
+    else if (a == "--frames") o.frames = std::atoi(v.c_str());
+    else if (a == "--msaa") o.msaa = std::atoi(v.c_str());
+    else if (a == "--level") o.level = std::atoi(v.c_str());
+    else if (a == "--level-key") o.level_key = v;
+    else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2) continue;
+    else {
+      std::fprintf(stderr, "desktop_bench: unknown option %s\n", a.c_str());
+      return 2;
+    }
+  }
+  int rc = desktop::run_benchmark(o);
+  engine::runtime().reset();
+  return rc;
+}

@@ -1,0 +1,123 @@
+// The mixer (no sound card needed) and the game's own sounds.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/desktop/audio_mixer.h"
+
+namespace {
+
+std::shared_ptr<const desktop::Clip> constant_clip(int samples, float value, int rate) {
+  auto c = std::make_shared<desktop::Clip>();
+  c->rate = rate;
+  c->samples.assign(static_cast<std::size_t>(samples), value);
+  return c;
+}
+
+TEST(Mixer, VolumesPitchLoopsAndPause) {
+  desktop::Mixer m(22050);
+  std::vector<float> out(2 * 100);
+  // Volume and master volume scale the voice; both channels carry it.
+  m.start(1, constant_clip(1000, 0.8f, 22050), 0.5f, 1.0f, false);
+  m.set_master(0.5f);
+  m.mix(out.data(), 100);
+  EXPECT_FLOAT_EQ(out[0], 0.2f);
+  EXPECT_FLOAT_EQ(out[199], 0.2f);
+
+  // Paused: silence, and the voice waits where it was.
+  m.set_paused(true);
+  m.mix(out.data(), 100);
+  EXPECT_FLOAT_EQ(out[10], 0.0f);
+  m.set_paused(false);
+  // 1000 samples, 100 played: 900 left; after 950 frames the voice is over and gone.
+  std::vector<float> long_out(2 * 950);
+  m.mix(long_out.data(), 950);
+  EXPECT_FLOAT_EQ(long_out[2 * 899], 0.2f);
+  EXPECT_FLOAT_EQ(long_out[2 * 900], 0.0f);
+  EXPECT_FALSE(m.playing(1));
+
+  // Pitch 2 plays twice as fast; a clip at another rate is resampled to the output's.
+  m.start(2, constant_clip(100, 1.0f, 22050), 1.0f, 2.0f, false);
+  m.start(3, constant_clip(100, 1.0f, 44100), 1.0f, 1.0f, false);
+  m.set_master(1.0f);
+  std::vector<float> o(2 * 60);
+  m.mix(o.data(), 60);
+  EXPECT_FLOAT_EQ(o[2 * 49], 1.0f);  // clamped sum of both
+  EXPECT_FALSE(m.playing(2));
+  EXPECT_FALSE(m.playing(3));
+
+  // A loop goes round for ever, until stopped.
+  m.start(4, constant_clip(10, 0.25f, 22050), 1.0f, 1.0f, true);
+  m.mix(out.data(), 100);
+  EXPECT_FLOAT_EQ(out[2 * 99], 0.25f);
+  EXPECT_TRUE(m.playing(4));
+  m.stop(4);
+  m.mix(out.data(), 100);
+  EXPECT_FLOAT_EQ(out[0], 0.0f);
+
+  // The sum never leaves -1..1.
+  m.start(5, constant_clip(100, 0.9f, 22050), 1.0f, 1.0f, false);
+  m.start(6, constant_clip(100, 0.9f, 22050), 1.0f, 1.0f, false);
+  m.mix(out.data(), 10);
+  EXPECT_FLOAT_EQ(out[0], 1.0f);
+}
+
+TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {
+  struct Expect {
+    const char* name;
+    bool loop;
+  };
+  const Expect sounds[] = {{"engine_hum", true}, {"click", false},   {"coin", false},
+                           {"crash", false},     {"siren", true},    {"success", false},
+                           {"failure", false},   {"nitro", false},   {"music_menu", true},
+                           {"music_game", true}};
+  std::uintmax_t total = 0;
+  for (const auto& s : sounds) {
+    std::filesystem::path file = std::filesystem::path(LOADSPOT_SOUNDS) / (std::string(s.name) + ".wav");
+    SCOPED_TRACE(file.string());
+    // Mono, 16-bit, 22050 Hz, as written by tools/make_sounds.
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in);
+    char header[36];
+    in.read(header, 36);
+    uint16_t channels, bits;
+    uint32_t rate;
+    std::memcpy(&channels, header + 22, 2);
+    std::memcpy(&rate, header + 24, 4);
+    std::memcpy(&bits, header + 34, 2);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(rate, 22050u);
+    EXPECT_EQ(bits, 16);
+    total += std::filesystem::file_size(file);
+
+    std::string error;
+    auto clip = desktop::load_wav(file, error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_GT(clip->seconds(), 0.03);
+    EXPECT_LT(clip->seconds(), 8.0);
+    float peak = 0.0f;
+    for (float v : clip->samples) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.3f) << "too quiet";
+    EXPECT_LE(peak, 0.95f) << "clips";
+    const auto& v = clip->samples;
+    if (s.loop) {
+      // The jump from the last sample back to the first is no bigger than the clip's usual
+      // step between neighbours: no click at the seam.
+      double steps = 0;
+      for (std::size_t k = 1; k < v.size(); ++k) steps += std::abs(v[k] - v[k - 1]);
+      double usual = steps / static_cast<double>(v.size() - 1);
+      EXPECT_LT(std::abs(v.front() - v.back()), 4.0 * usual + 0.01);
+    } else {
+      // One-shots start and end in silence.
+      EXPECT_LT(std::abs(v.front()), 0.02f);
+      EXPECT_LT(std::abs(v.back()), 0.02f);
+    }
+  }
+  EXPECT_LT(total, 1200u * 1024u) << "the sounds should stay small";
+}
+
+}  // namespace

@@ -1,0 +1,401 @@
+// The desktop game in a real window (under Xvfb): it draws the scene with its UI where the layout
+// says, clicks and holds reach the buttons that were drawn there, Escape presses the pause
+// button, a window without focus stands still, and bad input is a message, not a crash.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/desktop/app.h"
+#include "platform/desktop/assets.h"
+#include "platform/desktop/desktop.h"
+#include "platform/engine/engine.h"
+
+// Draws on the immediate-mode overlay, as the utility components do.
+class DesktopOverlayProbe : public engine::Component {
+  ENGINE_COMPONENT(DesktopOverlayProbe)
+ public:
+  void on_overlay(engine::Overlay& overlay) override {
+    overlay.box({100, 200}, {300, 80}, {1.0f, 0.0f, 1.0f, 1.0f});
+    overlay.label({110, 210}, {280, 60}, "fps 60", {0.0f, 1.0f, 0.0f, 1.0f}, 40);
+  }
+};
+ENGINE_REGISTER_COMPONENT(DesktopOverlayProbe, t) { (void)t; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb to_rgb(glm::vec4 c) {
+  return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+          static_cast<int>(c.b * 255.0f + 0.5f)};
+}
+
+struct Picture {
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  Rgb at(int x, int y) const {
+    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+  }
+  // The bounding box of the pixels of colour `c` within `near_box` grown by 40 pixels; empty
+  // (max < min) when there are none.
+  engine::UiRect::Box find(Rgb c, const engine::UiRect::Box& near_box, int tolerance = 4) const {
+    engine::UiRect::Box box{{1e9f, 1e9f}, {-1.0f, -1.0f}};
+    int x0 = std::max(0, static_cast<int>(near_box.min.x) - 40);
+    int y0 = std::max(0, static_cast<int>(near_box.min.y) - 40);
+    int x1 = std::min(width, static_cast<int>(near_box.max.x) + 40);
+    int y1 = std::min(height, static_cast<int>(near_box.max.y) + 40);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (near(at(x, y), c, tolerance)) {
+          box.min = glm::min(box.min, glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+          box.max = glm::max(box.max, glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+        }
+    return box;
+  }
+};
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime& rt = engine::runtime();
+    rt.reset();
+    engine::log().clear();
+    desktop::forget_warnings();
+    rt.prefs().clear();
+    rt.scenes().set_data_root(LOADSPOT_TEST_DATA);
+    rt.scenes().load_build_list();
+    desktop::AppConfig config;
+    config.vsync = false;
+    config.address_opener = [this](const std::string& a) {
+      opened.push_back(a);
+      return true;
+    };
+    std::string error = app.open(config);
+    ASSERT_EQ(error, "") << "the window did not open (run the test under xvfb-run)";
+  }
+  void TearDown() override {
+    app.close();
+    engine::runtime().reset();
+  }
+
+  void load(const std::string& scene) { engine::runtime().scenes().load_now(scene); }
+  void frames(int n) {
+    for (int k = 0; k < n; ++k) ASSERT_TRUE(app.step(1.0f / 60.0f));
+  }
+  Picture picture() {
+    Picture p;
+    EXPECT_TRUE(app.read_pixels(p.rgba, p.width, p.height));
+    return p;
+  }
+  template <typename T>
+  T* component(const std::string& path) {
+    engine::Object* o = engine::runtime().scenes().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->get_component<T>() : nullptr;
+  }
+  Uint32 window_id() { return SDL_GetWindowID(app.window()); }
+  void mouse(Uint32 type, glm::vec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = window_id();
+      e.motion.x = static_cast<int>(p.x);
+      e.motion.y = static_cast<int>(p.y);
+      e.motion.state = mouse_down ? SDL_BUTTON_LMASK : 0;
+    } else {
+      mouse_down = type == SDL_MOUSEBUTTONDOWN;
+      e.button.windowID = window_id();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = mouse_down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = static_cast<int>(p.x);
+      e.button.y = static_cast<int>(p.y);
+    }
+    SDL_PushEvent(&e);
+  }
+  void finger(Uint32 type, SDL_FingerID id, glm::vec2 p) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = p.x / static_cast<float>(app.frame_size().x);
+    e.tfinger.y = p.y / static_cast<float>(app.frame_size().y);
+    e.tfinger.windowID = window_id();
+    SDL_PushEvent(&e);
+  }
+  void window_event(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = window_id();
+    SDL_PushEvent(&e);
+  }
+
+  desktop::App app;
+  std::vector<std::string> opened;
+  bool mouse_down = false;
+};
+
+glm::vec2 centre(const engine::UiRect::Box& b) { return (b.min + b.max) * 0.5f; }
+
+TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
+  load("DesktopDemo");
+  frames(3);
+  Picture p = picture();
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+
+  // A real picture: sky, ground, road, vehicles, UI.
+  std::set<int> colours;
+  for (int y = 0; y < p.height; y += 4)
+    for (int x = 0; x < p.width; x += 4) {
+      Rgb c = p.at(x, y);
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  EXPECT_GT(colours.size(), 200u);
+
+  // The camera's background is the sky at the top of the picture.
+  auto* cam = component<engine::Camera>("/Main Camera");
+  EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
+
+  // The PLAY button's colour fills the box its UiRect lays out (its corners are rounded).
+  auto* play = component<engine::Image>("/Canvas/Play");
+  engine::UiRect::Box laid = engine::UiRect::screen_box(play->object(), {1280, 720});
+  engine::UiRect::Box drawn = p.find(to_rgb(play->color), laid);
+  EXPECT_NEAR(drawn.min.x, laid.min.x, 2);
+  EXPECT_NEAR(drawn.max.x, laid.max.x - 1, 2);
+  EXPECT_NEAR(drawn.min.y, laid.min.y, 2);
+  EXPECT_NEAR(drawn.max.y, laid.max.y - 1, 2);
+
+  // Fills: the timer ring shows its right half (radial, clockwise from the top), the gauge its
+  // left half (horizontal).
+  auto* timer = component<engine::Image>("/Canvas/Timer");
+  engine::UiRect::Box t = engine::UiRect::screen_box(timer->object(), {1280, 720});
+  Rgb ring = to_rgb(timer->color);
+  glm::vec2 c = centre(t);
+  float r = (t.max.x - t.min.x) * 0.42f;  // on the ring
+  EXPECT_TRUE(Picture::near(p.at(static_cast<int>(c.x + r), static_cast<int>(c.y)), ring, 6));
+  EXPECT_FALSE(Picture::near(p.at(static_cast<int>(c.x - r), static_cast<int>(c.y)), ring, 40));
+  auto* gauge = component<engine::Image>("/Canvas/Gauge");
+  engine::UiRect::Box g = engine::UiRect::screen_box(gauge->object(), {1280, 720});
+  engine::UiRect::Box green = p.find(to_rgb(gauge->color), g);
+  EXPECT_NEAR(green.max.x, g.min.x + (g.max.x - g.min.x) * 0.5f, 2);
+
+  // The same frame as a screenshot file, at another size.
+  fs::path file = fs::temp_directory_path() / ("loadspot-shot-" + std::to_string(getpid()) + ".png");
+  ASSERT_EQ(app.save_png(file), "");
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  EXPECT_EQ(data[(4 * 1280 + 640) * 3 + 2], p.at(640, 4).b);
+  stbi_image_free(data);
+  fs::remove(file);
+}
+
+TEST_F(DesktopWindow, AClickWhereAButtonIsDrawnRunsItsOperation) {
+  load("DesktopDemo");
+  frames(2);
+  auto* click = component<engine::AudioSource>("/Sounds/Click");
+  auto* play = component<engine::Image>("/Canvas/Play");
+  // Find the button by its colour on screen (near where it is laid out).
+  engine::UiRect::Box drawn =
+      picture().find(to_rgb(play->color), engine::UiRect::screen_box(play->object(), {1280, 720}));
+  ASSERT_LT(drawn.min.x, drawn.max.x) << "the PLAY button is not drawn";
+  glm::vec2 at{drawn.min.x + 12, centre(drawn).y};
+
+  // Off the buttons: nothing.
+  mouse(SDL_MOUSEBUTTONDOWN, {640, 300});
+  mouse(SDL_MOUSEBUTTONUP, {640, 300});
+  frames(1);
+  EXPECT_FALSE(click->is_playing());
+
+  // Down on it, slid off, released elsewhere: no click.
+  mouse(SDL_MOUSEBUTTONDOWN, at);
+  frames(1);
+  mouse(SDL_MOUSEMOTION, {640, 300});
+  mouse(SDL_MOUSEBUTTONUP, {640, 300});
+  frames(1);
+  EXPECT_FALSE(click->is_playing());
+
+  // A click on it: its binding (the click sound's Play) runs.
+  mouse(SDL_MOUSEBUTTONDOWN, at);
+  frames(1);
+  EXPECT_FALSE(click->is_playing()) << "a press runs on release, not on the way down";
+  mouse(SDL_MOUSEBUTTONUP, at);
+  frames(1);
+  EXPECT_TRUE(click->is_playing());
+
+  // Buttons on top of each other: the one drawn last (later in the scene) takes the click.
+  click->stop();
+  auto* hold = component<engine::Button>("/Canvas/Hold");
+  auto* hold_rect = hold->object().get_component<engine::UiRect>();
+  auto* play_rect = component<engine::UiRect>("/Canvas/Play");
+  hold_rect->anchor = play_rect->anchor;
+  hold_rect->pivot = play_rect->pivot;
+  hold_rect->offset = play_rect->offset;
+  hold_rect->size = play_rect->size;
+  frames(1);
+  mouse(SDL_MOUSEBUTTONDOWN, at);
+  frames(1);
+  EXPECT_FALSE(hold->held()) << "the button underneath took the pointer";
+  mouse(SDL_MOUSEBUTTONUP, at);
+  frames(1);
+  EXPECT_TRUE(click->is_playing());
+
+  // A button that is not interactable takes no click.
+  click->stop();
+  auto* button = component<engine::Button>("/Canvas/Play");
+  button->interactable = false;
+  frames(1);
+  mouse(SDL_MOUSEBUTTONDOWN, at);
+  mouse(SDL_MOUSEBUTTONUP, at);
+  frames(1);
+  EXPECT_FALSE(click->is_playing());
+}
+
+TEST_F(DesktopWindow, HoldingAButtonSetsHeldAndDrawsItPressed) {
+  load("DesktopDemo");
+  frames(2);
+  auto* hold = component<engine::Button>("/Canvas/Hold");
+  auto* image = component<engine::Image>("/Canvas/Hold");
+  engine::UiRect::Box drawn =
+      picture().find(to_rgb(image->color), engine::UiRect::screen_box(image->object(), {1280, 720}), 3);
+  ASSERT_LT(drawn.min.x, drawn.max.x) << "the HOLD button is not drawn";
+  glm::vec2 at{centre(drawn).x, drawn.min.y + 20};
+
+  mouse(SDL_MOUSEBUTTONDOWN, at);
+  frames(2);
+  EXPECT_TRUE(hold->held());
+  Rgb pressed = to_rgb(image->color * hold->pressed_color);
+  EXPECT_TRUE(Picture::near(picture().at(static_cast<int>(at.x), static_cast<int>(at.y)), pressed, 4));
+
+  mouse(SDL_MOUSEMOTION, {640, 300});  // slid off: let go
+  frames(1);
+  EXPECT_FALSE(hold->held());
+  mouse(SDL_MOUSEMOTION, at);  // back on: held again
+  frames(1);
+  EXPECT_TRUE(hold->held());
+  mouse(SDL_MOUSEBUTTONUP, at);
+  frames(1);
+  EXPECT_FALSE(hold->held());
+
+  // Two fingers at once: one holds HOLD, the other taps PLAY, and HOLD stays held.
+  auto* click = component<engine::AudioSource>("/Sounds/Click");
+  engine::UiRect::Box play_box =
+      engine::UiRect::screen_box(*engine::runtime().scenes().find("/Canvas/Play"), {1280, 720});
+  finger(SDL_FINGERDOWN, 7, at);
+  frames(1);
+  EXPECT_TRUE(hold->held());
+  finger(SDL_FINGERDOWN, 8, centre(play_box) + glm::vec2(-100, 0));
+  finger(SDL_FINGERUP, 8, centre(play_box) + glm::vec2(-100, 0));
+  frames(1);
+  EXPECT_TRUE(click->is_playing());
+  EXPECT_TRUE(hold->held());
+  finger(SDL_FINGERUP, 7, at);
+  frames(1);
+  EXPECT_FALSE(hold->held());
+}
+
+TEST_F(DesktopWindow, EscapePressesTheEscapeButtonAndLostFocusStandsStill) {
+  load("DesktopDemo");
+  frames(2);
+  auto* escape = component<engine::AudioSource>("/Sounds/Escape");
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = window_id();
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&e);
+  frames(1);
+  EXPECT_TRUE(escape->is_playing());
+  EXPECT_TRUE(engine::input().key("escape"));
+
+  // A store address opens as its web page, through the opener (no shell).
+  EXPECT_TRUE(engine::runtime().device().open_address("market://details?id=com.example.game"));
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://play.google.com/store/apps/details?id=com.example.game");
+
+  // Focus lost: no frames run, keys are let go, sound is held; focus back: on it goes.
+  engine::Time& time = engine::runtime().time();
+  uint64_t before = time.frame_count;
+  window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  frames(3);
+  EXPECT_TRUE(app.paused());
+  EXPECT_EQ(time.frame_count, before);
+  EXPECT_FALSE(engine::input().key("escape"));
+  window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+  frames(2);
+  EXPECT_FALSE(app.paused());
+  EXPECT_EQ(time.frame_count, before + 2);
+}
+
+TEST_F(DesktopWindow, BadInputIsAMessageNamingWhereAndWhat) {
+  // A scene of its own: an unknown mesh, a missing sprite, a missing sound.
+  fs::path root = fs::temp_directory_path() / ("loadspot-bad-" + std::to_string(getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Bad"]})";
+  std::ofstream(root / "scenes" / "Bad.json") << R"({"name": "Bad", "objects": [
+    {"name": "Cam", "position": [0, 2, -6], "components": [{"type": "Camera"}]},
+    {"name": "Teapot", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
+    {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box"}]},
+    {"name": "Icon", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "nothere"}]},
+    {"name": "Horn", "components": [{"type": "AudioSource", "clip": "nosuch", "play_on_awake": true}]},
+    {"name": "Fps", "components": [{"type": "DesktopOverlayProbe"}]}
+  ]})";
+  engine::runtime().scenes().set_data_root(root);
+  engine::runtime().scenes().load_build_list();
+  load("Bad");
+  frames(3);
+  std::string all;
+  for (const auto& line : engine::log().lines()) all += line.text + "\n";
+  EXPECT_NE(all.find("object /Teapot: MeshRenderer: unknown mesh \"teapot\""), std::string::npos) << all;
+  EXPECT_NE(all.find("object /Icon: Image: texture \"nothere\" not found"), std::string::npos) << all;
+  EXPECT_NE(all.find("object /Horn: AudioSource: clip \"nosuch\": no file nosuch.wav"), std::string::npos) << all;
+  // Each once, not every frame.
+  std::size_t first = all.find("unknown mesh");
+  EXPECT_EQ(all.find("unknown mesh", first + 1), std::string::npos);
+  // And the rest is drawn: the box, and over everything the overlay's box and label.
+  EXPECT_EQ(app.render_stats().objects, 1);
+  Picture p = picture();
+  EXPECT_TRUE(Picture::near(p.at(105, 275), {255, 0, 255}, 2));
+  engine::UiRect::Box label = p.find({0, 255, 0}, {{110, 210}, {390, 270}}, 60);
+  EXPECT_GT(label.max.x - label.min.x, 60.0f) << "the label is not drawn";
+  fs::remove_all(root);
+}
+
+TEST(DesktopNoDisplay, SaysHowToRunWithoutOne) {
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  desktop::App app;
+  desktop::App::OpenError kind;
+  std::string error = app.open(desktop::AppConfig{}, &kind);
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  ASSERT_NE(error, "");
+  EXPECT_EQ(kind, desktop::App::OpenError::no_display);
+  std::string message = desktop::no_display_message(error, "Or: loadspot --headless");
+  EXPECT_NE(message.find("xvfb-run -a -s \"-screen 0 1280x720x24\" loadspot"), std::string::npos);
+  EXPECT_NE(message.find("loadspot --headless"), std::string::npos);
+}
+
+}  // namespace
