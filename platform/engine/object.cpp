@@ -113,6 +113,7 @@ void Object::propagate_active(bool parent_active, std::vector<Component*>& becam
 
 void Object::mark_transform_changed() {
   ++transform_version_;
+  ++transform_epoch_;
   for (auto& c : children_) c->mark_transform_changed();
 }
 

@@ -77,6 +77,8 @@ class Object {
   static glm::vec3 to_euler_degrees(glm::quat q);
   // Counts every transform change below and at this object; physics uses it to notice moves.
   uint64_t transform_version() const { return transform_version_; }
+  // Bumped by every transform change of any object (physics checks it before looking closer).
+  static uint64_t transform_epoch() { return transform_epoch_; }
 
   // Components.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -124,6 +126,7 @@ class Object {
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};
   uint64_t transform_version_ = 0;
+  static inline uint64_t transform_epoch_ = 0;
 };
 
 SlotTable<Object>& object_table();

@@ -11,8 +11,10 @@
 //   DrivingControls  on the scene's driving-controls object; while that object is active it
 //                    hands keyboard, gamepad and on-screen input to the active player vehicle.
 //
-// The game reaches these only through the operations below.
+// The game reaches these only through the operations below. The child layout of the vehicle
+// prefabs (scenes/prefabs/vehicles) is in docs/vehicles.md.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace vehicles {
 enum class Handling { simulator, fun };
 
 // Throttle, brake and steer from -1 to 1 (brake 0 to 1); steer < 0 turns left.
+// A negative throttle brakes while the car rolls forwards, then drives it backwards.
 struct DriveInput {
   float throttle = 0.0f;
   float brake = 0.0f;
@@ -30,21 +33,46 @@ struct DriveInput {
   bool handbrake = false;
 };
 
+// On a vehicle's root object, next to its RigidBody. The car drives on Bullet's raycast vehicle:
+// one suspension ray per wheel object; the wheel objects follow their wheels (spin, steering,
+// suspension). A car that takes no input brakes to rest and stays there.
 class CarDriver : public engine::Component {
   ENGINE_COMPONENT(CarDriver)
  public:
+  CarDriver();
+  ~CarDriver() override;
+
   // Input drives the car only while true.
   bool player_control = false;
 
   // Handling values (per prefab); the preset scales them.
   float mass = 1200.0f;
-  float engine_force = 4000.0f;
+  float engine_force = 4000.0f;  // newtons at the driven wheels
+  // Bullet's brake value: the most impulse (newton seconds) one wheel's brake takes out in a
+  // 50 Hz step; 120 is about 6 kN a wheel.
   float brake_force = 120.0f;
   float max_steer_degrees = 32.0f;
   float max_speed = 28.0f;  // metres per second
   float reverse_speed = 8.0f;
   // Seconds a car lies overturned before the package puts it back on its wheels.
   float overturn_reset_seconds = 4.0f;
+
+  // The wheels: wheel objects below the car, steered ones first. Each wheel's place in the
+  // prefab is where it sits with the car standing on level ground.
+  std::vector<engine::ObjectRef> wheels;
+  int32_t steered_wheels = 2;
+  std::string drive = "rear";  // which wheels the engine turns: front, rear or all
+  float wheel_radius = 0.36f;
+  float suspension_length = 0.3f;      // metres of travel below the resting place
+  float suspension_stiffness = 30.0f;  // per unit of mass: 4 wheels of 30 sink 8 cm
+  float grip = 1.0f;                   // the prefab's tyres, times the preset's grip
+  // A two-wheeler on the package (the parking bike): it is held upright whatever the preset,
+  // until a hit at crash_speed or more or a tilt past fall_tilt_degrees throws its rider (the
+  // RiderAnimation below it) off. 0 leaves that out.
+  bool keep_upright = false;
+  float crash_speed = 0.0f;
+  float fall_tilt_degrees = 0.0f;
+  bool thrown() const { return thrown_; }
 
   // Keeps only the heading about the vertical axis, rises 3.0 units, restarts the overturn timer.
   void upright_reset();
@@ -53,6 +81,34 @@ class CarDriver : public engine::Component {
   int gear() const;     // 1 forward, -1 reverse, 0 at rest
   // The input the car applies this step (zero unless it came through active controls).
   DriveInput current_input() const;
+  // Whether the car takes player input now: player control, enabled, controls active.
+  bool takes_input() const;
+  // Wheels touching the ground after the last step.
+  int wheels_on_ground() const;
+  // The steering angle of the steered wheels now, in degrees (negative: left).
+  float steer_degrees() const;
+
+  void on_create() override;
+  void on_disable() override;
+  void on_destroy() override;
+  void on_fixed_frame() override;
+  void on_collision_begin(const engine::Collision& c) override;
+
+  // Input held by hold_input (scenarios, tests).
+  DriveInput held_input;
+  bool holding = false;
+
+  struct Rig;
+
+ private:
+  std::unique_ptr<Rig> rig_;
+  DriveInput applied_;
+  float overturned_ = 0.0f;
+  float steer_ = 0.0f;  // -1 .. 1, follows the input at the preset's steering speed
+  int gear_ = 0;
+  bool warned_ = false;
+  bool thrown_ = false;
+  void throw_rider();
 };
 
 class VehicleSettings {
@@ -63,8 +119,14 @@ class VehicleSettings {
   // Applies to every car until set again; it outlives scene loads.
   static void set_handling(Handling h);
   static Handling handling();
+
+  static inline engine::Handle<CarDriver> player;
+  static inline Handling preset = Handling::fun;
 };
 
+// On the chase camera object. It follows its target from behind and above, easing towards its
+// place. When the package's player vehicle changes to another car (a hand-over), the camera
+// follows that car.
 class ChaseCamera : public engine::Component {
   ENGINE_COMPONENT(ChaseCamera)
  public:
@@ -75,8 +137,26 @@ class ChaseCamera : public engine::Component {
   void set_target(engine::Object* vehicle);
   engine::Object* target() const;
   CarDriver* followed() const;
+
+  engine::ObjectRef target_object;  // may be set in the scene
+
+  void on_start() override;
+  void on_late_frame() override;
+
+ private:
+  void follow(engine::Object* vehicle);
+  engine::Handle<CarDriver> followed_;
+  engine::Handle<CarDriver> seen_player_;
+  glm::vec3 heading_{0.0f, 0.0f, 1.0f};
+  bool snap_ = true;
 };
 
+class RiderAnimation;
+
+// On a transport bike's root object, next to its RigidBody. An arcade two-wheeler: two
+// suspension rays carry it, it grips the road, turns with the steering and leans its model into
+// the turn. It is kept upright until it crashes: a hit at crash_speed or more, or a tilt past
+// fall_tilt_degrees, throws the rider off and lets the bike fall.
 class BikeDriver : public engine::Component {
   ENGINE_COMPONENT(BikeDriver)
  public:
@@ -84,10 +164,43 @@ class BikeDriver : public engine::Component {
   float engine_force = 2600.0f;
   float max_speed = 24.0f;
   float max_lean_degrees = 35.0f;
-  float crash_speed = 9.0f;       // a hit at this closing speed or more throws the rider
-  float fall_tilt_degrees = 60.0f; // tilting further throws the rider too
+  float crash_speed = 9.0f;         // a hit at this closing speed or more throws the rider
+  float fall_tilt_degrees = 60.0f;  // tilting further throws the rider too
   bool crashed() const;
   DriveInput current_input() const;
+
+  float brake_force = 5000.0f;  // newtons
+  float reverse_speed = 4.0f;
+  float turn_rate_degrees = 80.0f;  // heading change per second at full steer
+  float wheelbase = 1.4f;
+  float ride_height = 0.55f;  // from the road to the suspension anchors
+  float wheel_radius = 0.33f;
+  engine::ObjectRef lean;                 // the model that leans into turns
+  std::vector<engine::ObjectRef> wheels;  // visual wheels, spun as the bike rolls
+  engine::Handle<RiderAnimation> rider;
+
+  bool takes_input() const;
+  bool grounded() const { return grounded_; }
+  float speed() const;
+  float lean_degrees() const { return lean_; }
+  // Puts a crashed bike back on its wheels, 1 unit up, heading kept; the rider gets back on.
+  void stand_up();
+
+  void on_fixed_frame() override;
+  void on_collision_begin(const engine::Collision& c) override;
+  void on_disable() override;
+
+  DriveInput held_input;
+  bool holding = false;
+
+ private:
+  void crash();
+  DriveInput applied_;
+  bool crashed_ = false;
+  bool grounded_ = false;
+  float lean_ = 0.0f;
+  float spin_ = 0.0f;
+  std::vector<glm::quat> wheel_rest_;
 };
 
 class BikeCamera : public engine::Component {
@@ -95,11 +208,34 @@ class BikeCamera : public engine::Component {
  public:
   float distance = 5.0f;
   float height = 2.2f;
+  float smoothing = 6.0f;
+  // Follows that bike; it also takes the bike's controller, rigid body, views and rider.
   void set_target(engine::Object* bike);
   engine::Object* target() const;
   // Takes controller, rigid body, views and rider from the current target.
   void rebind();
   BikeDriver* bound_driver() const;
+  engine::RigidBody* bound_body() const { return body_.get(); }
+  RiderAnimation* bound_rider() const { return rider_.get(); }
+
+  engine::ObjectRef target_object;  // may be set in the scene
+
+  // The live bike camera of the scene (the latest one enabled), or none.
+  static BikeCamera* current();
+
+  void on_enable() override;
+  void on_disable() override;
+  void on_start() override;
+  void on_late_frame() override;
+
+ private:
+  engine::Handle<BikeDriver> driver_;
+  engine::Handle<engine::RigidBody> body_;
+  engine::Handle<RiderAnimation> rider_;
+  engine::ObjectRef view_;  // the bike's "CameraView" child, when it has one
+  glm::vec3 heading_{0.0f, 0.0f, 1.0f};
+  bool snap_ = true;
+  static inline engine::Handle<BikeCamera> current_;
 };
 
 class PoliceLights : public engine::Component {
@@ -108,8 +244,13 @@ class PoliceLights : public engine::Component {
   engine::ObjectRef red_light, blue_light;
   engine::Handle<engine::AudioSource> siren;
   float period = 0.4f;
+  bool flashing = true;
   // Its lights and siren stop.
   void disable_flasher();
+
+  void on_enable() override;
+  void on_disable() override;
+  void on_frame() override;
 };
 
 // On the rider of a transport bike. When the kit throws the rider off, 3.0 s of game time later
@@ -121,6 +262,17 @@ class RiderAnimation : public engine::Component {
   float fall_delay = 3.0f;
   void throw_off();  // the kit calls this on a crash
   bool fallen() const;
+  // Back on the bike: the pose is restored and a later crash is a new fall.
+  void get_up();
+  // Calls the on_fall bindings (the delayed call of throw_off).
+  void Fall();
+
+  void on_create() override;
+
+ private:
+  bool fallen_ = false;
+  glm::vec3 seat_position_{0.0f};
+  glm::quat seat_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class DrivingControls : public engine::Component {
@@ -129,6 +281,18 @@ class DrivingControls : public engine::Component {
   engine::Handle<engine::Button> throttle_button, brake_button, left_button, right_button,
       handbrake_button;
   bool bikes = false;  // hands input to the bike camera's bike instead of the player vehicle
+
+  // What the player gives now: keyboard (arrows and WASD, space), gamepad (left stick,
+  // right trigger forwards, left trigger back, A handbrake) and the on-screen buttons held.
+  DriveInput read() const;
+  // The controls that are live in the scene for cars (bikes false) or bikes, or none.
+  static DrivingControls* active(bool for_bikes);
+
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  static inline std::vector<engine::Handle<DrivingControls>> live_;
 };
 
 // Scenario and test access: hold input on a vehicle (CarDriver or BikeDriver) as a player

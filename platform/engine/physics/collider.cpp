@@ -1,6 +1,9 @@
 #include "platform/engine/physics/collider.h"
 
+#include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/engine/physics/shapes.h"
 
 namespace engine {
 
@@ -13,13 +16,22 @@ Collider::Shape Collider::shape() const {
 
 RigidBody* Collider::attached_body() const { return object().get_component_in_parent<RigidBody>(); }
 
+void Collider::changed() {
+  ++revision_;
+  physics().notify(*this);
+}
+
 void Collider::on_enable() { changed(); }
 void Collider::on_disable() { changed(); }
+
+void RigidBody::on_enable() { physics().notify(*this); }
+void RigidBody::on_disable() { physics().notify(*this); }
 
 void RigidBody::set_kinematic(bool k) {
   if (kinematic_ == k) return;
   kinematic_ = k;
   ++revision_;
+  physics().notify(*this);
   if (k) {
     velocity_ = glm::vec3(0.0f);
     angular_velocity_ = glm::vec3(0.0f);
@@ -71,15 +83,53 @@ void deliver_collision_begin(Collider& self, const Collision& collision) {
   for_listeners(self, [&](Component& c) { c.on_collision_begin(collision); });
 }
 
+namespace {
+// A text field of a collider that only takes the names `check` accepts ("" or what is wrong).
+FieldInfo checked_text(std::string name, std::string Collider::*member,
+                       std::string (*check)(const std::string&)) {
+  FieldInfo f;
+  f.name = std::move(name);
+  f.kind = [] { return std::string("a text"); };
+  f.get = [member](const Component* c) {
+    return Value::text(static_cast<const Collider*>(c)->*member);
+  };
+  f.set = [member, check](Component* c, const Value& v) -> std::string {
+    if (v.kind != Value::Kind::text) return "expected a text, found " + v.describe();
+    if (std::string err = check(v.s); !err.empty()) return err;
+    auto* col = static_cast<Collider*>(c);
+    col->*member = v.s;
+    col->changed();
+    return {};
+  };
+  f.from_json = [member, check](Component* c, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_string()) throw FieldError("expected a text, found " + json_kind(j));
+    std::string text = j.get<std::string>();
+    if (std::string err = check(text); !err.empty()) throw FieldError(err);
+    static_cast<Collider*>(c)->*member = text;
+  };
+  return f;
+}
+
+std::string check_shape(const std::string& s) {
+  if (s == "box" || s == "sphere" || s == "capsule" || s == "mesh") return {};
+  return "unknown shape \"" + s + "\" (box, sphere, capsule or mesh)";
+}
+
+std::string check_mesh(const std::string& m) {
+  if (m.empty() || builtin_hull_points(m)) return {};
+  return "unknown mesh \"" + m + "\" (built-in meshes: " + builtin_mesh_names() + ")";
+}
+}  // namespace
+
 ENGINE_REGISTER_COMPONENT(Collider, t) {
   t.role("collider")
-      .field("shape", &Collider::shape_name)
+      .raw_field(checked_text("shape", &Collider::shape_name, &check_shape))
       .field("is_trigger", &Collider::is_trigger)
       .field("center", &Collider::center)
       .field("size", &Collider::size)
       .field("radius", &Collider::radius)
       .field("height", &Collider::height)
-      .field("mesh", &Collider::mesh)
+      .raw_field(checked_text("mesh", &Collider::mesh, &check_mesh))
       .field("convex", &Collider::convex);
 }
 
@@ -89,23 +139,8 @@ ENGINE_REGISTER_COMPONENT(RigidBody, t) {
       .field("drag", &RigidBody::drag)
       .field("angular_drag", &RigidBody::angular_drag)
       .field("use_gravity", &RigidBody::use_gravity)
-      .field("center_of_mass", &RigidBody::center_of_mass);
-  FieldInfo f;
-  f.name = "is_kinematic";
-  f.kind = [] { return std::string("a boolean"); };
-  f.get = [](const Component* c) {
-    return Value::boolean(static_cast<const RigidBody*>(c)->is_kinematic());
-  };
-  f.set = [](Component* c, const Value& v) -> std::string {
-    if (v.kind != Value::Kind::boolean) return "expected a boolean, found " + v.describe();
-    static_cast<RigidBody*>(c)->set_kinematic(v.b);
-    return {};
-  };
-  f.from_json = [](Component* c, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_boolean()) throw FieldError("expected a boolean, found " + json_kind(j));
-    static_cast<RigidBody*>(c)->set_kinematic(j.get<bool>());
-  };
-  t.raw_field(std::move(f));
+      .field("center_of_mass", &RigidBody::center_of_mass)
+      .property("is_kinematic", &RigidBody::is_kinematic, &RigidBody::set_kinematic);
 }
 
 }  // namespace engine

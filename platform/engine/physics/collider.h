@@ -24,19 +24,19 @@ class Collider : public Component {
   enum class Shape { box, sphere, capsule, mesh };
   bool is_trigger = false;
   glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};        // box
-  float radius = 0.5f;         // sphere, capsule
-  float height = 2.0f;         // capsule, along Y
-  std::string mesh;            // mesh: the built-in mesh the collider takes its shape from
-  bool convex = true;          // mesh: convex hull (may move) or static triangle mesh
-  std::string shape_name = "box";
+  glm::vec3 size{1.0f};  // box; for a mesh, the scale of the unit mesh
+  float radius = 0.5f;   // sphere, capsule
+  float height = 2.0f;   // capsule, along Y
+  std::string mesh;      // mesh: the built-in mesh the collider takes its shape from (render.h)
+  bool convex = true;    // mesh: convex hull (may move) or static triangle mesh
+  std::string shape_name = "box";  // box, sphere, capsule or mesh
 
   Shape shape() const;
   // The rigid body this collider belongs to: on its object or the nearest parent, or none.
   RigidBody* attached_body() const;
   // Bumped on every change the physics world must rebuild for.
   uint32_t revision() const { return revision_; }
-  void changed() { ++revision_; }
+  void changed();
 
   void on_enable() override;
   void on_disable() override;
@@ -62,9 +62,12 @@ class RigidBody : public Component {
   glm::vec3 angular_velocity() const { return angular_velocity_; }
   void set_velocity(glm::vec3 v);
   void set_angular_velocity(glm::vec3 w);
-  void add_force(glm::vec3 f);               // newtons, this fixed step
+  void add_force(glm::vec3 f);  // newtons, this fixed step
   void add_force_at(glm::vec3 f, glm::vec3 world_point);
   void add_torque(glm::vec3 t);
+
+  void on_enable() override;
+  void on_disable() override;
 
   // Filled by the physics world.
   glm::vec3 velocity_{0.0f};

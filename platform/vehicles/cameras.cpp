@@ -1,0 +1,143 @@
+// The chase camera of the cars and the bike camera of the kit: behind and above the vehicle,
+// easing towards that place on game time.
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/vehicles/vehicles.h"
+
+namespace vehicles {
+
+namespace {
+
+// The vehicle's heading on the ground; the last one while it points straight up or down.
+glm::vec3 flat_heading(const engine::Object& o, glm::vec3 last) {
+  glm::vec3 f = o.forward();
+  f.y = 0.0f;
+  float len = glm::length(f);
+  return len > 0.2f ? f / len : last;
+}
+
+// Moves `camera` towards its place behind `target`, looking at it.
+void chase(engine::Object& camera, const engine::Object& target, glm::vec3& heading, float distance,
+           float height, float smoothing, bool& snap) {
+  heading = flat_heading(target, heading);
+  glm::vec3 aim = target.position() + glm::vec3(0.0f, 1.0f, 0.0f);
+  glm::vec3 wanted = target.position() - heading * distance + glm::vec3(0.0f, height, 0.0f);
+  float dt = engine::runtime().time().delta;
+  if (snap) {
+    camera.set_position(wanted);
+    snap = false;
+  } else if (dt > 0.0f) {
+    float k = 1.0f - std::exp(-std::max(0.0f, smoothing) * dt);
+    camera.set_position(camera.position() + (wanted - camera.position()) * k);
+  }
+  camera.look_at(aim);
+}
+
+}  // namespace
+
+// --- ChaseCamera -----------------------------------------------------------------------------
+
+void ChaseCamera::follow(engine::Object* vehicle) {
+  target_object = vehicle;
+  CarDriver* car = vehicle ? vehicle->get_component<CarDriver>() : nullptr;
+  if (!car && vehicle) car = vehicle->get_component_in_parent<CarDriver>();
+  followed_ = car;
+  snap_ = true;
+}
+
+void ChaseCamera::set_target(engine::Object* vehicle) {
+  follow(vehicle);
+  seen_player_ = VehicleSettings::player_vehicle();
+}
+
+engine::Object* ChaseCamera::target() const { return target_object.get(); }
+CarDriver* ChaseCamera::followed() const { return followed_.get(); }
+
+void ChaseCamera::on_start() {
+  if (target_object && !followed_) {
+    engine::Object* t = target_object.get();
+    follow(t);
+  }
+}
+
+void ChaseCamera::on_late_frame() {
+  // A hand-over makes another car the player's: the view goes with it.
+  CarDriver* player = VehicleSettings::player_vehicle();
+  if (player && !(seen_player_ == player)) {
+    seen_player_ = player;
+    if (player != followed_.get()) follow(&player->object());
+  }
+  engine::Object* t = target_object.get();
+  if (!t) return;
+  chase(object(), *t, heading_, distance, height, smoothing, snap_);
+}
+
+ENGINE_REGISTER_COMPONENT(ChaseCamera, t) {
+  t.field("distance", &ChaseCamera::distance)
+      .field("height", &ChaseCamera::height)
+      .field("smoothing", &ChaseCamera::smoothing)
+      .field("target", &ChaseCamera::target_object);
+}
+
+// --- BikeCamera ------------------------------------------------------------------------------
+
+void BikeCamera::set_target(engine::Object* bike) {
+  target_object = bike;
+  snap_ = true;
+  // The level start sets only the target: the camera takes the bike's parts at once.
+  rebind();
+}
+
+engine::Object* BikeCamera::target() const { return target_object.get(); }
+BikeDriver* BikeCamera::bound_driver() const { return driver_.get(); }
+
+void BikeCamera::rebind() {
+  engine::Object* t = target_object.get();
+  driver_.reset();
+  body_.reset();
+  rider_.reset();
+  view_.reset();
+  if (!t) return;
+  BikeDriver* d = t->get_component<BikeDriver>();
+  if (!d) d = t->get_component_in_children<BikeDriver>(true);
+  driver_ = d;
+  engine::RigidBody* b = t->get_component<engine::RigidBody>();
+  if (!b) b = t->get_component_in_children<engine::RigidBody>(true);
+  body_ = b;
+  RiderAnimation* r =
+      d && d->rider ? d->rider.get() : t->get_component_in_children<RiderAnimation>(true);
+  rider_ = r;
+  if (d && !d->rider && r) d->rider = r;
+  view_ = t->find("CameraView");
+}
+
+BikeCamera* BikeCamera::current() { return current_.get(); }
+
+void BikeCamera::on_enable() { current_ = this; }
+
+void BikeCamera::on_disable() {
+  if (current_ == this) current_.reset();
+}
+
+void BikeCamera::on_start() {
+  if (target_object && !driver_) rebind();
+}
+
+void BikeCamera::on_late_frame() {
+  engine::Object* t = target_object.get();
+  if (!t) return;
+  engine::Object* anchor = view_ ? view_.get() : t;
+  chase(object(), *anchor, heading_, distance, height, smoothing, snap_);
+}
+
+ENGINE_REGISTER_COMPONENT(BikeCamera, t) {
+  t.field("distance", &BikeCamera::distance)
+      .field("height", &BikeCamera::height)
+      .field("smoothing", &BikeCamera::smoothing)
+      .field("target", &BikeCamera::target_object)
+      .op("rebind", &BikeCamera::rebind);
+}
+
+}  // namespace vehicles

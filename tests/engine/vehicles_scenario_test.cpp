@@ -1,0 +1,63 @@
+// A scenario drives a prefab car across the test ground into a trigger on real physics.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/scenario_runner.h"
+#include "tests/engine/probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& text, std::string& output) {
+  fs::path file =
+      fs::temp_directory_path() / ("loadspot-drive-" + std::to_string(::getpid()) + ".scenario");
+  std::ofstream(file) << text;
+  headless::ScenarioOptions options;
+  options.assets = LOADSPOT_TEST_DATA;
+  std::ostringstream out;
+  int status = headless::run_scenarios({file.string()}, options, out);
+  fs::remove(file);
+  output = out.str();
+  return status;
+}
+
+std::vector<std::string> gate_events() {
+  std::vector<std::string> out;
+  for (const auto& s : probe::steps_of("gate"))
+    if (s.rfind("enter", 0) == 0 || s.rfind("exit", 0) == 0) out.push_back(s);
+  return out;
+}
+
+TEST(DriveScenario, ACarDrivenAcrossTheGroundIntoABayEntersItOnce) {
+  probe::journal().clear();
+  std::string output;
+  int status = run(R"(load PhysicsDrive
+frame 30
+expect position /Car 0 0 0 0.1
+mark
+drive /Car 1 0
+run 2
+expect moved /Car 5
+expect kinematic /Car false
+run 1.5
+drive /Car 0 0 1
+run 3
+expect near /Car /Gate 15
+expect field ChaseCamera.target /Car
+place /Car -20 0 0 90
+frame 30
+expect position /Car -20 0 0 0.1
+)",
+                   output);
+  EXPECT_EQ(status, 0) << output;
+  // In on the way, out when the car was put elsewhere.
+  EXPECT_EQ(gate_events(), (std::vector<std::string>{"enter Car", "exit Car"}));
+}
+
+}  // namespace
