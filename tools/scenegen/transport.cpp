@@ -1,0 +1,933 @@
+// The transport mode scenes "CarTransfer" and "BikeTransport" and their prefabs
+// (scenes/prefabs/transport/): the transporter truck with its deck, ramp and loading planks,
+// the end positions with their loading spots, the vehicles of every level, the twenty level
+// layouts, the HUD, the driving controls and the cameras.
+//
+// Everything a level designer changes lives in the tables at the top: the vehicle plans (which
+// vehicle starts each level and which prefab it is), the route of each level, and the allotted
+// times. docs/levels-transport.md tells how to add or change a level.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/scenegen/scenegen.h"
+
+namespace {
+
+using scenegen::ordered_json;
+using J = ordered_json;
+
+constexpr int kLevels = 20;
+constexpr float kPi = 3.14159265358979f;
+
+// ------------------------------------------------------------------------------------------
+// Tables
+
+// The vehicle prefabs of the vehicle package and the motorbike kit (scenes/prefabs/vehicles/).
+constexpr const char* kSedan = "vehicles/sedan";
+constexpr const char* kPickup = "vehicles/pickup";
+constexpr const char* kSuv = "vehicles/suv";
+constexpr const char* kPoliceCar = "vehicles/police_car";
+constexpr const char* kSportsCar = "vehicles/sports_car";
+constexpr const char* kStreetBike = "vehicles/street_bike";
+constexpr const char* kPoliceBike = "vehicles/police_bike";
+
+// Which vehicles a level uses. The numbers are those of the set-up controllers' vehicle plans
+// (transport/TransportPlan.h); a second vehicle of -1 means a one-vehicle level.
+struct LevelVehicles {
+  int first;
+  int second;
+  bool kit;  // bike mode: a bike level (motorbike kit), else a car level (vehicle package)
+};
+
+// clang-format off
+constexpr std::array<LevelVehicles, kLevels> kCarPlan{{
+    {0, 1, false},   {2, -1, false},  {3, 4, false},   {5, -1, false},  {6, 7, false},
+    {8, 9, false},   {10, 11, false}, {11, -1, false}, {12, 13, false}, {14, 15, false},
+    {16, -1, false}, {17, 18, false}, {19, 20, false}, {21, 22, false}, {23, -1, false},
+    {24, 25, false}, {26, -1, false}, {27, 28, false}, {29, -1, false}, {30, -1, false},
+}};
+// clang-format on
+
+// clang-format off
+constexpr std::array<LevelVehicles, kLevels> kBikePlan{{
+    {0, 1, true},    {2, -1, false},  {3, 4, true},    {5, -1, false},  {6, 7, true},
+    {8, 9, true},    {10, 11, true},  {12, -1, false}, {13, 14, true},  {15, 16, true},
+    {17, -1, false}, {18, 19, true},  {20, 21, true},  {22, 23, true},  {24, -1, false},
+    {25, 26, true},  {27, -1, false}, {28, 29, false}, {30, -1, false}, {31, 32, false},
+}};
+// clang-format on
+
+constexpr int kCarVehicles = 31;
+constexpr int kBikeVehicles = 33;
+
+// The route of a level, from the vehicles' start to the foot of the truck's ramp. The truck
+// stands at the origin facing -Z; its ramp comes down towards +Z and ends at z = kRampFoot.
+//   approach  metres of straight road in front of the ramp (along +Z)
+//   side      0: the road runs straight on from the start; -1 / +1: it comes in from the left
+//             (-X) / right (+X) and turns onto the approach
+//   run       metres of the side road before the turn (0 when side is 0)
+//   width     width between the kerbs
+//   cones     cones set out in a slalom on the approach
+//   blocks    concrete blocks narrowing the side road
+//   dogleg    a second bend: the side road starts offset this far along +Z
+// Level 7 drives vehicle 11, which level 6 brings in second, so it keeps level 6's road.
+struct Route {
+  float approach;
+  int side;
+  float run;
+  float width;
+  int cones;
+  int blocks;
+  float dogleg;
+};
+
+// clang-format off
+constexpr std::array<Route, kLevels> kRoutes{{
+    {34, 0, 0, 9.0f, 0, 0, 0},      {36, 0, 0, 8.8f, 0, 0, 0},      {38, 0, 0, 8.6f, 2, 0, 0},
+    {40, 0, 0, 8.4f, 3, 0, 0},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0},
+    {30, 1, 32, 7.8f, 3, 1, 0},     {30, 1, 32, 7.6f, 4, 2, 0},    {32, 1, 36, 7.4f, 4, 2, 0},
+    {32, -1, 38, 7.2f, 4, 2, 0},    {32, 1, 40, 7.0f, 5, 3, 0},     {34, -1, 40, 6.8f, 5, 3, 0},
+    {34, 1, 36, 6.6f, 5, 3, 16},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
+    {36, -1, 40, 6.2f, 6, 4, 20},   {36, 1, 42, 6.1f, 7, 4, 20},    {38, -1, 42, 6.0f, 7, 4, 22},
+    {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
+}};
+// clang-format on
+
+// Allotted seconds per countdown slot (level n uses slot n % 10, so levels n and n + 10 share
+// one). Chosen so that a careful player meets the harder level of each slot: its route at
+// 4 m/s, 15 s to line each vehicle up on the deck and the 1 s hand-over, rounded up to 10 s,
+// plus 10 s (20 s for the bike mode, whose bikes are slower to line up). check_times() refuses
+// a table below that need.
+constexpr std::array<int, 10> kCarTimes{{60, 80, 90, 90, 70, 90, 80, 100, 80, 80}};
+constexpr std::array<int, 10> kBikeTimes{{70, 90, 100, 100, 80, 100, 90, 110, 90, 110}};
+
+// ------------------------------------------------------------------------------------------
+// Geometry of the truck (all in the truck's frame, which is the world's).
+
+constexpr float kDeckTop = 1.0f;      // height of the deck's surface
+constexpr float kDeckFront = -14.0f;  // z of the deck's front end
+constexpr float kDeckRear = 0.0f;     // z of the deck's rear end, where the ramp starts
+constexpr float kRampFoot = 5.5f;     // z where the ramp meets the ground
+constexpr float kDeckWidth = 3.4f;
+// The end positions: the first vehicle of a level drives up to the deck's front wall, the
+// second up to the first one. Each loading spot is 4 m long, so a car standing against the
+// wall (or against the first car) is on it.
+constexpr float kFrontSlot = -11.2f;  // z of the end position for a level's first vehicle
+constexpr float kRearSlot = -6.4f;    // z of the end position for a level's second vehicle
+constexpr float kSpotLength = 4.0f;
+
+// ------------------------------------------------------------------------------------------
+// Builders
+
+J arr(std::vector<J> items) {
+  J a = J::array();
+  for (auto& i : items) a.push_back(std::move(i));
+  return a;
+}
+
+J v3(float x, float y, float z) { return arr({x, y, z}); }
+J v2(float x, float y) { return arr({x, y}); }
+J rgba(float r, float g, float b, float a = 1.0f) { return arr({r, g, b, a}); }
+
+float round2(float x) { return std::round(x * 100.0f) / 100.0f; }
+
+J node(const std::string& name, float x = 0, float y = 0, float z = 0) {
+  J o;
+  o["name"] = name;
+  if (x != 0 || y != 0 || z != 0) o["position"] = v3(round2(x), round2(y), round2(z));
+  return o;
+}
+
+J& inactive(J& o) {
+  o["active"] = false;
+  return o;
+}
+
+J& rotate(J& o, float pitch, float yaw, float roll = 0) {
+  o["rotation"] = v3(round2(pitch), round2(yaw), round2(roll));
+  return o;
+}
+
+J& scale(J& o, float x, float y, float z) {
+  o["scale"] = v3(round2(x), round2(y), round2(z));
+  return o;
+}
+
+J renderer(const std::string& mesh, const std::string& material) {
+  return J{{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", arr({material})}};
+}
+
+J box_collider(bool trigger = false) {
+  J c{{"type", "Collider"}, {"shape", "box"}};
+  if (trigger) c["is_trigger"] = true;
+  return c;
+}
+
+// A visible, solid box.
+J solid(const std::string& name, float x, float y, float z, float sx, float sy, float sz,
+        const std::string& material) {
+  J o = node(name, x, y, z);
+  scale(o, sx, sy, sz);
+  scenegen::with_component(o, renderer("box", material));
+  scenegen::with_component(o, box_collider());
+  return o;
+}
+
+// A visible box without collider (road paint, plank looks).
+J look(const std::string& name, const std::string& mesh, float x, float y, float z, float sx,
+       float sy, float sz, const std::string& material) {
+  J o = node(name, x, y, z);
+  scale(o, sx, sy, sz);
+  scenegen::with_component(o, renderer(mesh, material));
+  return o;
+}
+
+J prefab(const std::string& file, const std::string& name, float x, float y, float z,
+         float yaw = 0) {
+  J o{{"prefab", file}, {"name", name}};
+  if (x != 0 || y != 0 || z != 0) o["position"] = v3(round2(x), round2(y), round2(z));
+  if (yaw != 0) o["rotation"] = v3(0, round2(yaw), 0);
+  return o;
+}
+
+// UI ---------------------------------------------------------------------------------------
+
+J rect(float ax, float ay, float ox, float oy, float w, float h, float px = 0.5f, float py = 0.5f) {
+  return J{{"type", "UiRect"},
+           {"anchor", v2(ax, ay)},
+           {"offset", v2(ox, oy)},
+           {"size", v2(w, h)},
+           {"pivot", v2(px, py)}};
+}
+
+J stretch() { return J{{"type", "UiRect"}, {"stretch", true}}; }
+
+J image(J color) { return J{{"type", "Image"}, {"color", std::move(color)}}; }
+
+J text(const std::string& t, int size, J color = rgba(1, 1, 1)) {
+  return J{{"type", "Text"}, {"text", t}, {"font_size", size}, {"color", std::move(color)}};
+}
+
+J binding(const std::string& target, const std::string& op) {
+  return J{{"target", target}, {"op", op}};
+}
+
+J ui(const std::string& name, J r) {
+  J o;
+  o["name"] = name;
+  scenegen::with_component(o, std::move(r));
+  return o;
+}
+
+J label(const std::string& name, J r, const std::string& t, int size, J color = rgba(1, 1, 1)) {
+  J o = ui(name, std::move(r));
+  scenegen::with_component(o, text(t, size, std::move(color)));
+  return o;
+}
+
+J button(const std::string& name, J r, const std::string& caption, J color, J bindings) {
+  J o = ui(name, std::move(r));
+  scenegen::with_component(o, image(std::move(color)));
+  scenegen::with_component(o, J{{"type", "Button"}, {"on_click", std::move(bindings)}});
+  scenegen::with_child(o, label("Label", stretch(), caption, 30));
+  return o;
+}
+
+J panel(const std::string& name, const std::string& title, J color) {
+  J o = ui(name, stretch());
+  inactive(o);
+  scenegen::with_component(o, image(rgba(0, 0, 0, 0.55f)));
+  J box = ui("Box", rect(0.5f, 0.5f, 0, 0, 640, 460));
+  scenegen::with_component(box, image(std::move(color)));
+  scenegen::with_child(box, label("Title", rect(0.5f, 0, 0, 60, 600, 80), title, 52));
+  scenegen::with_child(o, std::move(box));
+  return o;
+}
+
+J& box_of(J& panel_object) { return panel_object["children"][0]; }
+
+// ------------------------------------------------------------------------------------------
+// Prefabs
+
+// The transporter truck. Children: Cab, Deck, Chassis, Ramp, Plank1, Plank2, RailLeft,
+// RailRight, FrontWall, Wheels, EndPositions (filled by the scene).
+J truck_prefab() {
+  J root = node("Truck");
+  const float deck_len = kDeckRear - kDeckFront;
+  const float deck_mid = (kDeckRear + kDeckFront) / 2;
+  scenegen::with_child(
+      root, solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab"));
+  scenegen::with_child(root, solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len,
+                                   "Transport_Deck"));
+  scenegen::with_child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f,
+                                  deck_len + 2.0f, "Transport_TruckFrame"));
+  // The ramp: a slab from the deck's rear edge down to the ground, its top face the slope.
+  {
+    const float run = kRampFoot - kDeckRear;
+    const float slope = std::atan2(kDeckTop, run);
+    const float length = std::sqrt(run * run + kDeckTop * kDeckTop);
+    const float thick = 0.3f;
+    // Middle of the top face, moved down half the slab's thickness along the face's normal.
+    const float top_y = kDeckTop / 2, top_z = kDeckRear + run / 2;
+    const float cy = top_y - std::cos(slope) * thick / 2;
+    const float cz = top_z - std::sin(slope) * thick / 2;
+    J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f, "Transport_Ramp");
+    rotate(ramp, slope * 180.0f / kPi, 0);
+    scenegen::with_child(root, std::move(ramp));
+    // The loading planks lie on the ramp: plank1 in line with the wheels of a car, plank2
+    // wider apart for the second vehicle of a level.
+    auto planks = [&](const std::string& name, float spread, const std::string& material) {
+      J p = node(name, 0, top_y + std::cos(slope) * 0.03f, top_z + std::sin(slope) * 0.03f);
+      rotate(p, slope * 180.0f / kPi, 0);
+      scenegen::with_child(p, look("Left", "box", -spread, 0, 0, 0.45f, 0.05f, length, material));
+      scenegen::with_child(p, look("Right", "box", spread, 0, 0, 0.45f, 0.05f, length, material));
+      return p;
+    };
+    scenegen::with_child(root, planks("Plank1", 0.78f, "Transport_Plank"));
+    J plank2 = planks("Plank2", 1.1f, "Transport_PlankWide");
+    inactive(plank2);
+    scenegen::with_child(root, std::move(plank2));
+  }
+  scenegen::with_child(root, solid("RailLeft", -kDeckWidth / 2 - 0.1f, kDeckTop + 0.25f, deck_mid,
+                                   0.2f, 0.5f, deck_len, "Transport_TruckFrame"));
+  scenegen::with_child(root, solid("RailRight", kDeckWidth / 2 + 0.1f, kDeckTop + 0.25f, deck_mid,
+                                   0.2f, 0.5f, deck_len, "Transport_TruckFrame"));
+  scenegen::with_child(root, solid("FrontWall", 0, kDeckTop + 0.6f, kDeckFront + 0.1f, kDeckWidth,
+                                   1.2f, 0.2f, "Transport_TruckFrame"));
+  J wheels = node("Wheels");
+  const float axles[] = {kDeckFront - 2.6f, kDeckFront + 1.5f, -4.0f, -2.4f};
+  int k = 0;
+  for (float z : axles)
+    for (float x : {-1.35f, 1.35f}) {
+      J w = look("Wheel" + std::to_string(k++), "cylinder", x, 0.5f, z, 1.0f, 0.4f, 1.0f,
+                 "Transport_Tyre");
+      rotate(w, 0, 0, 90);
+      scenegen::with_child(wheels, std::move(w));
+    }
+  scenegen::with_child(root, std::move(wheels));
+  scenegen::with_child(root, node("EndPositions"));
+  return J{{"object", root}};
+}
+
+// An end position on the deck: a loading spot (a thin trigger tagged "ParkPoint") and its
+// painted marker with an arrow pointing to the truck's front.
+J loading_spot_prefab() {
+  J root = node("EndPosition");
+  J spot = node("Spot", 0, 0.05f, 0);
+  spot["tag"] = "ParkPoint";
+  scale(spot, 2.4f, 0.1f, kSpotLength);
+  scenegen::with_component(spot, box_collider(true));
+  scenegen::with_child(root, std::move(spot));
+  scenegen::with_child(
+      root, look("Marker", "plane", 0, 0.02f, 0, 2.6f, 1, kSpotLength + 0.2f, "Transport_Spot"));
+  J arrow = look("Arrow", "wedge", 0, 0.06f, -1.0f, 0.8f, 0.05f, 1.2f, "Transport_Arrow");
+  scenegen::with_child(root, std::move(arrow));
+  return J{{"object", root}};
+}
+
+J cone_prefab() {
+  J root = node("Cone");
+  scale(root, 0.45f, 0.75f, 0.45f);
+  scenegen::with_component(root, renderer("cylinder", "Transport_Cone"));
+  scenegen::with_component(
+      root, J{{"type", "Collider"}, {"shape", "capsule"}, {"radius", 0.5f}, {"height", 1.0f}});
+  return J{{"object", root}};
+}
+
+J tree_prefab() {
+  J root = node("Tree");
+  J trunk = solid("Trunk", 0, 1.2f, 0, 0.4f, 2.4f, 0.4f, "Transport_Trunk");
+  trunk["components"][0]["mesh"] = "cylinder";
+  scenegen::with_child(root, std::move(trunk));
+  scenegen::with_child(root,
+                       look("Crown", "sphere", 0, 3.2f, 0, 2.6f, 2.6f, 2.6f, "Transport_Leaves"));
+  return J{{"object", root}};
+}
+
+J building_prefab() {
+  J root = node("Building");
+  scenegen::with_child(root, solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building"));
+  J roof = look("Roof", "wedge", 0, 5.75f, 0, 8.4f, 1.5f, 8.4f, "Transport_Roof");
+  scenegen::with_child(root, std::move(roof));
+  return J{{"object", root}};
+}
+
+// ------------------------------------------------------------------------------------------
+// Levels
+
+// A small deterministic generator for scenery placement (the same files on every run).
+struct Lcg {
+  uint32_t s;
+  float next() {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / 16777216.0f;
+  }
+};
+
+struct Segment {
+  float x0, z0, x1, z1;  // centre line, axis-aligned
+};
+
+// The road of a route as axis-aligned segments from the start to the ramp's foot.
+std::vector<Segment> segments(const Route& r) {
+  std::vector<Segment> s;
+  const float z_turn = kRampFoot + r.approach;
+  if (r.side == 0) {
+    s.push_back({0, z_turn, 0, kRampFoot});
+    return s;
+  }
+  const float x_start = r.side * r.run;
+  if (r.dogleg > 0) {
+    // The side road starts further out along +Z and bends twice.
+    s.push_back({x_start, z_turn + r.dogleg, x_start, z_turn});
+  }
+  s.push_back({x_start, z_turn, 0, z_turn});
+  s.push_back({0, z_turn, 0, kRampFoot});
+  return s;
+}
+
+// How far a point is from the centre line of the road.
+float distance_to_road(const std::vector<Segment>& segs, float x, float z) {
+  float best = 1e9f;
+  for (const Segment& g : segs) {
+    const float cx = std::clamp(x, std::min(g.x0, g.x1), std::max(g.x0, g.x1));
+    const float cz = std::clamp(z, std::min(g.z0, g.z1), std::max(g.z0, g.z1));
+    best = std::min(best, std::hypot(x - cx, z - cz));
+  }
+  return best;
+}
+
+float route_length(const Route& r) {
+  float total = 0;
+  for (const Segment& g : segments(r)) total += std::fabs(g.x1 - g.x0) + std::fabs(g.z1 - g.z0);
+  return total;
+}
+
+// Where a level's vehicles start, facing along the first segment towards the truck.
+struct Start {
+  float x, z, yaw;
+};
+
+Start first_start(const Route& r) {
+  const Segment g = segments(r).front();
+  const float dx = g.x1 - g.x0, dz = g.z1 - g.z0;
+  const float len = std::sqrt(dx * dx + dz * dz);
+  // 4 m in from the start of the road.
+  const float x = g.x0 + dx / len * 4.0f, z = g.z0 + dz / len * 4.0f;
+  return {x, z, std::atan2(dx, dz) * 180.0f / kPi};
+}
+
+Start second_start(const Route& r) {
+  const Start f = first_start(r);
+  // Parked beside the first one, on the same heading.
+  const float yaw = f.yaw * kPi / 180.0f;
+  const float side = r.width / 2 - 1.6f;
+  return {f.x + std::cos(yaw) * side, f.z - std::sin(yaw) * side, f.yaw};
+}
+
+// The level's own objects: road, kerbs, cones and blocks, scenery and a start pad.
+J level_object(int l, const Route& r, const Start& first) {
+  J level = node("Level" + std::to_string(l));
+  inactive(level);
+  J road = node("Road");
+  J kerbs = node("Kerbs");
+  J obstacles = node("Obstacles");
+  J scenery = node("Scenery");
+  const std::vector<Segment> segs = segments(r);
+  const float w = r.width;
+  int n = 0;
+  for (const Segment& g : segs) {
+    const bool along_z = g.x0 == g.x1;
+    const float len = along_z ? std::fabs(g.z1 - g.z0) : std::fabs(g.x1 - g.x0);
+    const float cx = (g.x0 + g.x1) / 2, cz = (g.z0 + g.z1) / 2;
+    const std::string id = std::to_string(n++);
+    // The road surface reaches half a width past each end, so bends join without gaps.
+    if (along_z) {
+      scenegen::with_child(
+          road, look("Surface" + id, "plane", cx, 0.01f, cz, w, 1, len + w, "Transport_Road"));
+      scenegen::with_child(
+          road, look("Line" + id, "plane", cx, 0.015f, cz, 0.15f, 1, len, "Transport_RoadLine"));
+    } else {
+      scenegen::with_child(
+          road, look("Surface" + id, "plane", cx, 0.01f, cz, len + w, 1, w, "Transport_Road"));
+      scenegen::with_child(
+          road, look("Line" + id, "plane", cx, 0.015f, cz, len, 1, 0.15f, "Transport_RoadLine"));
+    }
+  }
+  // Kerbs: low solid strips along both sides of every segment, left open where the road turns
+  // and in front of the ramp.
+  n = 0;
+  for (std::size_t k = 0; k < segs.size(); ++k) {
+    const Segment& g = segs[k];
+    const bool along_z = g.x0 == g.x1;
+    const bool last = k + 1 == segs.size();
+    float a0 = along_z ? g.z0 : g.x0, a1 = along_z ? g.z1 : g.x1;
+    const float dir = a1 > a0 ? 1.0f : -1.0f;
+    // Open the corners (a road width) and the last 2 m before the ramp.
+    if (k > 0) a0 += dir * w / 2;
+    a1 -= dir * (last ? 2.0f : w / 2);
+    const float len = std::fabs(a1 - a0);
+    if (len < 1.0f) continue;
+    const float mid = (a0 + a1) / 2;
+    for (int s : {-1, 1}) {
+      const std::string name = "Kerb" + std::to_string(n++);
+      const std::string mat = (n % 2) ? "Transport_Kerb" : "Transport_KerbRed";
+      if (along_z)
+        scenegen::with_child(
+            kerbs, solid(name, g.x0 + s * (w / 2 + 0.15f), 0.12f, mid, 0.3f, 0.25f, len, mat));
+      else
+        scenegen::with_child(
+            kerbs, solid(name, mid, 0.12f, g.z0 + s * (w / 2 + 0.15f), len, 0.25f, 0.3f, mat));
+    }
+  }
+  // Cones in a slalom on the approach, from 6 m before the ramp outwards.
+  const Segment& approach = segs.back();
+  const float z_far = approach.z0;
+  for (int c = 0; c < r.cones; ++c) {
+    const float z = kRampFoot + 8.0f + c * ((z_far - kRampFoot - 12.0f) / std::max(1, r.cones));
+    const float x = ((c % 2) ? 1.0f : -1.0f) * (w / 2 - 1.4f);
+    scenegen::with_child(obstacles,
+                         prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
+  }
+  // Blocks narrowing the first side road, alternating sides.
+  if (segs.size() > 1) {
+    const Segment& side = segs[segs.size() - 2];
+    for (int b = 0; b < r.blocks; ++b) {
+      const float t = (b + 1.0f) / (r.blocks + 1.0f);
+      const float x = side.x0 + (side.x1 - side.x0) * t;
+      const float off = ((b % 2) ? 1.0f : -1.0f) * (w / 2 - 0.9f);
+      scenegen::with_child(obstacles, solid("Block" + std::to_string(b), x, 0.45f, side.z0 + off,
+                                            1.6f, 0.9f, 1.2f, "Transport_Block"));
+    }
+  }
+  // Scenery: trees and buildings beside the road, away from it and from the truck.
+  Lcg rng{static_cast<uint32_t>(1000 + l * 7919)};
+  n = 0;
+  for (const Segment& g : segs) {
+    const bool along_z = g.x0 == g.x1;
+    const float len = along_z ? std::fabs(g.z1 - g.z0) : std::fabs(g.x1 - g.x0);
+    const int count = static_cast<int>(len / 9.0f);
+    for (int k = 0; k < count; ++k) {
+      const float t = (k + 0.5f) / count;
+      const float side = (rng.next() < 0.5f) ? -1.0f : 1.0f;
+      const float off = w / 2 + 4.0f + rng.next() * 6.0f;
+      float x = g.x0 + (g.x1 - g.x0) * t, z = g.z0 + (g.z1 - g.z0) * t;
+      if (along_z)
+        x += side * off;
+      else
+        z += side * off;
+      const bool house = rng.next() < 0.3f;
+      if (house) {
+        if (along_z)
+          x += side * 4.0f;
+        else
+          z += side * 4.0f;
+      }
+      // Keep the truck's surroundings and every part of the road clear.
+      if (std::fabs(x) < 8.0f && z < kRampFoot + 6.0f) continue;
+      if (distance_to_road(segs, x, z) < w / 2 + (house ? 6.5f : 2.0f)) continue;
+      const std::string name = (house ? "Building" : "Tree") + std::to_string(n++);
+      if (house)
+        scenegen::with_child(
+            scenery, prefab("transport/building", name, x, 0, z, std::round(rng.next() * 3) * 90));
+      else
+        scenegen::with_child(scenery, prefab("transport/tree", name, x, 0, z));
+    }
+  }
+  // The pad under the level's first vehicle.
+  J pad = look("StartPad", "plane", first.x, 0.02f, first.z, 3.0f, 1, 6.0f, "Transport_StartPad");
+  rotate(pad, 0, first.yaw);
+  scenegen::with_child(level, std::move(road));
+  scenegen::with_child(level, std::move(kerbs));
+  scenegen::with_child(level, std::move(obstacles));
+  scenegen::with_child(level, std::move(scenery));
+  scenegen::with_child(level, std::move(pad));
+  return level;
+}
+
+// ------------------------------------------------------------------------------------------
+// The scenes
+
+enum class Mode { car, bike };
+
+struct VehiclePlace {
+  int level = -1;  // first level that uses the vehicle
+  bool second = false;
+  bool kit = false;
+};
+
+std::vector<VehiclePlace> places(const std::array<LevelVehicles, kLevels>& plan, int count) {
+  std::vector<VehiclePlace> out(static_cast<std::size_t>(count));
+  for (int l = 0; l < kLevels; ++l) {
+    const LevelVehicles& v = plan[static_cast<std::size_t>(l)];
+    auto& f = out[static_cast<std::size_t>(v.first)];
+    if (f.level < 0) f = {l, false, v.kit};
+    if (v.second >= 0) {
+      auto& s = out[static_cast<std::size_t>(v.second)];
+      if (s.level < 0) s = {l, true, v.kit};
+    }
+  }
+  for (int n = 0; n < count; ++n)
+    if (out[static_cast<std::size_t>(n)].level < 0)
+      throw std::runtime_error("vehicle " + std::to_string(n) + " is in no level's plan");
+  return out;
+}
+
+const char* car_prefab(int n) {
+  static constexpr const char* cars[] = {kSedan, kPickup, kSuv, kSportsCar, kPoliceCar};
+  return cars[n % 5];
+}
+
+// Where a vehicle starts: on the route of the first level that uses it.
+Start start_of(const VehiclePlace& p) {
+  const Route& r = kRoutes[static_cast<std::size_t>(p.level)];
+  return p.second ? second_start(r) : first_start(r);
+}
+
+J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
+  const Start s = start_of(p);
+  const char* file = nullptr;
+  if (mode == Mode::bike && p.kit)
+    file = p.level <= 4 && !p.second ? kPoliceBike : kStreetBike;
+  else
+    file = car_prefab(n);
+  J v = prefab(file, "Vehicle" + std::to_string(n), s.x, 0, s.z, s.yaw);
+  v["active"] = false;
+  // The loading point detector goes on the prefab's "Detector" child, a direct child of the
+  // vehicle's root (docs/vehicles.md).
+  const char* detector = mode == Mode::car ? "ParkingPointCollider" : "ParkingPointCollider_Bike";
+  v["overrides"]["Detector"]["components"] = arr({J{{"type", detector}}});
+  if (mode == Mode::bike && p.kit) {
+    // The rider's fall fails the level (through the scene's rider-fall handler).
+    v["overrides"]["Lean/Rider"]["fields"]["RiderAnimation"]["on_fall"] =
+        arr({binding("/FallHandler:onfailfall", "onfailfall")});
+  }
+  return v;
+}
+
+J hud(Mode mode) {
+  const bool car = mode == Mode::car;
+  const std::string hud_type = car ? "UiManager" : "UiManager_Bike";
+  const std::string target = "/Canvas:" + hud_type;
+  J canvas = ui("Canvas", stretch());
+
+  // Countdown display and time-up banner.
+  J timer = ui("Timer", rect(0.5f, 0, 0, 16, 220, 70, 0.5f, 0));
+  inactive(timer);
+  scenegen::with_component(timer, image(rgba(0, 0, 0, 0.5f)));
+  scenegen::with_child(timer, label("Text", stretch(), "00:00", 44, rgba(1, 0.95f, 0.6f)));
+  scenegen::with_child(canvas, std::move(timer));
+  J banner = ui("TimeUpBanner", rect(0.5f, 0.3f, 0, 0, 900, 110));
+  inactive(banner);
+  scenegen::with_component(banner, image(rgba(0.7f, 0.08f, 0.06f, 0.85f)));
+  scenegen::with_child(banner, label("Text", stretch(), "", 48));
+  scenegen::with_child(canvas, std::move(banner));
+
+  // Buttons of the running level.
+  J pause = button("Pause", rect(0, 0, 20, 16, 96, 96, 0, 0), "II", rgba(0.1f, 0.1f, 0.12f, 0.7f),
+                   arr({binding(target, "PauseButton")}));
+  inactive(pause);
+  scenegen::with_child(canvas, std::move(pause));
+  scenegen::with_child(
+      canvas, button("Reset", rect(0, 0, 130, 16, 96, 96, 0, 0), "R", rgba(0.1f, 0.1f, 0.12f, 0.7f),
+                     arr({binding(target, "ResetPosition")})));
+  if (car) {
+    J coins = ui("Coins", rect(1, 0, -20, 16, 220, 60, 1, 0));
+    scenegen::with_component(coins, image(rgba(0, 0, 0, 0.45f)));
+    scenegen::with_child(coins, label("Text", stretch(), "0", 34, rgba(1, 0.82f, 0.2f)));
+    scenegen::with_child(canvas, std::move(coins));
+    scenegen::with_child(
+        canvas, button("MoreApps", rect(1, 0, -20, 90, 220, 56, 1, 0), "MORE GAMES",
+                       rgba(0.2f, 0.45f, 0.85f, 0.85f), arr({binding(target, "moreapps")})));
+  }
+
+  // The loading gauge: ParkingImage holds one image, the fill that the loading points drive.
+  J gauge = ui("ParkingImage", rect(0.5f, 0.62f, 0, 0, 140, 140));
+  inactive(gauge);
+  J fill = ui("Fill", stretch());
+  scenegen::with_component(fill, J{{"type", "Image"},
+                                   {"sprite", "ring.png"},
+                                   {"color", rgba(0.25f, 0.85f, 0.3f)},
+                                   {"fill_method", "radial"},
+                                   {"fill_amount", 0.0f}});
+  scenegen::with_child(gauge, std::move(fill));
+  scenegen::with_child(gauge, label("Label", rect(0.5f, 1, 0, 22, 300, 40), "LOADING", 26));
+  scenegen::with_child(canvas, std::move(gauge));
+
+  J tutorial = ui("Tutorial", rect(0.5f, 0.8f, 0, 0, 900, 90));
+  inactive(tutorial);
+  scenegen::with_component(tutorial, image(rgba(0, 0, 0, 0.55f)));
+  scenegen::with_child(
+      tutorial,
+      label("Text", stretch(), "Drive onto the yellow spot on the truck and hold still", 30));
+  scenegen::with_child(canvas, std::move(tutorial));
+
+  // Panels.
+  J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
+  scenegen::with_child(box_of(pause_panel),
+                       button("Resume", rect(0.5f, 0.42f, 0, 0, 360, 80), "RESUME",
+                              rgba(0.2f, 0.65f, 0.3f), arr({binding(target, "ResumeButton")})));
+  scenegen::with_child(box_of(pause_panel),
+                       button("Restart", rect(0.5f, 0.62f, 0, 0, 360, 80), "RESTART",
+                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
+  scenegen::with_child(box_of(pause_panel),
+                       button("Home", rect(0.5f, 0.82f, 0, 0, 360, 80), "HOME",
+                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
+  scenegen::with_child(canvas, std::move(pause_panel));
+
+  J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
+  if (car) {
+    scenegen::with_child(box_of(complete), label("Coins", rect(0.5f, 0.3f, 0, 0, 500, 50), "0", 34,
+                                                 rgba(1, 0.82f, 0.2f)));
+    scenegen::with_child(box_of(complete),
+                         label("Time", rect(0.5f, 0.42f, 0, 0, 500, 50), "0 : 0", 34));
+  }
+  scenegen::with_child(box_of(complete),
+                       button("Next", rect(0.5f, 0.58f, 0, 0, 360, 70), "NEXT LEVEL",
+                              rgba(0.2f, 0.65f, 0.3f), arr({binding(target, "NextLevelButton")})));
+  scenegen::with_child(box_of(complete),
+                       button("Restart", rect(0.3f, 0.8f, 0, 0, 240, 70), "RESTART",
+                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
+  scenegen::with_child(box_of(complete),
+                       button("Home", rect(0.7f, 0.8f, 0, 0, 240, 70), "HOME",
+                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
+  if (car)
+    scenegen::with_child(box_of(complete), button("Continue", rect(0.5f, 0.95f, 0, 0, 240, 50),
+                                                  "CONTINUE", rgba(0.2f, 0.45f, 0.85f),
+                                                  arr({binding(target, "victory_continue")})));
+  scenegen::with_child(canvas, std::move(complete));
+
+  if (car) {
+    J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
+    scenegen::with_child(box_of(success), button("Next", rect(0.5f, 0.55f, 0, 0, 360, 80),
+                                                 "NEXT LEVEL", rgba(0.2f, 0.65f, 0.3f),
+                                                 arr({binding(target, "NextLevelButton")})));
+    scenegen::with_child(box_of(success),
+                         button("Home", rect(0.5f, 0.78f, 0, 0, 360, 80), "HOME",
+                                rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
+    scenegen::with_child(canvas, std::move(success));
+  }
+
+  J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
+  scenegen::with_child(box_of(fail),
+                       button("Restart", rect(0.5f, 0.5f, 0, 0, 360, 80), "RESTART",
+                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
+  scenegen::with_child(box_of(fail),
+                       button("Home", rect(0.5f, 0.72f, 0, 0, 360, 80), "HOME",
+                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
+  scenegen::with_child(canvas, std::move(fail));
+
+  // The driving controls: pedals and steering on the screen, inactive until the level starts.
+  auto controls = [&](const std::string& name, bool bikes) {
+    J c = ui(name, stretch());
+    inactive(c);
+    const std::string path = "/Canvas/" + name;
+    auto pedal = [&](const std::string& n, J r, const std::string& caption) {
+      J b = ui(n, std::move(r));
+      scenegen::with_component(b, image(rgba(1, 1, 1, 0.25f)));
+      scenegen::with_component(b, J{{"type", "Button"}, {"on_click", J::array()}});
+      scenegen::with_child(b, label("Label", stretch(), caption, 34));
+      return b;
+    };
+    scenegen::with_child(c, pedal("Left", rect(0, 1, 30, -30, 150, 150, 0, 1), "<"));
+    scenegen::with_child(c, pedal("Right", rect(0, 1, 200, -30, 150, 150, 0, 1), ">"));
+    scenegen::with_child(c, pedal("Brake", rect(1, 1, -200, -30, 150, 150, 1, 1), "BRAKE"));
+    scenegen::with_child(c, pedal("Throttle", rect(1, 1, -30, -30, 150, 190, 1, 1), "GO"));
+    scenegen::with_child(c, pedal("Handbrake", rect(1, 1, -370, -30, 130, 110, 1, 1), "HB"));
+    scenegen::with_component(c, J{{"type", "DrivingControls"},
+                                  {"throttle_button", path + "/Throttle:Button"},
+                                  {"brake_button", path + "/Brake:Button"},
+                                  {"left_button", path + "/Left:Button"},
+                                  {"right_button", path + "/Right:Button"},
+                                  {"handbrake_button", path + "/Handbrake:Button"},
+                                  {"bikes", bikes}});
+    return c;
+  };
+  scenegen::with_child(canvas, controls("CarController", false));
+  if (!car) scenegen::with_child(canvas, controls("BikeController", true));
+
+  // The HUD controller and the countdown.
+  J manager{{"type", hud_type},
+            {"Pause", "/Canvas/Pause"},
+            {"Reset", "/Canvas/Reset"},
+            {"PausePannel", "/Canvas/PausePannel"},
+            {"CompletePannel", "/Canvas/CompletePannel"},
+            {"FailPannel", "/Canvas/FailPannel"},
+            {"ParkingImage", "/Canvas/ParkingImage"},
+            {"Timer", "/Canvas/Timer"},
+            {"Messages", arr({"Drive onto the loading spot", "Well done", "Time is up"})},
+            {"TutorialText", "/Canvas/Tutorial/Text"},
+            {"Tutorial", "/Canvas/Tutorial"},
+            {"NumContainer", 0},
+            {"audio", "/Sounds/Click"}};
+  if (car) {
+    manager["success"] = "/Canvas/Success";
+    manager["CoinsText"] = "/Canvas/Coins/Text:Text";
+    manager["SuccessCoinsText"] = "/Canvas/CompletePannel/Box/Coins:Text";
+    manager["SuccessTimeText"] = "/Canvas/CompletePannel/Box/Time:Text";
+    manager["cam"] = "/CarCamera";
+  } else {
+    manager["policesiren"] = "/PoliceSiren";
+    manager["cam"] = "/BikeCamera";
+    manager["vexcam"] = "/CarCamera";
+    manager["audiosource"] = "/Sounds/Click";
+  }
+  scenegen::with_component(canvas, std::move(manager));
+  J countdown{{"type", car ? "TimeController" : "TimeController_Bike"},
+              {"timecounterText", "/Canvas/Timer/Text:Text"},
+              {"TimeUptext", "/Canvas/TimeUpBanner/Text:Text"},
+              {"timeToCompleteLevels", car ? J(kCarTimes) : J(kBikeTimes)}};
+  scenegen::with_component(canvas, std::move(countdown));
+  return canvas;
+}
+
+J camera_object(const std::string& name, const std::string& follower) {
+  J cam = node(name, 0, 4, 12);
+  inactive(cam);
+  scenegen::with_component(cam, J{{"type", "Camera"}, {"field_of_view", 60}});
+  scenegen::with_component(cam, J{{"type", follower}});
+  return cam;
+}
+
+J scene(Mode mode) {
+  const bool car = mode == Mode::car;
+  const auto& plan = car ? kCarPlan : kBikePlan;
+  const int count = car ? kCarVehicles : kBikeVehicles;
+  const std::vector<VehiclePlace> where = places(plan, count);
+
+  J objects = J::array();
+  J sun = node("Sun", 0, 50, 0);
+  rotate(sun, 50, -30);
+  scenegen::with_component(sun, J{{"type", "Light"}, {"intensity", 1.0f}, {"ambient", 0.4f}});
+  objects.push_back(std::move(sun));
+
+  J ground = node("Ground", 0, 0, 0);
+  J ground_look = look("Surface", "plane", 0, 0, 0, 600, 1, 600, "Transport_Ground");
+  scenegen::with_child(ground, std::move(ground_look));
+  J ground_body = node("Body", 0, -0.5f, 0);
+  scale(ground_body, 600, 1, 600);
+  scenegen::with_component(ground_body, box_collider());
+  scenegen::with_child(ground, std::move(ground_body));
+  objects.push_back(std::move(ground));
+
+  // The truck, with the end positions on its deck.
+  J truck = prefab("transport/truck", "Truck", 0, 0, 0);
+  J ends = J::array();
+  for (int n = 0; n < count; ++n) {
+    const float z = where[static_cast<std::size_t>(n)].second ? kRearSlot : kFrontSlot;
+    J e = prefab("transport/loading_spot", "EndPosition" + std::to_string(n), 0, kDeckTop, z);
+    e["active"] = false;
+    ends.push_back(std::move(e));
+  }
+  truck["overrides"] = {{"EndPositions", {{"children", ends}}}};
+  if (car)
+    truck["components"] = arr(
+        {J{{"type", "levelobjects"}, {"plank1", "/Truck/Plank1"}, {"plank2", "/Truck/Plank2"}}});
+  objects.push_back(std::move(truck));
+
+  J vehicles = node("Vehicles");
+  for (int n = 0; n < count; ++n)
+    scenegen::with_child(vehicles, vehicle_object(mode, n, where[static_cast<std::size_t>(n)]));
+  objects.push_back(std::move(vehicles));
+
+  J levels = node("Levels");
+  for (int l = 0; l < kLevels; ++l) {
+    const int first = plan[static_cast<std::size_t>(l)].first;
+    scenegen::with_child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)],
+                                              start_of(where[static_cast<std::size_t>(first)])));
+  }
+  objects.push_back(std::move(levels));
+
+  objects.push_back(camera_object("CarCamera", "ChaseCamera"));
+  if (!car) objects.push_back(camera_object("BikeCamera", "BikeCamera"));
+
+  J sounds = node("Sounds");
+  J click = node("Click");
+  scenegen::with_component(click, J{{"type", "AudioSource"}, {"clip", "click"}});
+  scenegen::with_child(sounds, std::move(click));
+  objects.push_back(std::move(sounds));
+  if (!car) {
+    J siren = node("PoliceSiren");
+    inactive(siren);
+    scenegen::with_component(siren, J{{"type", "AudioSource"},
+                                      {"clip", "siren"},
+                                      {"loop", true},
+                                      {"play_on_awake", true},
+                                      {"volume", 0.6f}});
+    objects.push_back(std::move(siren));
+    J fall = node("FallHandler");
+    scenegen::with_component(fall, J{{"type", "onfailfall"}});
+    objects.push_back(std::move(fall));
+  }
+
+  objects.push_back(hud(mode));
+
+  // The set-up controller.
+  J setup{{"type", car ? "GameController" : "GameController_Bike"}};
+  J list = J::array(), ends_list = J::array(), level_list = J::array();
+  for (int n = 0; n < count; ++n) {
+    list.push_back("/Vehicles/Vehicle" + std::to_string(n));
+    ends_list.push_back("/Truck/EndPositions/EndPosition" + std::to_string(n));
+  }
+  for (int l = 0; l < kLevels; ++l) level_list.push_back("/Levels/Level" + std::to_string(l));
+  setup["vehicles"] = list;
+  setup["Levels"] = level_list;
+  setup["endPositions"] = ends_list;
+  setup["CarController"] = "/Canvas/CarController";
+  if (!car) setup["BikeController"] = "/Canvas/BikeController";
+  setup["CarCamera"] = "/CarCamera";
+  if (!car) setup["BikeCamera"] = "/BikeCamera";
+  J controller = node("GameController");
+  scenegen::with_component(controller, std::move(setup));
+  objects.push_back(std::move(controller));
+
+  // The materials ("Transport_...") are shared ones, in assets/materials.json.
+  return J{{"name", car ? "CarTransfer" : "BikeTransport"}, {"objects", objects}};
+}
+
+// Each slot's allotted time must leave a careful player enough time in both levels using it.
+void check_times(Mode mode) {
+  const auto& plan = mode == Mode::car ? kCarPlan : kBikePlan;
+  const auto& times = mode == Mode::car ? kCarTimes : kBikeTimes;
+  for (int l = 0; l < kLevels; ++l) {
+    const LevelVehicles& v = plan[static_cast<std::size_t>(l)];
+    const int deliveries = v.second >= 0 ? 2 : 1;
+    const float needed =
+        deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
+        (deliveries - 1) * 1.0f;
+    if (static_cast<float>(times[static_cast<std::size_t>(l % 10)]) < needed)
+      throw std::runtime_error(std::string(mode == Mode::car ? "CarTransfer" : "BikeTransport") +
+                               ": the allotted time of slot " + std::to_string(l % 10) +
+                               " is below the " + std::to_string(static_cast<int>(needed)) +
+                               " s that level " + std::to_string(l) + " needs");
+  }
+}
+
+void generate(const std::filesystem::path& out) {
+  if (std::getenv("SCENEGEN_TRANSPORT_TIMES"))
+    for (int l = 0; l < kLevels; ++l)
+      std::fprintf(stderr, "level %d: route %.0f m\n", l,
+                   route_length(kRoutes[static_cast<std::size_t>(l)]));
+  check_times(Mode::car);
+  check_times(Mode::bike);
+  const std::filesystem::path prefabs = out / "scenes" / "prefabs" / "transport";
+  scenegen::write_json(prefabs / "truck.json", truck_prefab());
+  scenegen::write_json(prefabs / "loading_spot.json", loading_spot_prefab());
+  scenegen::write_json(prefabs / "cone.json", cone_prefab());
+  scenegen::write_json(prefabs / "tree.json", tree_prefab());
+  scenegen::write_json(prefabs / "building.json", building_prefab());
+  scenegen::write_json(out / "scenes" / "CarTransfer.json", scene(Mode::car));
+  scenegen::write_json(out / "scenes" / "BikeTransport.json", scene(Mode::bike));
+}
+
+scenegen::Register reg("transport", generate);
+
+}  // namespace

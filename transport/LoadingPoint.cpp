@@ -1,0 +1,88 @@
+#include "transport/LoadingPoint.h"
+
+#include "core/PrefKeys.h"
+#include "core/StaticVariable.h"
+#include "platform/vehicles/vehicles.h"
+
+namespace loadspot {
+
+bool LoadingPoint::level_in_play() const { return !engine::runtime().scenes().load_pending(); }
+
+std::optional<engine::RayHit> LoadingPoint::look_down() const {
+  engine::RayFilter filter;
+  filter.ignore = object().get_component_in_parent<engine::RigidBody>();
+  return engine::raycast(object().position(), {0.0f, -1.0f, 0.0f}, RayLength, filter);
+}
+
+engine::Image* LoadingPoint::gauge() const {
+  LevelHud* h = hud();
+  if (!h || !h->ParkingImage) return nullptr;
+  return h->ParkingImage->get_component_in_children<engine::Image>(true);
+}
+
+void LoadingPoint::show_gauge(bool shown) const {
+  if (LevelHud* h = hud()) set_active(h->ParkingImage.get(), shown);
+}
+
+std::optional<int32_t> LoadingPoint::level() const {
+  if (LevelHud* h = hud()) return h->level_index();
+  return std::nullopt;
+}
+
+void LoadingPoint::freeze(engine::Collider& spot) {
+  if (engine::Object* vehicle = object().parent()) set_active(vehicle->child(0), false);
+  if (auto* body = object().get_component_in_parent<engine::RigidBody>()) body->set_kinematic(true);
+  spot.set_enabled(false);
+}
+
+void LoadingPoint::count_delivery() {
+  StaticVariable::count += 1;
+  engine::log().info("count= " + std::to_string(StaticVariable::count));
+  if (StaticVariable::count >= 1) invoke("NextCarSelection", HandOverDelay);
+
+  const std::optional<int32_t> l = level();
+  if (!l || *l < 0 || *l >= TransportPlan::Levels) return;
+  const int32_t needed = (*mode().plan)[static_cast<std::size_t>(*l)].deliveries;
+  const bool won = needed == 1 || (needed == 2 && StaticVariable::count == 2);
+  if (!won) return;
+
+  auto& rt = engine::runtime();
+  rt.time().time_scale = 0.0f;
+  if (LevelHud* h = hud()) h->SuccessPannel();
+  if (TransportSetup* s = setup()) stop_controls_on_win(*s, *l);
+  const int32_t unlocked = rt.prefs().get_int(mode().unlocked_key, *l) + 1;
+  rt.prefs().set_int(mode().unlocked_key, unlocked);
+  StaticVariable::count = 0;
+  if (*l == 0 || *l == 15) engine::log().info("Level Index = " + std::to_string(unlocked));
+  if (*l == 1 || *l == 16) engine::log().info("lock: " + std::to_string(unlocked));
+}
+
+engine::Component* LoadingPoint::detector_of(engine::Object* vehicle) const {
+  return vehicle ? vehicle->get_component_in_children(type(), true) : nullptr;
+}
+
+void LoadingPoint::retire(int32_t r) {
+  TransportSetup* s = setup();
+  if (!s) return;
+  engine::Object* end = s->end_position(r);
+  set_active(end, false);
+  engine::log().info("instacne endpoint" + (end ? end->name() : std::string("null")));
+  if (engine::Component* d = detector_of(s->vehicle(r))) d->set_enabled(false);
+}
+
+void LoadingPoint::bring_in(int32_t b, bool enable_car) {
+  TransportSetup* s = setup();
+  if (!s) return;
+  s->VehicleSelection(b);
+  set_active(s->end_position(b), true);
+  engine::Object* v = s->vehicle(b);
+  if (engine::Component* d = detector_of(v)) d->set_enabled(true);
+  if (enable_car && v)
+    if (auto* car = v->get_component<vehicles::CarDriver>()) car->set_enabled(true);
+}
+
+ENGINE_REGISTER_COMPONENT(LoadingPoint, t) {
+  t.op("NextCarSelection", &LoadingPoint::NextCarSelection);
+}
+
+}  // namespace loadspot

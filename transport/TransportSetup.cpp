@@ -1,0 +1,67 @@
+#include "transport/TransportSetup.h"
+
+#include "platform/vehicles/vehicles.h"
+
+namespace loadspot {
+
+namespace {
+void set_active(engine::Object* o, bool active) {
+  if (o) o->set_active(active);
+}
+}  // namespace
+
+std::optional<int32_t> TransportSetup::level() const {
+  if (LevelHud* h = hud()) return h->level_index();
+  return std::nullopt;
+}
+
+void TransportSetup::VehicleSelection(int32_t num) {
+  set_active(end_position(num), true);
+  engine::Object* v = vehicle(num);
+  if (!v) return;
+  v->set_active(true);
+  set_active(v->child(0), true);
+  auto* car = v->get_component<vehicles::CarDriver>();
+  vehicles::VehicleSettings::set_player_vehicle(car);
+  if (car) car->player_control = true;
+}
+
+void TransportSetup::LevelCheckForRotation() {
+  const std::optional<int32_t> l = level();
+  if (!l) return;
+  if (*l >= 0 && *l < TransportPlan::Levels) set_active(level_object(*l), true);
+  if (*l == 0)
+    if (LevelHud* h = hud()) set_active(h->Timer.get(), true);
+  level_objects_shown(*l);
+}
+
+void TransportSetup::begin_level() {
+  auto& rt = engine::runtime();
+  rt.device().set_sleep_timeout(engine::Device::sleep_never);
+  if (!hud())
+    engine::log().warning(std::string(type().name) + " " + object().path() +
+                          ": no HUD controller runs in the scene; no level is started");
+  LevelCheckForRotation();
+  rt.time().time_scale = 1.0f;
+}
+
+void TransportSetup::aim_chase_camera(engine::Object* vehicle) const {
+  if (!CarCamera) return;
+  if (auto* camera = CarCamera->get_component<vehicles::ChaseCamera>()) camera->set_target(vehicle);
+}
+
+void TransportSetup::show_timer_and_pause() const {
+  if (LevelHud* h = hud()) {
+    set_active(h->Timer.get(), true);
+    set_active(h->Pause.get(), true);
+  }
+}
+
+ENGINE_REGISTER_COMPONENT(TransportSetup, t) {
+  t.base<LevelSetup>()
+      .field("endPositions", &TransportSetup::endPositions)
+      .op("VehicleSelection", &TransportSetup::VehicleSelection)
+      .op("LevelCheckForRotation", &TransportSetup::LevelCheckForRotation);
+}
+
+}  // namespace loadspot
