@@ -1,0 +1,113 @@
+#include "parking/ParkingBay.h"
+
+namespace loadspot {
+
+void ParkingBay::warn(const std::string& what) const {
+  engine::log().warning(std::string(type().name) + " " + object().path() + ": " + what);
+}
+
+int32_t ParkingBay::level() const {
+  const ParkingHud* h = hud();
+  return h ? h->level_index() : -1;
+}
+
+engine::Object* ParkingBay::player_vehicle() const {
+  const ParkingLevelSetup* s = setup();
+  return s ? s->vehicle(0) : nullptr;
+}
+
+void ParkingBay::on_trigger_enter(engine::Collider& other) {
+  if (!other.object().compare_tag("Player")) return;
+  if (parked_) return;
+  if (!setup() || !hud()) {
+    warn(
+        "the player arrived but the scene runs no set-up controller or HUD controller; "
+        "the arrival is ignored");
+    return;
+  }
+  parked_ = true;
+  arrive(other);
+}
+
+void ParkingBay::on_frame() {
+  const ParkingHud* h = hud();
+  if (!h) return;
+  const engine::Object* holder = h->ParkingImage.get();
+  if (!holder || !holder->active_in_scene()) return;
+  if (engine::Image* g = h->gauge()) g->set_fill_amount(g->fill_amount() + GaugeStepPerFrame);
+}
+
+void ParkingBay::Successfunc() {
+  if (ParkingHud* h = hud()) h->SuccessPannel();
+  engine::runtime().time().time_scale = 0.0f;
+  if (ParkingHud* h = hud())
+    if (engine::Object* holder = h->ParkingImage.get()) holder->set_active(false);
+}
+
+void ParkingBay::disable_collider(engine::Object& vehicle, engine::Collider::Shape shape,
+                                  const char* shape_name) {
+  for (engine::Collider* c : vehicle.get_components<engine::Collider>()) {
+    if (c->shape() == shape) {
+      c->set_enabled(false);
+      return;
+    }
+  }
+  warn("the arriving object " + vehicle.path() + " has no " + shape_name +
+       " collider to switch off");
+}
+
+void ParkingBay::log_arrival(const engine::Object& vehicle) {
+  engine::log().info("col is   " + vehicle.name());
+}
+
+void ParkingBay::show_gauge() {
+  if (ParkingHud* h = hud())
+    if (engine::Object* holder = h->ParkingImage.get()) holder->set_active(true);
+}
+
+void ParkingBay::switch_to_orbit_view() {
+  ParkingLevelSetup* s = setup();
+  if (!s) return;
+  if (engine::Object* o = s->camrotate.get()) o->set_active(true);
+  if (engine::Object* o = s->CarCamera.get()) o->set_active(false);
+  if (engine::Object* o = s->CarController.get()) o->set_active(false);
+}
+
+void ParkingBay::hide_vehicle_child(std::initializer_list<std::size_t> path) {
+  engine::Object* o = player_vehicle();
+  if (!o) return;
+  std::string where = "vehicles[0]";
+  for (std::size_t index : path) {
+    where += " child " + std::to_string(index);
+    o = o->child(index);
+    if (!o) {
+      warn(where + " does not exist; nothing is hidden");
+      return;
+    }
+  }
+  o->set_active(false);
+}
+
+void ParkingBay::freeze_vehicle() {
+  engine::Object* v = player_vehicle();
+  if (!v) return;
+  if (auto* body = v->get_component<engine::RigidBody>()) {
+    body->set_kinematic(true);
+  } else {
+    warn("vehicles[0] " + v->path() + " has no rigid body to freeze");
+  }
+}
+
+void ParkingBay::schedule_success() { invoke("Successfunc", SuccessDelaySeconds); }
+
+bool ParkingBay::raise_progress(const char* key) {
+  const int32_t l = level();
+  if (l < 0 || l >= ParkingLevelSetup::LevelCount) return false;
+  engine::Preferences& prefs = engine::runtime().prefs();
+  prefs.set_int(key, prefs.get_int(key, l) + 1);
+  return true;
+}
+
+ENGINE_REGISTER_COMPONENT(ParkingBay, t) { t.op("Successfunc", &ParkingBay::Successfunc); }
+
+}  // namespace loadspot

@@ -1,0 +1,68 @@
+#pragma once
+// The parking bay of a parking level: a trigger volume in the level's layout. When the player
+// vehicle arrives, the bay freezes it, takes the driving controls and the chase camera away,
+// switches to the orbiting view, shows the HUD's parking gauge (which then fills by 0.005 a
+// frame), raises the mode's unlocked-level progress at once, and 5.0 s of game time later shows
+// the success panel and stops the clock (Successfunc).
+//
+// ParkingPointCollider_CarParking and ParkingPointCollider_BikeParking derive from it: each runs
+// its own arrival sequence (which collider and vehicle child it switches off, which key it
+// raises, what it logs) from the steps below.
+//
+// A bay takes one arrival: once the vehicle has parked, a later "Player" collider entering the
+// trigger (another collider of the vehicle, say) changes nothing, so one win raises the progress
+// once and shows the success panel once.
+
+#include <cstdint>
+#include <string>
+
+#include "core/ParkingHud.h"
+#include "parking/ParkingLevelSetup.h"
+#include "platform/engine/engine.h"
+
+namespace loadspot {
+
+class ParkingBay : public engine::Component {
+  ENGINE_COMPONENT(ParkingBay)
+ public:
+  static constexpr double SuccessDelaySeconds = 5.0;
+  static constexpr float GaugeStepPerFrame = 0.005f;
+
+  void on_trigger_enter(engine::Collider& other) override;
+  // The gauge step.
+  void on_frame() override;
+
+  // Ends the level as won: the success panel, the clock stopped, the gauge hidden.
+  void Successfunc();
+
+  // True once a vehicle has parked in this bay.
+  bool parked() const { return parked_; }
+
+ protected:
+  virtual ParkingLevelSetup* setup() const = 0;
+  virtual ParkingHud* hud() const = 0;
+  // The arrival sequence of the mode, for a collider tagged "Player" arriving first.
+  virtual void arrive(engine::Collider& other) = 0;
+
+  // Steps the arrival sequences are made of. Each leaves out what the scene does not have and
+  // says so in the log.
+  void disable_collider(engine::Object& vehicle, engine::Collider::Shape shape,
+                        const char* shape_name);
+  void log_arrival(const engine::Object& vehicle);
+  void show_gauge();
+  // camrotate on, CarCamera off, CarController off.
+  void switch_to_orbit_view();
+  void hide_vehicle_child(std::initializer_list<std::size_t> path);
+  void freeze_vehicle();
+  void schedule_success();
+  // The unlock rule: K = (K read with default L) + 1 for L in 0 to 49. Returns whether it wrote.
+  bool raise_progress(const char* key);
+  int32_t level() const;
+  engine::Object* player_vehicle() const;
+  void warn(const std::string& what) const;
+
+ private:
+  bool parked_ = false;
+};
+
+}  // namespace loadspot

@@ -1,0 +1,17 @@
+#pragma once
+// The parking bay of the "Parking" scene: the car arriving wins the level. It hides child 7 of
+// the car, switches off the car's mesh collider and raises "UnlockedLevelsParking".
+
+#include "parking/ParkingBay.h"
+
+namespace loadspot {
+
+class ParkingPointCollider_CarParking : public ParkingBay {
+  ENGINE_COMPONENT(ParkingPointCollider_CarParking)
+ protected:
+  ParkingLevelSetup* setup() const override;
+  ParkingHud* hud() const override;
+  void arrive(engine::Collider& other) override;
+};
+
+}  // namespace loadspot

@@ -1,0 +1,1206 @@
+// The parking scenes "Parking" (a car) and "BikeParking" (the parking bike): 50 level layouts
+// each, the HUD, cameras and the player vehicle, written from the level table below.
+//
+// A level is one row: a theme and three numbers (see Row). Each theme turns its row into a
+// route (the line a careful driver follows from the start marker to the bay), the bay at the
+// route's end, cones lining the route, and the theme's own obstacles and barriers. Difficulty
+// grows with the level: the bay's free width shrinks from level 0 to level 49, and the bands
+// go from straight drives to turns, reversing in, slaloms and moving barriers.
+//
+// Before anything is written every level is checked: the vehicle, swept along the route with
+// a safety margin, must touch no obstacle and no fixed barrier, the turns must suit the
+// vehicle's turning circle, and the bay must be reached straight on over its last metres. The
+// countdown's ten allotted times are derived from the routes (see allotted_time). A table that
+// fails a check stops the generator with a message naming the level.
+//
+// docs/levels-parking.md tells how to add or change a level.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/scenegen/scenegen.h"
+
+namespace {
+
+using scenegen::ordered_json;
+
+constexpr int kLevels = 50;
+constexpr int kSlots = 10;
+constexpr double kPi = 3.14159265358979323846;
+
+// ---------------------------------------------------------------------------------------------
+// Numbers and small JSON helpers
+
+double num(double x) {
+  double r = std::round(x * 1000.0) / 1000.0;
+  return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+ordered_json vec3(double x, double y, double z) {
+  return ordered_json::array({num(x), num(y), num(z)});
+}
+ordered_json vec2(double x, double y) { return ordered_json::array({num(x), num(y)}); }
+ordered_json rgba(double r, double g, double b, double a = 1.0) {
+  return ordered_json::array({num(r), num(g), num(b), num(a)});
+}
+
+ordered_json named(const std::string& name) {
+  ordered_json o;
+  o["name"] = name;
+  return o;
+}
+
+void place(ordered_json& o, double x, double y, double z, double yaw = 0.0) {
+  o["position"] = vec3(x, y, z);
+  if (num(yaw) != 0.0) o["rotation"] = vec3(0, yaw, 0);
+}
+
+void add(ordered_json& o, ordered_json component) {
+  o["components"].push_back(std::move(component));
+}
+void child(ordered_json& o, ordered_json c) { o["children"].push_back(std::move(c)); }
+
+ordered_json renderer(const std::string& mesh, const std::string& material) {
+  return {{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", ordered_json::array({material})}};
+}
+
+ordered_json box_collider(bool trigger, ordered_json size = nullptr,
+                          ordered_json center = nullptr) {
+  ordered_json c = {{"type", "Collider"}, {"shape", "box"}};
+  if (trigger) c["is_trigger"] = true;
+  if (!size.is_null()) c["size"] = std::move(size);
+  if (!center.is_null()) c["center"] = std::move(center);
+  return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plane geometry for the checks
+
+struct P2 {
+  double x = 0, z = 0;
+};
+P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.z + b.z}; }
+P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.z - b.z}; }
+P2 operator*(P2 a, double s) { return {a.x * s, a.z * s}; }
+double dot(P2 a, P2 b) { return a.x * b.x + a.z * b.z; }
+double length(P2 a) { return std::sqrt(dot(a, a)); }
+P2 unit(P2 a) { return a * (1.0 / length(a)); }
+// Heading in degrees of a direction (yaw 0 faces +Z, yaw 90 faces +X).
+double yaw_of(P2 d) { return std::atan2(d.x, d.z) * 180.0 / kPi; }
+P2 dir_of(double yaw) { return {std::sin(yaw * kPi / 180.0), std::cos(yaw * kPi / 180.0)}; }
+// The lateral axis to the right of a heading.
+P2 right_of(P2 d) { return {d.z, -d.x}; }
+
+// An oriented rectangle on the ground: centre, heading, half extents (across, along).
+struct Rect {
+  P2 c;
+  double yaw = 0;
+  double hw = 0, hl = 0;
+  std::array<P2, 4> corners() const {
+    P2 f = dir_of(yaw), r = right_of(f);
+    return {c + f * hl + r * hw, c + f * hl - r * hw, c - f * hl - r * hw, c - f * hl + r * hw};
+  }
+};
+
+bool overlaps(const Rect& a, const Rect& b) {
+  const auto ca = a.corners(), cb = b.corners();
+  for (const Rect* r : {&a, &b}) {
+    P2 f = dir_of(r->yaw);
+    for (P2 axis : {f, right_of(f)}) {
+      double amin = 1e9, amax = -1e9, bmin = 1e9, bmax = -1e9;
+      for (P2 p : ca) amin = std::min(amin, dot(p, axis)), amax = std::max(amax, dot(p, axis));
+      for (P2 p : cb) bmin = std::min(bmin, dot(p, axis)), bmax = std::max(bmax, dot(p, axis));
+      if (amax < bmin || bmax < amin) return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The two vehicles
+
+struct Vehicle {
+  const char* scene;
+  double width, length;  // footprint
+  double turn_radius;    // the smallest turn a careful driver makes
+  double spawn_height;   // height of the vehicle's origin when it stands on the ground
+  double free_first;     // free width left and right together in the bay of level 0 ...
+  double free_last;      // ... and of level 49
+  double lane_first;     // free width of the lanes the cones line, level 0 and 49
+  double lane_last;
+  double speed;  // metres per second a careful driver averages
+};
+
+const Vehicle kCar{"Parking", 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
+const Vehicle kBike{"BikeParking", 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
+
+double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double progress(int level) { return static_cast<double>(level) / (kLevels - 1); }
+
+// ---------------------------------------------------------------------------------------------
+// The level table
+
+// Themes:
+//   S  straight ahead: a = distance to the bay, b = lateral offset of the bay
+//   T  a turn into a side street: a = distance to the corner, b = distance after it (sign: +
+//      right, - left); n > 0 closes the corner's shortcut with a fixed barrier
+//   R  reversing in: a = distance behind the start, b = lateral offset of the bay
+//   B  driving past a side bay and reversing into it: a = distance to the bay, b = side (+1
+//      right, -1 left); n = parked cars along the lane
+//   Z  slalom round n cones a metres apart, b = how far the route swings out; tapes from each
+//      cone to the lane side the route must not take
+//   M  n moving barriers across a straight lane a metres long; b = their period in seconds
+//      (sliding gates, and swinging arms from level 45 on)
+struct Row {
+  char theme;
+  double a, b;
+  int n;
+};
+
+// clang-format off
+const std::array<Row, kLevels> kTable = {{
+  // 0-9: first drives
+  {'S', 24, 0, 0}, {'S', 28, 2, 0}, {'S', 30, -3, 0}, {'S', 32, 4, 0}, {'S', 34, -5, 0},
+  {'T', 22, 18, 0}, {'T', 22, -18, 0}, {'S', 36, 6, 0}, {'R', 16, 0, 0}, {'Z', 14, 2.6, 2},
+  // 10-19: corners
+  {'T', 24, 20, 0}, {'T', 26, -20, 1}, {'T', 24, 22, 1}, {'S', 40, -7, 0}, {'T', 28, -22, 1},
+  {'T', 26, 24, 1}, {'T', 30, -24, 1}, {'S', 42, 8, 0}, {'T', 30, 26, 1}, {'T', 32, -26, 1},
+  // 20-29: reversing in
+  {'R', 18, 0, 0}, {'R', 20, 2, 0}, {'R', 22, -3, 0}, {'R', 24, 4, 0}, {'R', 26, -5, 0},
+  {'B', 24, 1, 1}, {'B', 26, -1, 1}, {'B', 28, 1, 2}, {'B', 30, -1, 2}, {'B', 32, 1, 3},
+  // 30-39: slaloms
+  {'Z', 14, 2.6, 3}, {'Z', 14, 2.6, 4}, {'Z', 13, 2.6, 4}, {'Z', 13, 2.7, 5}, {'Z', 13, 2.7, 5},
+  {'Z', 12, 2.7, 5}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 7}, {'Z', 12, 2.8, 7},
+  // 40-49: moving barriers
+  {'M', 36, 5.0, 1}, {'M', 40, 5.0, 2}, {'M', 44, 4.5, 2}, {'M', 48, 4.5, 3}, {'M', 52, 4.5, 3},
+  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 56, 3.5, 4}, {'M', 60, 3.5, 4},
+}};
+// clang-format on
+
+// ---------------------------------------------------------------------------------------------
+// A level as built
+
+enum class Kind { cone, block, parked_car, kerb, gate, slider, arm };
+
+struct Piece {
+  Kind kind;
+  P2 at;
+  double yaw = 0;
+  double len = 0;     // block, kerb, gate, slider, arm: length across
+  double period = 0;  // slider, arm
+  int variant = 0;    // parked car colour
+};
+
+struct Waypoint {
+  P2 at;
+  bool reverse = false;  // the leg that ends here is driven backwards
+};
+
+struct Level {
+  int index = 0;
+  char theme = 'S';
+  P2 start;
+  double start_yaw = 0;
+  std::vector<Waypoint> route;  // from the start to the bay centre
+  P2 bay;
+  double bay_yaw = 0;   // the heading of travel into the bay
+  double bay_free = 0;  // bay width minus vehicle width
+  double lane_free = 0;
+  bool reverse_in = false;
+  std::vector<Piece> pieces;
+  double route_length = 0;
+  int moving = 0;
+  int cusps = 0;
+};
+
+double bay_width(const Vehicle& v, const Level& l) { return v.width + l.bay_free; }
+double bay_length(const Vehicle& v) { return v.length + 1.2; }
+// How far before the bay centre the straight run into the bay starts (the "Approach" marker).
+double approach_distance(const Vehicle& v) { return bay_length(v) / 2 + v.length * 1.5; }
+
+// The obstacles that frame the bay: the kerb behind it and, by band, cones at its mouth or
+// parked cars beside it.
+void frame_bay(const Vehicle& v, Level& l) {
+  const P2 f = dir_of(l.bay_yaw), r = right_of(f);
+  const double w = bay_width(v, l), len = bay_length(v);
+  l.pieces.push_back({Kind::kerb, l.bay + f * (len / 2 + 0.35), l.bay_yaw, w + 0.6});
+  if (l.index < 10) {
+    for (double s : {-1.0, 1.0})
+      l.pieces.push_back({Kind::cone, l.bay - f * (len / 2) + r * (s * (w / 2 + 0.3))});
+  } else {
+    const double car_w = kCar.width - 0.1;
+    for (double s : {-1.0, 1.0})
+      l.pieces.push_back({Kind::parked_car, l.bay + r * (s * (w / 2 + 0.25 + car_w / 2)), l.bay_yaw,
+                          0, 0, (l.index + (s > 0 ? 1 : 0)) % 4});
+    if (l.index >= 30)
+      for (double s : {-1.0, 1.0})
+        l.pieces.push_back({Kind::cone, l.bay - f * (len / 2 + 0.4) + r * (s * (w / 2 + 0.3))});
+  }
+}
+
+// Cones along both sides of the straight legs of the route, `spacing` metres apart, keeping
+// clear of the corners (where the vehicle's body swings out) and of the bay.
+void line_route(const Vehicle& v, Level& l, double spacing) {
+  const double half = v.width / 2 + l.lane_free / 2 + 0.2;
+  const auto& r = l.route;
+  // How far before and after a waypoint the turn there reaches, plus the body's swing.
+  auto reach = [&](std::size_t k) {
+    if (k == 0 || k + 1 >= r.size() || r[k].reverse != r[k + 1].reverse) return 1.5;
+    const P2 d0 = unit(r[k].at - r[k - 1].at), d1 = unit(r[k + 1].at - r[k].at);
+    const double turn = std::acos(std::clamp(dot(d0, d1), -1.0, 1.0));
+    return v.turn_radius * std::tan(turn / 2) + v.length * 0.6;
+  };
+  for (std::size_t k = 1; k < r.size(); ++k) {
+    const P2 a = r[k - 1].at, b = r[k].at;
+    const double seg = length(b - a);
+    const P2 f = unit(b - a), rt = right_of(f);
+    const double keep_start = k == 1 ? 3.0 : reach(k - 1);
+    const double keep_end = k + 1 == r.size() ? bay_length(v) / 2 + v.length : reach(k);
+    for (double s = keep_start; s <= seg - keep_end; s += spacing)
+      for (double side : {-1.0, 1.0})
+        l.pieces.push_back({Kind::cone, a + f * s + rt * (side * half)});
+  }
+}
+
+void finish(const Vehicle& v, Level& l) {
+  const Waypoint& last = l.route.back();
+  const P2 before = l.route[l.route.size() - 2].at;
+  l.bay = last.at;
+  l.bay_yaw = yaw_of(last.at - before);
+  l.reverse_in = last.reverse;
+  frame_bay(v, l);
+}
+
+Level build_level(const Vehicle& v, int index) {
+  const Row& row = kTable[static_cast<std::size_t>(index)];
+  Level l;
+  l.index = index;
+  l.theme = row.theme;
+  const double t = progress(index);
+  l.bay_free = lerp(v.free_first, v.free_last, t);
+  l.lane_free = lerp(v.lane_first, v.lane_last, t);
+  // Distances in the table are for the car; the bike's levels are the same drawings, smaller.
+  const double scale = v.length / kCar.length * 0.5 + 0.5;
+  const double a = row.a * scale;
+  l.start = {0, 0};
+  l.start_yaw = 0;
+  auto wp = [&](double x, double z, bool rev = false) { l.route.push_back({{x, z}, rev}); };
+  wp(0, 0);
+  // A change of lane by `off` on the way to a bay `a` metres ahead (or behind), leaving the
+  // straight run into the bay free.
+  auto shift_lane = [&](double off, double a, bool back) {
+    const double sign = back ? -1.0 : 1.0;
+    const double z2 = a - std::max(approach_distance(v) + 3.0, 0.45 * a);
+    const double z1 = z2 - std::min(z2 - 2.0, std::max(3.0 * std::fabs(off), 6.0));
+    wp(0, sign * z1, back);
+    wp(off, sign * z2, back);
+  };
+
+  switch (row.theme) {
+    case 'S': {
+      const double off = row.b * scale;
+      if (off != 0.0) shift_lane(off, a, false);
+      wp(off, a);
+      line_route(v, l, 4.0);
+      finish(v, l);
+      break;
+    }
+    case 'T': {
+      const double side = row.b > 0 ? 1.0 : -1.0, after = std::fabs(row.b) * scale;
+      wp(0, a);
+      wp(side * after, a);
+      line_route(v, l, 4.0);
+      // The outside of the corner is a wall of concrete blocks.
+      const double outer = v.width / 2 + l.lane_free / 2 + 1.2;
+      for (double s = -outer + 1.0; s <= v.turn_radius + 1.0; s += 2.0)
+        l.pieces.push_back({Kind::block, {side * s, a + outer}, 0, 1.9});
+      for (double z = a + outer - 2.0; z >= a - v.turn_radius; z -= 2.0)
+        l.pieces.push_back({Kind::block, {-side * outer, z}, 90, 1.9});
+      if (row.n > 0) {
+        // A striped boom inside the corner, where cutting it short would take the vehicle.
+        const P2 centre{side * v.turn_radius, a - v.turn_radius};
+        const P2 corner{0, a};
+        const P2 u = unit(corner - centre);
+        const double reach = v.turn_radius - v.width / 2 - 0.6;
+        const double len = std::min(2.5, reach - 0.5);
+        l.pieces.push_back({Kind::gate, centre + u * (reach - len / 2), yaw_of(u) - 90, len});
+      }
+      finish(v, l);
+      break;
+    }
+    case 'R': {
+      const double off = row.b * scale;
+      if (off != 0.0) shift_lane(off, a, true);
+      wp(off, -a, true);
+      line_route(v, l, 4.0);
+      finish(v, l);
+      break;
+    }
+    case 'B': {
+      // Past the bay on the lane, then backwards round the corner into it.
+      const double side = row.b > 0 ? 1.0 : -1.0;
+      const double sideways = v.turn_radius + approach_distance(v) + 0.5;
+      wp(0, a + v.turn_radius + v.length);
+      wp(0, a, true);
+      wp(side * sideways, a, true);
+      l.cusps = 1;
+      // Parked cars line the lane on the bay's side, before and after it.
+      const double lane_edge = v.width / 2 + l.lane_free / 2 + 0.3 + kCar.width / 2;
+      for (int k = 0; k < row.n; ++k) {
+        const double z = a - v.turn_radius - 3.0 - k * (kCar.length + 1.2);
+        if (z > kCar.length)
+          l.pieces.push_back({Kind::parked_car, {side * lane_edge, z}, 0, 0, 0, (index + k) % 4});
+      }
+      // A wall across the lane's far end and along the side opposite the bay.
+      const double far = a + v.turn_radius + v.length + v.length;
+      const double opposite = -side * (v.width / 2 + l.lane_free / 2 + v.turn_radius * 0.6 + 1.0);
+      l.pieces.push_back({Kind::kerb, {0, far}, 0, 2 * std::fabs(opposite) + 2.0});
+      for (double z = far - 2.0; z >= a - v.turn_radius; z -= 4.0)
+        l.pieces.push_back({Kind::block, {opposite, z}, 90, 1.9});
+      finish(v, l);
+      break;
+    }
+    case 'Z': {
+      const double swing = row.b * (v.width / kCar.width * 0.4 + 0.6);
+      const double lane_half = swing + v.width / 2 + l.lane_free / 2 + 0.6;
+      double z = a;
+      for (int k = 0; k < row.n; ++k, z += a) {
+        const double side = k % 2 == 0 ? 1.0 : -1.0;  // the route passes this cone on that side
+        l.pieces.push_back({Kind::cone, {0, z}});
+        wp(side * swing, z);
+        // Tape from the cone to the lane side the route must not take.
+        const double tape = lane_half - 0.4;
+        l.pieces.push_back({Kind::gate, {-side * (0.4 + tape / 2), z}, 0, tape});
+        l.pieces.push_back({Kind::cone, {-side * (lane_half), z}});
+      }
+      wp(0, z + a * 0.3);
+      wp(0, z + a * 0.3 + v.turn_radius + approach_distance(v));
+      // Concrete blocks along both sides of the slalom.
+      for (double bz = a * 0.5; bz <= z; bz += 4.0)
+        for (double side : {-1.0, 1.0})
+          l.pieces.push_back({Kind::block, {side * (lane_half + 0.8), bz}, 90, 1.9});
+      finish(v, l);
+      break;
+    }
+    case 'M': {
+      wp(0, a);
+      const double lane_half = v.width / 2 + l.lane_free / 2 + 0.2;
+      // The barriers stand between the start and the straight run into the bay.
+      const double lo = 6.0, hi = a - approach_distance(v) - v.length - 5.5;
+      std::vector<double> at;
+      for (int k = 1; k <= row.n; ++k) at.push_back(lo + (hi - lo) * (k - 0.5) / row.n);
+      for (int k = 1; k <= row.n; ++k) {
+        const double z = at[static_cast<std::size_t>(k - 1)];
+        const bool arm = index >= 45 && k % 2 == 0;
+        const double side = k % 2 == 0 ? -1.0 : 1.0;
+        if (arm) {
+          // Pivot at the lane side; the arm sweeps across the lane and back.
+          // At rest it lies along the lane side; it swings across the lane and back.
+          l.pieces.push_back({Kind::arm,
+                              {side * (lane_half + 0.3), z},
+                              -90,
+                              2 * lane_half + 0.3,
+                              row.b,
+                              side > 0 ? 1 : 0});
+        } else {
+          // A boom sliding out across the lane from its housing at the side.
+          l.pieces.push_back(
+              {Kind::slider, {side * (lane_half * 2 + 0.5), z}, 0, 2 * lane_half + 0.4, row.b});
+          l.pieces.push_back({Kind::block, {side * (lane_half * 3 + 1.2), z}, 90, 0.9});
+        }
+        l.moving += 1;
+      }
+      line_route(v, l, 3.0);
+      // Clear the cones from where the booms swing or slide.
+      std::vector<Piece> kept;
+      for (const Piece& p : l.pieces) {
+        bool near_barrier = false;
+        for (double z : at)
+          if (p.kind == Kind::cone && p.at.z > z - 2.0 && p.at.z < z + 2 * lane_half + 2.0)
+            near_barrier = true;
+        if (!near_barrier) kept.push_back(p);
+      }
+      l.pieces = kept;
+      finish(v, l);
+      break;
+    }
+    default:
+      throw std::runtime_error("level " + std::to_string(index) + ": unknown theme '" +
+                               std::string(1, row.theme) + "'");
+  }
+  l.start_yaw = yaw_of(l.route[1].at - l.route[0].at);
+  if (l.route[1].reverse) l.start_yaw += 180;
+  return l;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks
+
+// The footprint of a piece that the vehicle must keep clear of (moving barriers excluded: the
+// player times them).
+std::optional<Rect> footprint(const Piece& p) {
+  switch (p.kind) {
+    case Kind::cone:
+      return Rect{p.at, 0, 0.25, 0.25};
+    case Kind::block:
+      return Rect{p.at, p.yaw + 90, 0.3, p.len / 2};
+    case Kind::kerb:
+      return Rect{p.at, p.yaw + 90, 0.2, p.len / 2};
+    case Kind::parked_car:
+      return Rect{p.at, p.yaw, (kCar.width - 0.1) / 2, (kCar.length - 0.2) / 2};
+    case Kind::gate:
+      return Rect{p.at, p.yaw + 90, 0.15, p.len / 2};
+    case Kind::slider:
+    case Kind::arm:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Where a moving barrier reaches while it moves: the whole stroke of a sliding boom, the square
+// round the quarter circle an arm sweeps.
+std::optional<Rect> moving_zone(const Piece& p) {
+  if (p.kind == Kind::slider) {
+    const double toward = p.at.x > 0 ? -1.0 : 1.0;
+    const double travel = p.len + 0.3;
+    return Rect{p.at + P2{toward * travel / 2, 0}, 90, 0.2, (p.len + travel) / 2};
+  }
+  if (p.kind == Kind::arm) {
+    const double across = p.variant == 1 ? -1.0 : 1.0;
+    return Rect{p.at + P2{across * p.len / 2, p.len / 2}, 0, p.len / 2, p.len / 2};
+  }
+  return std::nullopt;
+}
+
+// The vehicle's centre line along the route: straight legs joined by arcs of the turning
+// radius; a leg driven in the other direction starts at a cusp.
+struct Pose {
+  P2 at;
+  double yaw;
+  double along;  // metres driven so far
+};
+
+std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
+  const auto& r = l.route;
+  std::vector<Pose> out;
+  const double step = 0.2;
+  double along = 0;
+  // Entry point of each leg after its corner's arc, and exit before the next corner.
+  std::vector<P2> from(r.size()), to(r.size());
+  struct Arc {
+    bool any = false;
+    P2 centre;
+    double a0 = 0, a1 = 0, radius = 0;
+  };
+  std::vector<Arc> arcs(r.size());
+  for (std::size_t k = 1; k < r.size(); ++k) from[k] = r[k - 1].at, to[k] = r[k].at;
+  for (std::size_t k = 1; k + 1 < r.size(); ++k) {
+    const bool cusp = r[k].reverse != r[k + 1].reverse;
+    if (cusp) continue;
+    const P2 d0 = unit(r[k].at - r[k - 1].at), d1 = unit(r[k + 1].at - r[k].at);
+    const double turn = std::acos(std::clamp(dot(d0, d1), -1.0, 1.0));
+    if (turn < 1e-6) continue;
+    const double tangent = v.turn_radius * std::tan(turn / 2);
+    const double in = length(r[k].at - r[k - 1].at), outl = length(r[k + 1].at - r[k].at);
+    // A leg shares its length with the arcs at both of its ends, unless an end is the start, a
+    // change of direction or the bay (whose straight run in must stay straight).
+    const bool free_in = k == 1 || r[k - 1].reverse != r[k].reverse;
+    const bool free_out = k + 2 < r.size() && r[k + 1].reverse != r[k + 2].reverse;
+    const double room_in = free_in ? in : in / 2;
+    const double room_out = k + 2 == r.size() ? outl - approach_distance(v)
+                            : free_out        ? outl
+                                              : outl / 2;
+    if (tangent > room_in + 1e-9 || tangent > room_out + 1e-9)
+      throw std::runtime_error(std::string(v.scene) + " level " + std::to_string(l.index) +
+                               ": the turn at waypoint " + std::to_string(k) +
+                               " is too sharp for a turning radius of " +
+                               std::to_string(v.turn_radius) + " m");
+    to[k] = r[k].at - d0 * tangent;
+    from[k + 1] = r[k].at + d1 * tangent;
+    const double cross = d0.x * d1.z - d0.z * d1.x;  // > 0: turning left
+    const P2 normal = cross > 0 ? P2{-d0.z, d0.x} : P2{d0.z, -d0.x};
+    Arc& arc = arcs[k];
+    arc.any = true;
+    arc.radius = v.turn_radius;
+    arc.centre = to[k] + normal * v.turn_radius;
+    const P2 s = to[k] - arc.centre, e = from[k + 1] - arc.centre;
+    arc.a0 = std::atan2(s.z, s.x);
+    arc.a1 = std::atan2(e.z, e.x);
+    double delta = arc.a1 - arc.a0;
+    while (delta > kPi) delta -= 2 * kPi;
+    while (delta < -kPi) delta += 2 * kPi;
+    arc.a1 = arc.a0 + delta;
+  }
+  for (std::size_t k = 1; k < r.size(); ++k) {
+    const P2 a = from[k], b = to[k];
+    const double seg = length(b - a);
+    const P2 f = seg > 1e-9 ? unit(b - a) : unit(r[k].at - r[k - 1].at);
+    const double heading = yaw_of(f) + (r[k].reverse ? 180.0 : 0.0);
+    for (double s = 0; s < seg; s += step) out.push_back({a + f * s, heading, along + s});
+    along += seg;
+    if (arcs[k].any) {
+      const Arc& arc = arcs[k];
+      const int n = std::max(2, static_cast<int>(std::fabs(arc.a1 - arc.a0) * arc.radius / step));
+      for (int i = 0; i <= n; ++i) {
+        const double ang = arc.a0 + (arc.a1 - arc.a0) * i / n;
+        const P2 p = arc.centre + P2{std::cos(ang), std::sin(ang)} * arc.radius;
+        const double sgn = arc.a1 > arc.a0 ? 1.0 : -1.0;
+        const P2 tangent{-std::sin(ang) * sgn, std::cos(ang) * sgn};
+        out.push_back({p, yaw_of(tangent) + (r[k + 1].reverse ? 180.0 : 0.0),
+                       along + arc.radius * std::fabs(ang - arc.a0)});
+      }
+      along += arc.radius * std::fabs(arc.a1 - arc.a0);
+    }
+  }
+  out.push_back({r.back().at,
+                 yaw_of(r.back().at - r[r.size() - 2].at) + (r.back().reverse ? 180.0 : 0.0),
+                 along});
+  return out;
+}
+
+void check(const Vehicle& v, Level& l) {
+  const std::string where = std::string(v.scene) + " level " + std::to_string(l.index);
+  const auto poses = sweep(v, l);
+  l.route_length = poses.back().along;
+  for (std::size_t k = 1; k + 1 < l.route.size(); ++k)
+    if (l.route[k].reverse != l.route[k + 1].reverse) l.cusps = std::max(l.cusps, 1);
+  // The run into the bay is straight from the approach marker on.
+  const double last_leg = length(l.route.back().at - l.route[l.route.size() - 2].at);
+  if (last_leg < approach_distance(v))
+    throw std::runtime_error(where + ": the last leg into the bay is too short (" +
+                             std::to_string(last_leg) + " m)");
+  // Moving barriers keep away from the start and from the straight run into the bay.
+  {
+    const P2 f = dir_of(l.bay_yaw);
+    const double run = approach_distance(v) + v.length / 2;
+    const Rect approach{l.bay - f * (run / 2), l.bay_yaw, v.width / 2 + 0.3, run / 2};
+    const Rect start{l.start, l.start_yaw, v.width / 2 + 0.3, v.length / 2 + 0.3};
+    for (const Piece& piece : l.pieces)
+      if (const auto zone = moving_zone(piece))
+        if (overlaps(*zone, approach) || overlaps(*zone, start))
+          throw std::runtime_error(where + ": a moving barrier at (" + std::to_string(piece.at.x) +
+                                   ", " + std::to_string(piece.at.z) +
+                                   ") reaches the start or the run into the bay");
+  }
+  const double margin = 0.2;
+  for (const Pose& p : poses) {
+    const Rect body{p.at, p.yaw, v.width / 2 + margin, v.length / 2 + margin};
+    for (const Piece& piece : l.pieces) {
+      const auto fp = footprint(piece);
+      if (!fp) continue;
+      // The bay's kerb stops the vehicle in the bay: the vehicle's front stays short of it.
+      if (piece.kind == Kind::kerb && length(piece.at - l.bay) < bay_length(v)) {
+        const Rect tight{p.at, p.yaw, v.width / 2, v.length / 2};
+        if (overlaps(tight, *fp))
+          throw std::runtime_error(where + ": the bay's kerb is inside the parked vehicle");
+        continue;
+      }
+      if (overlaps(body, *fp)) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      ": the route at (%.1f, %.1f) runs into an obstacle at (%.1f, %.1f)", p.at.x,
+                      p.at.z, piece.at.x, piece.at.z);
+        throw std::runtime_error(where + buf);
+      }
+    }
+  }
+}
+
+// Seconds a careful player needs for a level: the route at a careful speed, a stop for each
+// change of direction and a wait for each moving barrier, and a start.
+double needed_time(const Vehicle& v, const Level& l) {
+  return 6.0 + l.route_length / v.speed + 6.0 * l.cusps + 5.0 * l.moving +
+         (l.reverse_in ? 6.0 : 0.0);
+}
+
+// The allotted time of each slot: the levels n, n+10, ..., n+40 share slot n % 10, so it is
+// set by the most demanding of them: one and a half times what it needs, in whole 5 s.
+std::array<int, kSlots> allotted_times(const Vehicle& v, const std::vector<Level>& levels) {
+  std::array<int, kSlots> times{};
+  for (const Level& l : levels) {
+    const double want = std::max(45.0, 1.5 * needed_time(v, l));
+    const int seconds = static_cast<int>(std::ceil(want / 5.0)) * 5;
+    int& slot = times[static_cast<std::size_t>(l.index % kSlots)];
+    slot = std::max(slot, seconds);
+  }
+  return times;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene objects of a level
+
+const char* const kParkedColours[] = {"Parking_CarRed", "Parking_CarBlue", "Parking_CarWhite",
+                                      "Parking_CarGrey"};
+
+ordered_json prefab(const std::string& path, const std::string& name, P2 at, double y, double yaw) {
+  ordered_json o;
+  o["prefab"] = path;
+  o["name"] = name;
+  place(o, at.x, y, at.z, yaw);
+  return o;
+}
+
+// Pieces are prefab instances; those whose size varies are scaled, one metre of length per
+// unit of x scale.
+ordered_json piece_object(const Piece& p, int n) {
+  const std::string id = std::to_string(n);
+  auto scaled = [&](const char* path, const std::string& name, double y, double sy, double sz) {
+    ordered_json o = prefab(path, name, p.at, y, p.yaw);
+    o["overrides"][""]["scale"] = vec3(p.len, sy, sz);
+    return o;
+  };
+  switch (p.kind) {
+    case Kind::cone:
+      return prefab("parking/cone", "Cone" + id, p.at, 0.375, 0);
+    case Kind::block:
+      return scaled("parking/block", "Block" + id, 0.4, 0.8, 0.6);
+    case Kind::kerb:
+      return scaled("parking/kerb", "Kerb" + id, 0.125, 0.25, 0.4);
+    case Kind::parked_car: {
+      ordered_json o = prefab("parking/parked_car", "ParkedCar" + id, p.at, 0.7, p.yaw);
+      o["overrides"][""]["fields"]["MeshRenderer"]["materials"] =
+          ordered_json::array({kParkedColours[p.variant % 4]});
+      return o;
+    }
+    case Kind::gate:
+      return scaled("parking/gate", "Gate" + id, 0.9, 0.12, 0.12);
+    case Kind::slider: {
+      // The boom slides along its length, out across the lane and back into its housing; the
+      // clip moves it in the level's axes.
+      ordered_json o = scaled("parking/slider", "SlidingGate" + id, 0.9, 0.14, 0.14);
+      const double toward = p.at.x > 0 ? -1.0 : 1.0;
+      o["overrides"][""]["fields"]["Animator"]["clips"] =
+          ordered_json::array({{{"property", "position"},
+                                {"from", vec3(0, 0, 0)},
+                                {"to", vec3(toward * (p.len + 0.3), 0, 0)},
+                                {"duration", num(p.period)},
+                                {"parameter", "moving"},
+                                {"mode", "pingpong"}}});
+      return o;
+    }
+    case Kind::arm: {
+      // The post is the pivot; the beam reaches p.len across the lane when swung in.
+      ordered_json o = prefab("parking/arm", "SwingArm" + id, p.at, 0.0, p.yaw);
+      o["overrides"][""]["fields"]["Collider"]["size"] = vec3(p.len, 0.5, 0.3);
+      o["overrides"][""]["fields"]["Collider"]["center"] = vec3(p.len / 2, 0.9, 0);
+      o["overrides"]["Beam"]["position"] = vec3(p.len / 2, 0.9, 0);
+      o["overrides"]["Beam"]["scale"] = vec3(p.len, 0.14, 0.14);
+      const double swing =
+          p.variant == 1 ? -90.0 : 90.0;  // across the lane, from its right or left
+      o["overrides"][""]["fields"]["Animator"]["clips"] =
+          ordered_json::array({{{"property", "rotation"},
+                                {"from", vec3(0, 0, 0)},
+                                {"to", vec3(0, swing, 0)},
+                                {"duration", num(p.period)},
+                                {"parameter", "moving"},
+                                {"mode", "pingpong"}}});
+      return o;
+    }
+  }
+  return {};
+}
+
+// The bay: a trigger over the back metre of the slot, with painted lines round the slot.
+ordered_json bay_object(const Vehicle& v, const Level& l, const char* bay_type) {
+  const double w = bay_width(v, l), len = bay_length(v);
+  ordered_json bay = named("ParkingPoint");
+  place(bay, l.bay.x, 0.0, l.bay.z, l.bay_yaw);
+  // The trigger: nose (or tail, reversing in) within a metre of the back line.
+  add(bay, box_collider(true, vec3(w - 0.3, 2.0, 1.0), vec3(0, 1.0, len / 2 - 0.5)));
+  add(bay, {{"type", bay_type}});
+  auto line = [&](const std::string& name, double x, double z, double sx, double sz) {
+    ordered_json o = named(name);
+    place(o, x, 0.012, z);
+    o["scale"] = vec3(sx, 0.02, sz);
+    add(o, renderer("box", "Parking_Line"));
+    child(bay, std::move(o));
+  };
+  line("LineLeft", -w / 2, 0, 0.14, len);
+  line("LineRight", w / 2, 0, 0.14, len);
+  line("LineBack", 0, len / 2, w + 0.14, 0.14);
+  ordered_json floor = named("Floor");
+  place(floor, 0, 0.006, 0);
+  floor["scale"] = vec3(w - 0.14, 0.01, len);
+  add(floor, renderer("box", "Parking_BayFloor"));
+  child(bay, std::move(floor));
+  // The sign at the back: a letter P on a post.
+  ordered_json sign = named("Sign");
+  place(sign, 0, 1.6, len / 2 + 0.9);
+  sign["scale"] = vec3(0.9, 0.9, 0.08);
+  add(sign, renderer("box", "Parking_Sign"));
+  child(bay, std::move(sign));
+  return bay;
+}
+
+ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
+  ordered_json o = named("Level" + std::to_string(l.index + 1));
+  o["active"] = false;
+  int n = 1;
+  for (const Piece& p : l.pieces) child(o, piece_object(p, n++));
+  child(o, bay_object(v, l, bay_type));
+  // Where a drive straight into the bay starts: two vehicle lengths out, facing the way the
+  // vehicle drives in (backwards for a bay that is reversed into).
+  const P2 f = dir_of(l.bay_yaw);
+  const P2 approach = l.bay - f * approach_distance(v);
+  ordered_json a = named("Approach");
+  place(a, approach.x, v.spawn_height, approach.z, l.bay_yaw + (l.reverse_in ? 180.0 : 0.0));
+  child(o, std::move(a));
+  return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// HUD
+
+ordered_json rect(double w, double h, double ax, double ay, double ox = 0, double oy = 0,
+                  double px = 0.5, double py = 0.5) {
+  return {{"type", "UiRect"},
+          {"anchor", vec2(ax, ay)},
+          {"offset", vec2(ox, oy)},
+          {"size", vec2(w, h)},
+          {"pivot", vec2(px, py)}};
+}
+ordered_json stretch() { return {{"type", "UiRect"}, {"stretch", true}}; }
+ordered_json image(ordered_json color) { return {{"type", "Image"}, {"color", std::move(color)}}; }
+ordered_json text(const std::string& t, int size, ordered_json color = rgba(1, 1, 1)) {
+  return {{"type", "Text"}, {"text", t}, {"font_size", size}, {"color", std::move(color)}};
+}
+
+ordered_json ui(const std::string& name, ordered_json r, bool active = true) {
+  ordered_json o = named(name);
+  if (!active) o["active"] = false;
+  add(o, std::move(r));
+  return o;
+}
+
+ordered_json button(const std::string& name, const std::string& label, ordered_json r,
+                    const std::string& hud_path, const std::string& hud_type, const std::string& op,
+                    ordered_json color = rgba(0.95, 0.55, 0.12)) {
+  ordered_json b = ui(name, std::move(r));
+  add(b, image(std::move(color)));
+  add(b,
+      {{"type", "Button"},
+       {"on_click", ordered_json::array({{{"target", hud_path + ":" + hud_type}, {"op", op}}})}});
+  ordered_json l = ui("Label", stretch());
+  add(l, text(label, 30));
+  child(b, std::move(l));
+  return b;
+}
+
+ordered_json panel(const std::string& name, const std::string& title, ordered_json title_color,
+                   const std::vector<std::pair<std::string, std::string>>& buttons,
+                   const std::string& hud_type, const std::string& escape_op) {
+  ordered_json p = ui(name, stretch(), false);
+  add(p, image(rgba(0.03, 0.05, 0.1, 0.82)));
+  // A button without bindings over the whole screen: while the panel is up, the HUD's buttons
+  // and pedals under it take no touch (no resuming play behind a result panel).
+  add(p, {{"type", "Button"}, {"pressed_color", rgba(1, 1, 1)}});
+  ordered_json t = ui("Title", rect(900, 110, 0.5, 0.3));
+  add(t, text(title, 76, std::move(title_color)));
+  child(p, std::move(t));
+  const double span = 300.0;
+  double x = -span * (static_cast<double>(buttons.size()) - 1) / 2;
+  for (const auto& [op, label] : buttons) {
+    ordered_json b = button(op == "NextLevelButton" ? "Next"
+                            : op == "ResumeButton"  ? "Resume"
+                            : op == "RestartButton" ? "Restart"
+                                                    : "Home",
+                            label, rect(260, 90, 0.5, 0.62, x, 0), "/Canvas", hud_type, op);
+    // The escape key (the phone's back button) presses it.
+    if (op == escape_op) b["tag"] = "EscapeButton";
+    child(p, std::move(b));
+    x += span;
+  }
+  return p;
+}
+
+struct ModeNames {
+  const char* hud_type;      // UiManager_...
+  const char* countdown;     // TimeController_...
+  const char* effect_field;  // starteffect / start_effect
+  const char* start_text;
+};
+
+ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
+  const std::string hud_type = m.hud_type;
+  ordered_json canvas = named("Canvas");
+  add(canvas, stretch());
+  ordered_json hud_c = {{"type", hud_type},
+                        {"Pause", "/Canvas/Pause"},
+                        {"Reset", "/Canvas/Reset"},
+                        {"PausePannel", "/Canvas/PausePannel"},
+                        {"CompletePannel", "/Canvas/CompletePannel"},
+                        {"FailPannel", "/Canvas/FailPannel"},
+                        {"ParkingImage", "/Canvas/ParkingImage"},
+                        {"Timer", "/Canvas/Timer"},
+                        {"cam", "/CarCamera"},
+                        {m.effect_field, "/Canvas/StartEffect"},
+                        {"audio", "/Sounds/Click"}};
+  add(canvas, std::move(hud_c));
+  ordered_json slots = ordered_json::array();
+  for (int t : times) slots.push_back(t);
+  add(canvas, {{"type", m.countdown},
+               {"timecounterText", "/Canvas/Timer/Time:Text"},
+               {"TimeUptext", "/Canvas/TimeUp/Text:Text"},
+               {"timeToCompleteLevels", std::move(slots)}});
+
+  // The driving controls: pedals on the right, steering on the left.
+  ordered_json controls = ui("Controls", stretch(), false);
+  add(controls, {{"type", "DrivingControls"},
+                 {"throttle_button", "/Canvas/Controls/Throttle:Button"},
+                 {"brake_button", "/Canvas/Controls/Brake:Button"},
+                 {"left_button", "/Canvas/Controls/Left:Button"},
+                 {"right_button", "/Canvas/Controls/Right:Button"},
+                 {"handbrake_button", "/Canvas/Controls/Handbrake:Button"}});
+  auto pedal = [&](const std::string& name, const std::string& label, ordered_json r) {
+    ordered_json b = ui(name, std::move(r));
+    add(b, image(rgba(1, 1, 1, 0.28)));
+    add(b, {{"type", "Button"}});
+    ordered_json l = ui("Label", stretch());
+    add(l, text(label, 34));
+    child(b, std::move(l));
+    child(controls, std::move(b));
+  };
+  pedal("Throttle", "GO", rect(150, 190, 1, 1, -40, -40, 1, 1));
+  pedal("Brake", "BRAKE", rect(150, 150, 1, 1, -210, -40, 1, 1));
+  pedal("Left", "<", rect(150, 150, 0, 1, 40, -40, 0, 1));
+  pedal("Right", ">", rect(150, 150, 0, 1, 210, -40, 0, 1));
+  pedal("Handbrake", "P", rect(110, 110, 1, 1, -380, -40, 1, 1));
+  child(canvas, std::move(controls));
+
+  ordered_json timer = ui("Timer", rect(220, 70, 0.5, 0, 0, 20, 0.5, 0), false);
+  add(timer, image(rgba(0, 0, 0, 0.5)));
+  ordered_json time = ui("Time", stretch());
+  add(time, text("00:00", 44));
+  child(timer, std::move(time));
+  child(canvas, std::move(timer));
+
+  ordered_json up = ui("TimeUp", rect(900, 120, 0.5, 0.22), false);
+  add(up, image(rgba(0.7, 0.08, 0.05, 0.85)));
+  ordered_json up_text = ui("Text", stretch());
+  add(up_text, text("", 54));
+  child(up, std::move(up_text));
+  child(canvas, std::move(up));
+
+  ordered_json pause = button("Pause", "II", rect(90, 90, 1, 0, -24, 20, 1, 0), "/Canvas", hud_type,
+                              "PauseButton", rgba(0, 0, 0, 0.5));
+  pause["active"] = false;
+  pause["tag"] = "EscapeButton";
+  child(canvas, std::move(pause));
+  child(canvas, button("Reset", "RESET", rect(150, 70, 0, 0, 24, 20, 0, 0), "/Canvas", hud_type,
+                       "ResetPosition", rgba(0, 0, 0, 0.5)));
+
+  ordered_json stars = ui("Stars", rect(240, 70, 0, 0, 24, 110, 0, 0));
+  for (int k = 0; k < 3; ++k) {
+    ordered_json s =
+        ui("Star" + std::to_string(k + 1), rect(64, 64, 0, 0.5, 8 + k * 78, 0, 0, 0.5));
+    add(s, {{"type", "Image"}, {"sprite", "circle.png"}, {"color", rgba(1, 0.82, 0.15)}});
+    child(stars, std::move(s));
+  }
+  child(canvas, std::move(stars));
+
+  // The parking gauge: fills while the vehicle stands in the bay.
+  ordered_json gauge = ui("ParkingImage", rect(520, 44, 0.5, 0.78), false);
+  add(gauge, {{"type", "Image"},
+              {"color", rgba(0.2, 0.85, 0.3)},
+              {"fill_method", "horizontal"},
+              {"fill_amount", 0}});
+  ordered_json gauge_label = ui("Label", rect(520, 40, 0.5, 0, 0, -24, 0.5, 1));
+  add(gauge_label, text("PARKING", 30));
+  child(gauge, std::move(gauge_label));
+  child(canvas, std::move(gauge));
+
+  ordered_json effect = ui("StartEffect", rect(900, 140, 0.5, 0.35), false);
+  add(effect, text(m.start_text, 72, rgba(1, 0.85, 0.2)));
+  child(canvas, std::move(effect));
+
+  ordered_json hit = ui("HitEffect", stretch(), false);
+  add(hit, image(rgba(1, 0.1, 0.05, 0.22)));
+  child(canvas, std::move(hit));
+
+  ordered_json failfx = ui("FailEffect", stretch(), false);
+  add(failfx, image(rgba(0.6, 0, 0, 0.35)));
+  ordered_json fail_text = ui("Text", rect(900, 120, 0.5, 0.4));
+  add(fail_text, text("CRASHED!", 80, rgba(1, 0.9, 0.9)));
+  child(failfx, std::move(fail_text));
+  child(canvas, std::move(failfx));
+
+  child(canvas,
+        panel("PausePannel", "PAUSED", rgba(1, 1, 1),
+              {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
+              hud_type, "ResumeButton"));
+  child(canvas,
+        panel("CompletePannel", "PARKED!", rgba(0.4, 1, 0.45),
+              {{"NextLevelButton", "NEXT"}, {"RestartButton", "REPLAY"}, {"HomeButton", "HOME"}},
+              hud_type, "HomeButton"));
+  child(canvas,
+        panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
+              {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, hud_type, "HomeButton"));
+  return canvas;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The scenes
+
+struct SceneNames {
+  const Vehicle* vehicle;
+  ModeNames mode;
+  const char* setup_type;
+  const char* bay_type;
+  const char* file;
+};
+
+// The player vehicle: the package's prefab (docs/vehicles.md) with the crash detector and its
+// crash sound on its root. The parking bike's rider reports a fall to the rider-fall handler.
+ordered_json player_vehicle(const SceneNames& s, const char* detector) {
+  ordered_json o;
+  const bool car = s.vehicle == &kCar;
+  const std::string name = car ? "PlayerCar" : "PlayerBike";
+  o["prefab"] = car ? "vehicles/sedan" : "vehicles/parking_bike";
+  o["name"] = name;
+  place(o, 0, s.vehicle->spawn_height, 0);
+  if (!car) {
+    o["overrides"]["Model/Rider"]["components"] = ordered_json::array({{{"type", "onfailfall"}}});
+    o["overrides"]["Model/Rider"]["fields"]["RiderAnimation"]["on_fall"] = ordered_json::array(
+        {{{"target", "/" + name + "/Model/Rider:onfailfall"}, {"op", "onfailfall"}}});
+  }
+  ordered_json crash = {{"type", "AudioSource"}, {"clip", "crash"}};
+  ordered_json fail = {
+      {"type", detector},
+      {"override_material", ordered_json::array({"Parking_Highlight"})},
+      {"image_stars",
+       ordered_json::array({"/Canvas/Stars/Star1", "/Canvas/Stars/Star2", "/Canvas/Stars/Star3"})},
+      {"hit_effects", "/Canvas/HitEffect"},
+      {"fail_effects", "/Canvas/FailEffect"}};
+  o["components"] = ordered_json::array({std::move(crash), std::move(fail)});
+  // The orbiting view rides with the vehicle, so that it starts close behind it wherever it
+  // parks (the vehicle stands still from then on). It comes after the prefab's own children.
+  ordered_json orbit = named("OrbitCamera");
+  orbit["active"] = false;
+  const double back = s.vehicle->length * 1.4 + 2.0;
+  place(orbit, 0, car ? 3.2 : 2.4, -back);
+  add(orbit, {{"type", "Camera"}, {"depth", 2}});
+  add(orbit, {{"type", "camrotate"}, {"Target", "/" + name}, {"speed", car ? 4 : 3}});
+  o["children"] = ordered_json::array({std::move(orbit)});
+  return o;
+}
+
+// A scenario that starts every level, checks that the vehicle stands on the level's start
+// marker, and drives it straight into the bay from the level's "Approach" marker (reversing
+// where the bay is reversed into): each level must be won without a hit.
+void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
+                    const std::vector<Level>& levels) {
+  const Vehicle& v = *s.vehicle;
+  const bool car = s.vehicle == &kCar;
+  const std::string player = car ? "/PlayerCar" : "/PlayerBike";
+  const std::string key = car ? "SelectedLevelIndexParking" : "SelectedLevelIndexBikeParking";
+  const std::string unlocked = car ? "UnlockedLevelsParking" : "UnlockedLevelsBikeParking";
+  std::string text =
+      "# Generated by tools/scenegen (parking.cpp) from the level table: do not edit.\n"
+      "# Every level of \"" +
+      std::string(v.scene) +
+      "\" starts on its marker and is won by driving\n"
+      "# straight into the bay from the level's Approach marker, without a hit.\n";
+  for (const Level& l : levels) {
+    const std::string n = std::to_string(l.index + 1);
+    text += "\nfresh\npref int " + key + " " + std::to_string(l.index) + "\nload " + v.scene +
+            "\nframe\n";
+    text += "expect shown /Levels/Level" + n + " true\n";
+    text += "expect near " + player + " /StartPositions/Start" + n + " 0.05\n";
+    text += "place " + player + " at /Levels/Level" + n + "/Approach\n";
+    text += std::string("drive ") + player + (l.reverse_in ? " -0.5" : " 0.5") + " 0\nrun 7\n";
+    text += "expect pref " + unlocked + " " + std::to_string(l.index + 1) + "\n";
+    text += "expect kinematic " + player + " true\n";
+    text += std::string("expect field ") + (car ? "Fail" : "FailBikeParking") + ".starscount 0\n";
+  }
+  const auto file = out / "tests" / "scenarios" / "game" /
+                    (std::string("parking_levels_") + (car ? "car" : "bike") + ".scenario");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream f(file, std::ios::binary);
+  f << text;
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
+void write_scene(const std::filesystem::path& out, const SceneNames& s, const char* detector) {
+  const Vehicle& v = *s.vehicle;
+  std::vector<Level> levels;
+  for (int k = 0; k < kLevels; ++k) {
+    Level l = build_level(v, k);
+    check(v, l);
+    levels.push_back(std::move(l));
+  }
+  const auto times = allotted_times(v, levels);
+  if (std::getenv("SCENEGEN_PARKING_REPORT")) {
+    // A table of the levels for docs/levels-parking.md: theme, route, what it needs, its time.
+    for (const Level& l : levels)
+      std::printf("%s %2d %c route %5.1f m pieces %3zu free %.2f needs %5.1f s allotted %3d s\n",
+                  v.scene, l.index, l.theme, l.route_length, l.pieces.size(), l.bay_free,
+                  needed_time(v, l), times[static_cast<std::size_t>(l.index % kSlots)]);
+  }
+
+  ordered_json scene;
+  scene["name"] = v.scene;
+  ordered_json objects = ordered_json::array();
+
+  ordered_json light = named("Directional Light");
+  light["rotation"] = vec3(50, -30, 0);
+  add(light, {{"type", "Light"}});
+  objects.push_back(std::move(light));
+
+  ordered_json ground = named("Ground");
+  place(ground, 0, -0.05, 40);
+  ground["scale"] = vec3(160, 0.1, 200);
+  add(ground, renderer("box", "Parking_Ground"));
+  add(ground, box_collider(false));
+  objects.push_back(std::move(ground));
+
+  const std::string player = v.scene == std::string("Parking") ? "/PlayerCar" : "/PlayerBike";
+  ordered_json setup = named("GameController");
+  ordered_json setup_c = {{"type", s.setup_type}, {"vehicles", ordered_json::array({player})}};
+  ordered_json level_refs = ordered_json::array(), start_refs = ordered_json::array();
+  for (int k = 1; k <= kLevels; ++k) {
+    level_refs.push_back("/Levels/Level" + std::to_string(k));
+    start_refs.push_back("/StartPositions/Start" + std::to_string(k));
+  }
+  setup_c["Levels"] = std::move(level_refs);
+  setup_c["Startposition"] = std::move(start_refs);
+  setup_c["CarController"] = "/Canvas/Controls";
+  setup_c["CarCamera"] = "/CarCamera";
+  setup_c["camrotate"] = player + "/OrbitCamera";
+  setup_c["rend"] = "/Ground:MeshRenderer";
+  add(setup, std::move(setup_c));
+  objects.push_back(std::move(setup));
+
+  objects.push_back(player_vehicle(s, detector));
+
+  ordered_json chase = named("CarCamera");
+  chase["active"] = false;
+  place(chase, 0, 3, -7);
+  add(chase, {{"type", "Camera"}, {"depth", 1}});
+  // The car scene's set-up points the chase camera at the car; the bike scene's rig follows the
+  // bike by its own setting.
+  if (s.vehicle == &kCar) {
+    add(chase, {{"type", "ChaseCamera"}});
+  } else {
+    add(chase, {{"type", "ChaseCamera"}, {"target", player}, {"distance", 4.5}, {"height", 2.0}});
+  }
+  objects.push_back(std::move(chase));
+
+  ordered_json level_root = named("Levels");
+  for (const Level& l : levels) child(level_root, level_object(v, l, s.bay_type));
+  objects.push_back(std::move(level_root));
+
+  ordered_json starts = named("StartPositions");
+  for (const Level& l : levels) {
+    ordered_json m = named("Start" + std::to_string(l.index + 1));
+    place(m, l.start.x, v.spawn_height, l.start.z, l.start_yaw);
+    child(starts, std::move(m));
+  }
+  objects.push_back(std::move(starts));
+
+  objects.push_back(hud(s.mode, times));
+
+  ordered_json sounds = named("Sounds");
+  ordered_json click = named("Click");
+  add(click, {{"type", "AudioSource"}, {"clip", "click"}});
+  child(sounds, std::move(click));
+  objects.push_back(std::move(sounds));
+
+  scene["objects"] = std::move(objects);
+  scenegen::write_json(out / "scenes" / s.file, scene);
+  write_drive_in(out, s, levels);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prefabs of the level pieces (scenes/prefabs/parking/)
+
+void write_prefabs(const std::filesystem::path& out) {
+  const auto dir = out / "scenes" / "prefabs" / "parking";
+  auto write = [&](const std::string& name, ordered_json object) {
+    ordered_json file;
+    file["object"] = std::move(object);
+    scenegen::write_json(dir / (name + ".json"), file);
+  };
+  // Obstacles ("Hurdles") and barriers ("barrier") carry their collider and the renderer that
+  // blinks when they are hit on their root; the root's scale is their size.
+  auto piece = [&](const char* name, const char* tag, const char* mesh, const char* material,
+                   ordered_json scale, bool trigger, ordered_json collider_size = nullptr) {
+    ordered_json o = named(name);
+    o["tag"] = tag;
+    o["scale"] = std::move(scale);
+    add(o, box_collider(trigger, std::move(collider_size)));
+    add(o, renderer(mesh, material));
+    return o;
+  };
+
+  {  // A traffic cone with a white band.
+    ordered_json o =
+        piece("Cone", "Hurdles", "cylinder", "Parking_Cone", vec3(0.42, 0.75, 0.42), false);
+    ordered_json band = named("Band");
+    place(band, 0, 0.15, 0);
+    band["scale"] = vec3(1.04, 0.14, 1.04);
+    add(band, renderer("cylinder", "Parking_Line"));
+    child(o, std::move(band));
+    write("cone", std::move(o));
+  }
+  write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", vec3(1.9, 0.8, 0.6), false));
+  write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", vec3(3, 0.25, 0.4), false));
+  write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
+                            vec3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
+  // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that
+  // driving under or through it counts.
+  write("gate", piece("Gate", "barrier", "box", "Parking_Barrier", vec3(2, 0.12, 0.12), true,
+                      vec3(1, 5, 2.5)));
+  {
+    ordered_json o = piece("SlidingGate", "barrier", "box", "Parking_Barrier", vec3(3, 0.14, 0.14),
+                           true, vec3(1, 4.3, 2.1));
+    add(o, {{"type", "Animator"}, {"parameters", {{"moving", true}}}});
+    write("slider", std::move(o));
+  }
+  {  // An arm swinging about its post: the root is the pivot, the beam a child.
+    ordered_json o = named("SwingArm");
+    o["tag"] = "barrier";
+    add(o, box_collider(true, vec3(4, 0.5, 0.3), vec3(2, 0.9, 0)));
+    add(o, {{"type", "Animator"}, {"parameters", {{"moving", true}}}});
+    ordered_json beam = named("Beam");
+    place(beam, 2, 0.9, 0);
+    beam["scale"] = vec3(4, 0.14, 0.14);
+    add(beam, renderer("box", "Parking_Barrier"));
+    child(o, std::move(beam));
+    ordered_json post = named("Post");
+    place(post, 0, 0.55, 0);
+    post["scale"] = vec3(0.25, 1.1, 0.25);
+    add(post, renderer("cylinder", "Parking_Concrete"));
+    child(o, std::move(post));
+    write("arm", std::move(o));
+  }
+}
+
+void generate(const std::filesystem::path& out) {
+  write_prefabs(out);
+  const SceneNames car{
+      &kCar,
+      {"UiManager_CarParking", "TimeController_Parking", "starteffect", "PARK THE CAR!"},
+      "GameController_CarParking",
+      "ParkingPointCollider_CarParking",
+      "Parking.json"};
+  const SceneNames bike{
+      &kBike,
+      {"UiManager_BikeParking", "TimeController_BikeParking", "start_effect", "PARK THE BIKE!"},
+      "GameController_BikeParking",
+      "ParkingPointCollider_BikeParking",
+      "BikeParking.json"};
+  write_scene(out, car, "Fail");
+  write_scene(out, bike, "FailBikeParking");
+}
+
+const scenegen::Register reg("parking", generate);
+
+}  // namespace
