@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/headless/scenario.h"
 
 namespace headless {
@@ -484,11 +485,13 @@ void Runner::execute(const Command& c) {
     engine::Collider* trigger = collider_of(c.targets[0], true);
     engine::Collider* other = collider_of(c.targets[1], false);
     if (!trigger->active_and_enabled() || !other->active_and_enabled()) return;  // physics would not see it
-    if (v == "enter") {
-      engine::deliver_trigger_enter(*trigger, *other);
-    } else {
-      engine::deliver_trigger_exit(*trigger, *other);
-    }
+    // As the physics world does: both sides hear of the other.
+    engine::Id tid = trigger->id(), oid = other->id();
+    auto deliver = v == "enter" ? &engine::deliver_trigger_enter : &engine::deliver_trigger_exit;
+    deliver(*trigger, *other);
+    auto* t2 = static_cast<engine::Collider*>(engine::component_table().get(tid));
+    auto* o2 = static_cast<engine::Collider*>(engine::component_table().get(oid));
+    if (t2 && o2) deliver(*o2, *t2);
   } else if (v == "collide") {
     engine::Collider* a = collider_of(c.targets[0], false);
     engine::Collider* b = collider_of(c.targets[1], false);
@@ -505,19 +508,14 @@ void Runner::execute(const Command& c) {
     if (!c.names.empty() && c.names[0] == "at") {
       Object& other = object_of(c.targets[1]);
       float dy = c.numbers.empty() ? 0.0f : static_cast<float>(c.numbers[0]);
-      o.set_position(other.position() + glm::vec3(0.0f, dy, 0.0f));
-      o.set_rotation(other.rotation());
+      engine::physics_place(o, other.position() + glm::vec3(0.0f, dy, 0.0f), other.rotation());
     } else {
-      o.set_position({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]),
-                      static_cast<float>(c.numbers[2])});
-      if (c.numbers.size() > 3)
-        o.set_rotation(Object::euler_degrees({0.0f, static_cast<float>(c.numbers[3]), 0.0f}));
+      glm::vec3 p{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]),
+                  static_cast<float>(c.numbers[2])};
+      std::optional<float> yaw;
+      if (c.numbers.size() > 3) yaw = static_cast<float>(c.numbers[3]);
+      engine::physics_place(o, p, yaw);
     }
-    if (auto* body = o.get_component<engine::RigidBody>()) {
-      body->set_velocity(glm::vec3(0.0f));
-      body->set_angular_velocity(glm::vec3(0.0f));
-    }
-    for (engine::FrameHook* h : rt.hooks()) h->object_teleported(o);
   } else if (v == "drive") {
     Object& o = object_of(c.targets[0]);
     auto& drive = engine::script_hooks().drive;

@@ -162,8 +162,11 @@ expect near /Car /Cone 4.5
   EXPECT_EQ(probe::steps_of("bay"), (Steps{"create", "enable", "start", "enter Body", "exit Body",
                                            "disable", "destroy"}));
   // The car's collider sits on its child: the body and the rigid body's object both hear it.
-  EXPECT_EQ(probe::steps_of("body"), (Steps{"create", "enable", "start", "hit Cone", "disable", "destroy"}));
-  EXPECT_EQ(probe::steps_of("car"), (Steps{"create", "enable", "start", "hit Cone", "disable", "destroy"}));
+  // Both sides hear a trigger event, as with the physics world.
+  EXPECT_EQ(probe::steps_of("body"), (Steps{"create", "enable", "start", "enter Bay", "exit Bay",
+                                            "hit Cone", "disable", "destroy"}));
+  EXPECT_EQ(probe::steps_of("car"), (Steps{"create", "enable", "start", "enter Bay", "exit Bay",
+                                           "hit Cone", "disable", "destroy"}));
   EXPECT_EQ(probe::steps_of("cone"), (Steps{"create", "enable", "start", "hit Body", "disable", "destroy"}));
 }
 
