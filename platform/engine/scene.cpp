@@ -150,12 +150,12 @@ json* child_by_segment(json& node, std::string_view segment) {
 }
 
 // The components array entry of the given type on an expanded node, "Type" or "Type#2".
-json* component_entry(json& node, std::string_view spec) {
-  std::string_view type = spec;
+json* component_entry(json& node, std::string_view wanted) {
+  std::string_view type = wanted;
   std::size_t nth = 0;
-  if (auto hash = spec.find('#'); hash != std::string_view::npos) {
-    type = spec.substr(0, hash);
-    for (char ch : spec.substr(hash + 1)) {
+  if (auto hash = wanted.find('#'); hash != std::string_view::npos) {
+    type = wanted.substr(0, hash);
+    for (char ch : wanted.substr(hash + 1)) {
       if (ch < '0' || ch > '9') return nullptr;
       nth = nth * 10 + static_cast<std::size_t>(ch - '0');
     }
