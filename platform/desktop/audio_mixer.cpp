@@ -20,15 +20,15 @@ engine::Id id_of(uint64_t key) {
 }  // namespace
 
 std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length)) {
     error = std::string("cannot be read as WAV (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) < 0) {
     error = std::string("unsupported sample format (") + SDL_GetError() + ")";
     SDL_FreeWAV(buffer);
     return nullptr;
@@ -44,7 +44,7 @@ std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::str
   }
   int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
   auto clip = std::make_shared<Clip>();
-  clip->rate = spec.freq;
+  clip->rate = format.freq;
   clip->samples.resize(static_cast<std::size_t>(bytes) / sizeof(float));
   std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
   return clip;
