@@ -438,20 +438,25 @@ void Renderer::draw(glm::ivec2 size) {
   gl::Uniform1i(u_.tex, 0);
   gl::ActiveTexture(GL_TEXTURE0);
 
-  std::vector<const Item*> transparent;
+  std::vector<const Item*> transparent, opaque;
   for (Item& item : items_) {
     if (outside_view(view_proj, item.lo, item.hi)) {
       ++stats_.culled;
       continue;
     }
     ++stats_.objects;
-    if (item.transparent) {
-      item.depth = glm::length((item.lo + item.hi) * 0.5f - eye);
-      transparent.push_back(&item);
-      continue;
-    }
-    draw_item(item);
+    item.depth = glm::length((item.lo + item.hi) * 0.5f - eye);
+    (item.transparent ? transparent : opaque).push_back(&item);
   }
+  // Opaque things nearest first, so that what they hide is never shaded (the depth test runs
+  // before the shading); the ground, roads and floors, which lie under everything else, last.
+  auto footprint = [](const Item* i) { return (i->hi.x - i->lo.x) * (i->hi.z - i->lo.z); };
+  std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
+    bool big_a = footprint(a) > 100.0f, big_b = footprint(b) > 100.0f;
+    if (big_a != big_b) return big_b;
+    return big_a ? footprint(a) < footprint(b) : a->depth < b->depth;
+  });
+  for (const Item* item : opaque) draw_item(*item);
   draw_shadows(view_proj);
   if (!transparent.empty()) {
     std::sort(transparent.begin(), transparent.end(),
@@ -460,7 +465,13 @@ void Renderer::draw(glm::ivec2 size) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     gl::DepthMask(GL_FALSE);
+    // Transparent things are mostly marks laid on a surface (pads, spots, a lamp's light on the
+    // road), often at the height of a road line or another mark: pulled a little towards the eye,
+    // they are drawn over what they lie on instead of flickering in and out of it.
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(-1.0f, -4.0f);
     for (const Item* item : transparent) draw_item(*item);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
   }

@@ -1,11 +1,15 @@
 // Frame time of a scene in a real window: median and 99th percentile.
 //   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
-//       [--frames N] [--size WxH] [--msaa N] [--level N --level-key KEY] [--offscreen]
+//       [--frames N] [--size WxH] [--msaa N] [--level N [--level-key KEY]] [--offscreen]
+// --level N plays level N of a mode scene; the preference it is written under is the mode's
+// own ("CarTransfer": SelectedLevelIndex, ...) unless --level-key says another.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/PrefKeys.h"
+#include "core/SceneCatalogue.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/runtime.h"
 
@@ -32,6 +36,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "desktop_bench: unknown option %s\n", a.c_str());
       return 2;
     }
+  }
+  if (o.level && o.level_key.empty()) {
+    using loadspot::PrefKeys;
+    using loadspot::SceneCatalogue;
+    if (o.scene == SceneCatalogue::CarTransfer) o.level_key = PrefKeys::SelectedLevelIndex;
+    if (o.scene == SceneCatalogue::BikeTransport) o.level_key = PrefKeys::SelectedLevelIndexBike;
+    if (o.scene == SceneCatalogue::Parking) o.level_key = PrefKeys::SelectedLevelIndexParking;
+    if (o.scene == SceneCatalogue::BikeParking) o.level_key = PrefKeys::SelectedLevelIndexBikeParking;
   }
   int rc = desktop::run_benchmark(o);
   engine::runtime().reset();

@@ -6,6 +6,9 @@
     rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
+    blob.png     a white patch fading out towards its edges (soft shadows under things)
+    beam.png     a white patch, bright at its top edge and fading downwards and to the sides
+                 (a headlight's light on the road, the lamp at the top)
 
 White sprites take their colour from the Image or material colour. Seeded: the same bytes every run.
 
@@ -81,9 +84,24 @@ def main():
         v = 118 + speckle[y][x]
         return (v, v, v + 4, 255)
 
+    def smooth(e0, e1, v):
+        t = max(0.0, min(1.0, (v - e0) / (e1 - e0)))
+        return t * t * (3 - 2 * t)
+
+    def blob(x, y):
+        r = math.hypot(x - c, y - c) / (size / 2.0)
+        return white(1.0 - smooth(0.2, 1.0, r))
+
+    def beam(x, y):
+        u = abs(x - c) / (size / 2.0)        # 0 on the middle line, 1 at the sides
+        v = (y + 0.5) / size                 # 0 at the lamp, 1 at the far end
+        along = smooth(0.0, 0.12, v) * (1.0 - smooth(0.1, 1.0, v))
+        return white(along * (1.0 - smooth(0.35 + 0.3 * v, 1.0, u)))
+
     for name, w, h, fn in [('circle', size, size, circle), ('ring', size, size, ring),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
-                           ('asphalt', 128, 128, asphalt)]:
+                           ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
+                           ('beam', size, size, beam)]:
         path = os.path.join(out, name + '.png')
         png(path, w, h, fn)
         print(os.path.relpath(path))

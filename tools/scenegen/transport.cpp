@@ -254,6 +254,12 @@ J panel(const std::string& name, const std::string& title, J color) {
 
 J& box_of(J& panel_object) { return panel_object["children"][0]; }
 
+// The button the Escape key (the phone's back button) presses while its panel is open.
+J on_escape(J button_object) {
+  button_object["tag"] = "EscapeButton";
+  return button_object;
+}
+
 // ------------------------------------------------------------------------------------------
 // Prefabs
 
@@ -635,6 +641,7 @@ J hud(Mode mode) {
   J pause = button("Pause", rect(0, 0, 20, 16, 96, 96, 0, 0), "II", rgba(0.1f, 0.1f, 0.12f, 0.7f),
                    arr({binding(target, "PauseButton")}));
   inactive(pause);
+  pause["tag"] = "EscapeButton";  // the Escape key (the phone's back button) presses it
   scenegen::with_child(canvas, std::move(pause));
   scenegen::with_child(
       canvas, button("Reset", rect(0, 0, 130, 16, 96, 96, 0, 0), "R", rgba(0.1f, 0.1f, 0.12f, 0.7f),
@@ -670,62 +677,8 @@ J hud(Mode mode) {
       label("Text", stretch(), "Drive onto the yellow spot on the truck and hold still", 30));
   scenegen::with_child(canvas, std::move(tutorial));
 
-  // Panels.
-  J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
-  scenegen::with_child(box_of(pause_panel),
-                       button("Resume", rect(0.5f, 0.42f, 0, 0, 360, 80), "RESUME",
-                              rgba(0.2f, 0.65f, 0.3f), arr({binding(target, "ResumeButton")})));
-  scenegen::with_child(box_of(pause_panel),
-                       button("Restart", rect(0.5f, 0.62f, 0, 0, 360, 80), "RESTART",
-                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
-  scenegen::with_child(box_of(pause_panel),
-                       button("Home", rect(0.5f, 0.82f, 0, 0, 360, 80), "HOME",
-                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
-  scenegen::with_child(canvas, std::move(pause_panel));
-
-  J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
-  if (car) {
-    scenegen::with_child(box_of(complete), label("Coins", rect(0.5f, 0.3f, 0, 0, 500, 50), "0", 34,
-                                                 rgba(1, 0.82f, 0.2f)));
-    scenegen::with_child(box_of(complete),
-                         label("Time", rect(0.5f, 0.42f, 0, 0, 500, 50), "0 : 0", 34));
-  }
-  scenegen::with_child(box_of(complete),
-                       button("Next", rect(0.5f, 0.58f, 0, 0, 360, 70), "NEXT LEVEL",
-                              rgba(0.2f, 0.65f, 0.3f), arr({binding(target, "NextLevelButton")})));
-  scenegen::with_child(box_of(complete),
-                       button("Restart", rect(0.3f, 0.8f, 0, 0, 240, 70), "RESTART",
-                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
-  scenegen::with_child(box_of(complete),
-                       button("Home", rect(0.7f, 0.8f, 0, 0, 240, 70), "HOME",
-                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
-  if (car)
-    scenegen::with_child(box_of(complete), button("Continue", rect(0.5f, 0.95f, 0, 0, 240, 50),
-                                                  "CONTINUE", rgba(0.2f, 0.45f, 0.85f),
-                                                  arr({binding(target, "victory_continue")})));
-  scenegen::with_child(canvas, std::move(complete));
-
-  if (car) {
-    J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
-    scenegen::with_child(box_of(success), button("Next", rect(0.5f, 0.55f, 0, 0, 360, 80),
-                                                 "NEXT LEVEL", rgba(0.2f, 0.65f, 0.3f),
-                                                 arr({binding(target, "NextLevelButton")})));
-    scenegen::with_child(box_of(success),
-                         button("Home", rect(0.5f, 0.78f, 0, 0, 360, 80), "HOME",
-                                rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
-    scenegen::with_child(canvas, std::move(success));
-  }
-
-  J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
-  scenegen::with_child(box_of(fail),
-                       button("Restart", rect(0.5f, 0.5f, 0, 0, 360, 80), "RESTART",
-                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
-  scenegen::with_child(box_of(fail),
-                       button("Home", rect(0.5f, 0.72f, 0, 0, 360, 80), "HOME",
-                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
-  scenegen::with_child(canvas, std::move(fail));
-
-  // The driving controls: pedals and steering on the screen, inactive until the level starts.
+  // The driving controls: pedals and steering on the screen, inactive until the level starts;
+  // before the panels, so that an open panel lies over them.
   auto controls = [&](const std::string& name, bool bikes) {
     J c = ui(name, stretch());
     inactive(c);
@@ -753,6 +706,65 @@ J hud(Mode mode) {
   };
   scenegen::with_child(canvas, controls("CarController", false));
   if (!car) scenegen::with_child(canvas, controls("BikeController", true));
+
+  // Panels.
+  J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
+  scenegen::with_child(box_of(pause_panel),
+                       on_escape(button("Resume", rect(0.5f, 0.42f, 0, 0, 360, 80), "RESUME",
+                                        rgba(0.2f, 0.65f, 0.3f),
+                                        arr({binding(target, "ResumeButton")}))));
+  scenegen::with_child(box_of(pause_panel),
+                       button("Restart", rect(0.5f, 0.62f, 0, 0, 360, 80), "RESTART",
+                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
+  scenegen::with_child(box_of(pause_panel),
+                       button("Home", rect(0.5f, 0.82f, 0, 0, 360, 80), "HOME",
+                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
+  scenegen::with_child(canvas, std::move(pause_panel));
+
+  J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
+  if (car) {
+    scenegen::with_child(box_of(complete), label("Coins", rect(0.5f, 0.3f, 0, 0, 500, 50), "0", 34,
+                                                 rgba(1, 0.82f, 0.2f)));
+    scenegen::with_child(box_of(complete),
+                         label("Time", rect(0.5f, 0.42f, 0, 0, 500, 50), "0 : 0", 34));
+  }
+  scenegen::with_child(box_of(complete),
+                       button("Next", rect(0.5f, 0.58f, 0, 0, 360, 70), "NEXT LEVEL",
+                              rgba(0.2f, 0.65f, 0.3f), arr({binding(target, "NextLevelButton")})));
+  scenegen::with_child(box_of(complete),
+                       button("Restart", rect(0.3f, 0.8f, 0, 0, 240, 70), "RESTART",
+                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
+  scenegen::with_child(box_of(complete),
+                       on_escape(button("Home", rect(0.7f, 0.8f, 0, 0, 240, 70), "HOME",
+                                        rgba(0.3f, 0.35f, 0.45f),
+                                        arr({binding(target, "HomeButton")}))));
+  if (car)
+    scenegen::with_child(box_of(complete), button("Continue", rect(0.5f, 0.95f, 0, 0, 240, 50),
+                                                  "CONTINUE", rgba(0.2f, 0.45f, 0.85f),
+                                                  arr({binding(target, "victory_continue")})));
+  scenegen::with_child(canvas, std::move(complete));
+
+  if (car) {
+    J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
+    scenegen::with_child(box_of(success), button("Next", rect(0.5f, 0.55f, 0, 0, 360, 80),
+                                                 "NEXT LEVEL", rgba(0.2f, 0.65f, 0.3f),
+                                                 arr({binding(target, "NextLevelButton")})));
+    scenegen::with_child(box_of(success),
+                         on_escape(button("Home", rect(0.5f, 0.78f, 0, 0, 360, 80), "HOME",
+                                          rgba(0.3f, 0.35f, 0.45f),
+                                          arr({binding(target, "HomeButton")}))));
+    scenegen::with_child(canvas, std::move(success));
+  }
+
+  J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
+  scenegen::with_child(box_of(fail),
+                       button("Restart", rect(0.5f, 0.5f, 0, 0, 360, 80), "RESTART",
+                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
+  scenegen::with_child(box_of(fail),
+                       on_escape(button("Home", rect(0.5f, 0.72f, 0, 0, 360, 80), "HOME",
+                                        rgba(0.3f, 0.35f, 0.45f),
+                                        arr({binding(target, "HomeButton")}))));
+  scenegen::with_child(canvas, std::move(fail));
 
   // The HUD controller and the countdown.
   J manager{{"type", hud_type},

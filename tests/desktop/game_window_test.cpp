@@ -1,0 +1,179 @@
+// The game's own scenes in a real window (under Xvfb): a click where the menu's PLAY button is
+// drawn opens the mode screen, and a pointer held where the on-screen throttle pedal of a car
+// transport level is drawn drives the player's car forward.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <set>
+#include <string>
+
+#include "core/PrefKeys.h"
+#include "core/SceneCatalogue.h"
+#include "platform/desktop/app.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicles/vehicles.h"
+
+namespace {
+
+struct Picture {
+  std::vector<unsigned char> rgba;
+  int width = 0, height = 0;
+  glm::ivec3 at(int x, int y) const {
+    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // How many distinct colours (5 bits a channel) a grid of samples shows: a real picture has
+  // many, a blank or failed one a handful.
+  std::size_t colours() const {
+    std::set<int> seen;
+    for (int y = 0; y < height; y += 4)
+      for (int x = 0; x < width; x += 4) {
+        glm::ivec3 c = at(x, y);
+        seen.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+      }
+    return seen.size();
+  }
+  // The bounding box of the pixels within 4 of `c` inside `near_box` grown by 20 pixels.
+  engine::UiRect::Box find(glm::ivec3 c, const engine::UiRect::Box& near_box) const {
+    engine::UiRect::Box box{{1e9f, 1e9f}, {-1.0f, -1.0f}};
+    for (int y = std::max(0, static_cast<int>(near_box.min.y) - 20);
+         y < std::min(height, static_cast<int>(near_box.max.y) + 20); ++y)
+      for (int x = std::max(0, static_cast<int>(near_box.min.x) - 20);
+           x < std::min(width, static_cast<int>(near_box.max.x) + 20); ++x) {
+        glm::ivec3 d = glm::abs(at(x, y) - c);
+        if (d.r <= 4 && d.g <= 4 && d.b <= 4) {
+          box.min = glm::min(box.min, glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+          box.max = glm::max(box.max, glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+        }
+      }
+    return box;
+  }
+};
+
+glm::vec2 centre(const engine::UiRect::Box& b) { return (b.min + b.max) * 0.5f; }
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Runtime& rt = engine::runtime();
+    rt.reset();
+    engine::log().clear();
+    rt.prefs().clear();
+    rt.scenes().set_data_root(LOADSPOT_SOURCE_DIR);
+    rt.scenes().load_build_list();
+    desktop::AppConfig config;
+    config.vsync = false;
+    config.sound = false;
+    config.address_opener = [](const std::string&) { return true; };
+    std::string error = app.open(config);
+    ASSERT_EQ(error, "") << "the window did not open (run the test under xvfb-run)";
+  }
+  void TearDown() override {
+    app.close();
+    engine::runtime().reset();
+  }
+
+  void frames(int n) {
+    for (int k = 0; k < n; ++k) ASSERT_TRUE(app.step(1.0f / 60.0f));
+  }
+  Picture picture() {
+    Picture p;
+    EXPECT_TRUE(app.read_pixels(p.rgba, p.width, p.height));
+    return p;
+  }
+  engine::Object& object(const std::string& path) {
+    engine::Object* o = engine::runtime().scenes().find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  engine::UiRect::Box laid_out(const engine::Object& o) {
+    return engine::UiRect::screen_box(o, glm::vec2(app.frame_size()));
+  }
+  // A left button press or release at `p` (window coordinates), as SDL reports it.
+  void button(bool down, glm::vec2 p) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(app.window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    glm::vec2 w = p / app.window_to_pixels();
+    e.button.x = static_cast<int>(w.x);
+    e.button.y = static_cast<int>(w.y);
+    SDL_PushEvent(&e);
+  }
+
+  desktop::App app;
+};
+
+TEST_F(GameWindow, AClickOnTheMenusPlayButtonOpensTheModeScreen) {
+  engine::runtime().scenes().load_now(loadspot::SceneCatalogue::Main);
+  frames(3);
+  Picture p = picture();
+  EXPECT_GT(p.colours(), 40u) << "the menu is not drawn";
+
+  engine::Object& play = object("/Canvas/MainMenuPanel/PlayButton");
+  engine::Object& modes = object("/Canvas/ModePanel");
+  ASSERT_FALSE(modes.active_in_scene());
+  // Where the button's colour is on screen, not only where its layout says.
+  glm::vec4 colour = play.get_component<engine::Image>()->color;
+  engine::UiRect::Box drawn = p.find(glm::ivec3(glm::round(glm::vec3(colour) * 255.0f)), laid_out(play));
+  ASSERT_LT(drawn.min.x, drawn.max.x) << "the PLAY button is not drawn";
+  glm::vec2 at{drawn.min.x + 16, centre(drawn).y};
+
+  button(true, at);
+  frames(1);
+  EXPECT_FALSE(modes.active_in_scene()) << "a press runs on release, not on the way down";
+  button(false, at);
+  frames(2);
+  EXPECT_TRUE(modes.active_in_scene());
+  EXPECT_FALSE(object("/Canvas/MainMenuPanel").active_in_scene());
+}
+
+TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
+  engine::Runtime& rt = engine::runtime();
+  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
+  rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+  engine::Object& controls_object = object("/Canvas/CarController");
+  for (int k = 0; k < 600 && !controls_object.active_in_scene(); ++k) frames(1);
+  ASSERT_TRUE(controls_object.active_in_scene()) << "the driving controls never came on";
+  frames(30);  // the car settles on its wheels
+  EXPECT_GT(picture().colours(), 200u) << "the level is not drawn";
+
+  auto* controls = controls_object.get_component<vehicles::DrivingControls>();
+  ASSERT_NE(controls, nullptr);
+  engine::Button* throttle = controls->throttle_button.get();
+  ASSERT_NE(throttle, nullptr);
+  engine::Object& car = object("/Vehicles/Vehicle0");
+  ASSERT_TRUE(car.active_in_scene());
+  const glm::vec3 start = car.position();
+  const glm::vec3 forward = glm::normalize(glm::vec3(car.forward().x, 0.0f, car.forward().z));
+
+  // A press on an empty part of the screen does nothing to the car.
+  button(true, {640, 300});
+  frames(30);
+  button(false, {640, 300});
+  frames(1);
+  EXPECT_LT(glm::length(car.position() - start), 0.2f);
+
+  // Held on the pedal where it is drawn for two seconds: the car drives off ahead.
+  glm::vec2 at = centre(laid_out(throttle->object()));
+  button(true, at);
+  frames(2);
+  EXPECT_TRUE(throttle->held()) << "the pointer does not reach the throttle pedal at " << at.x
+                                << ", " << at.y;
+  frames(118);
+  glm::vec3 moved = car.position() - start;
+  EXPECT_GT(glm::dot(moved, forward), 3.0f) << "the car went " << glm::dot(moved, forward) << " m";
+  EXPECT_LT(std::abs(glm::dot(moved, glm::vec3(forward.z, 0.0f, -forward.x))), 1.0f)
+      << "the car turned";
+
+  // Let go: the pedal is up.
+  button(false, at);
+  frames(1);
+  EXPECT_FALSE(throttle->held());
+}
+
+}  // namespace
