@@ -61,8 +61,8 @@ def panel_button(name, t, size, anchor, offset, panel, sound="buttonaudio2", col
     path = None  # filled by caller
     return (name, t, size, anchor, offset, panel, sound, color, font)
 
-def make_panel_button(parent_path, spec, tag=None):
-    name, t, size, anchor, offset, panel, sound, color, font = spec
+def make_panel_button(parent_path, button_def, tag=None):
+    name, t, size, anchor, offset, panel, sound, color, font = button_def
     me = parent_path + "/" + name
     return button(name, t, size, anchor, offset,
                   [bind(MENU, sound), bind(me + ":PanelButton", "Open")], color,

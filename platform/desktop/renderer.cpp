@@ -61,9 +61,9 @@ void main() {
   vec3 ambient = u_ambient * mix(vec3(0.62, 0.58, 0.54), mix(vec3(1.0), u_sky, 0.35) * 1.1, up);
   vec3 to_eye = normalize(u_camera - v_world);
   vec3 halfway = normalize(to_light + to_eye);
-  float spec = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, u_shininess)) : 0.0;
+  float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, u_shininess)) : 0.0;
   vec3 color = base.rgb * (ambient + u_light_color * diffuse) +
-               u_light_color * spec * u_shininess * 0.35 + u_emission;
+               u_light_color * specular * u_shininess * 0.35 + u_emission;
   float d = length(u_camera - v_world) * u_fog;
   color = mix(color, u_sky, clamp(1.0 - exp(-d * d), 0.0, 1.0));
   frag = vec4(color, base.a);
