@@ -22,6 +22,15 @@ class EngineTest : public ::testing::Test {
   void frames(int n, float dt = 1.0f / 60.0f) {
     for (int k = 0; k < n; ++k) rt().frame(dt);
   }
+  // The game's own scenes and prefabs, with a flat 400 x 400 ground at height 0 to drive on.
+  engine::Object* use_game_data_with_ground() {
+    rt().scenes().set_data_root(LOADSPOT_SOURCE_DIR);
+    rt().scenes().load_build_list();
+    engine::Object* g = rt().scenes().create_object("Ground");
+    g->set_position({0, -0.5f, 0});
+    g->add_component<engine::Collider>()->size = {400, 1, 400};
+    return g;
+  }
   engine::Object& find(const std::string& path) {
     engine::Object* o = rt().scenes().find(path);
     if (!o) throw std::runtime_error("no object " + path);

@@ -18,11 +18,7 @@ class BikeTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    rt().scenes().set_data_root(LOADSPOT_SOURCE_DIR);
-    rt().scenes().load_build_list();
-    engine::Object* g = rt().scenes().create_object("Ground");
-    g->set_position({0, -0.5f, 0});
-    g->add_component<engine::Collider>()->size = {400, 1, 400};
+    use_game_data_with_ground();
     controls_ = rt().scenes().create_object("BikeController");
     controls_->add_component<vehicles::DrivingControls>()->bikes = true;
     camera_ = rt().scenes().create_object("BikeCamera")->add_component<vehicles::BikeCamera>();

@@ -23,11 +23,7 @@ class PrefabTest : public EngineTest {
     if (!o) throw std::runtime_error("no prefab " + name);
     return *o;
   }
-  void ground() {
-    engine::Object* g = rt().scenes().create_object("Ground");
-    g->set_position({0, -0.5f, 0});
-    g->add_component<engine::Collider>()->size = {400, 1, 400};
-  }
+  void ground() { use_game_data_with_ground(); }
 };
 
 const char* const cars[] = {"sedan", "pickup", "suv", "police_car", "sports_car"};
