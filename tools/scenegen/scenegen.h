@@ -28,8 +28,11 @@ struct Register {
   Register(std::string name, Generator g) { families().push_back({std::move(name), std::move(g)}); }
 };
 
-// Writes JSON the same way every time (two-space indent, keys in insertion order, newline at end).
+// Writes JSON the same way every time (one-space indent, keys in insertion order, newline at end).
 void write_json(const std::filesystem::path& file, const ordered_json& j);
+// Writes JSON compactly: a value on one line where it fits in 110 columns, else one line per
+// member (two-space indent). The menu scenes, which are read by people, use it.
+void write_compact_json(const std::filesystem::path& file, const ordered_json& j);
 
 // Small builders for scene objects.
 ordered_json object(const std::string& name, std::initializer_list<float> position = {0, 0, 0});
