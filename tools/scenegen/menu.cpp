@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/SceneCatalogue.h"
 #include "tools/scenegen/scenegen.h"
 
 namespace {
@@ -296,7 +297,16 @@ J splash_scene() {
             obj("Splash", J::array({{{"type", "SplashScreen"}, {"Seconds", 2.0}}}))}}};
 }
 
+// The build list: the scenes by position (the splash first, then the menu, then the modes).
+J build_list() {
+  using loadspot::SceneCatalogue;
+  return {{"scenes", J::array({"Splash", SceneCatalogue::Main, SceneCatalogue::CarTransfer,
+                               SceneCatalogue::BikeTransport, SceneCatalogue::Parking,
+                               SceneCatalogue::BikeParking})}};
+}
+
 void generate(const std::filesystem::path& out) {
+  scenegen::write_compact_json(out / "scenes" / "build.json", build_list());
   scenegen::write_compact_json(out / "scenes" / "Main.json", main_scene());
   scenegen::write_compact_json(out / "scenes" / "prefabs" / "frontend" / "level_button.json",
                                level_button_prefab());
