@@ -77,24 +77,6 @@ void write_compact_json(const std::filesystem::path& file, const ordered_json& j
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-ordered_json object(const std::string& name, std::initializer_list<float> position) {
-  ordered_json o;
-  o["name"] = name;
-  std::vector<float> p(position);
-  if (p.size() == 3 && (p[0] != 0 || p[1] != 0 || p[2] != 0)) o["position"] = p;
-  return o;
-}
-
-ordered_json& with_component(ordered_json& o, ordered_json component) {
-  o["components"].push_back(std::move(component));
-  return o;
-}
-
-ordered_json& with_child(ordered_json& o, ordered_json child) {
-  o["children"].push_back(std::move(child));
-  return o;
-}
-
 }  // namespace scenegen
 
 int main(int argc, char** argv) {

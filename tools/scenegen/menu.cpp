@@ -1,308 +1,325 @@
 // The front-end scenes "Main" (the menu: main panel, mode choice, the four level lists, shop,
-// loading and exit panels) and "Splash", and the level button prefab
-// (scenes/prefabs/frontend/level_button.json).
+// loading and exit panels) and "Splash", the level button prefab
+// (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "core/SceneCatalogue.h"
+#include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
+#include "tools/scenegen/ui.h"
 
 namespace {
 
-using J = scenegen::ordered_json;
-
-J pair(J a, J b) { return J::array({std::move(a), std::move(b)}); }
-
-J rect(J size, J anchor = pair(0.5, 0.5), J offset = pair(0, 0), J pivot = pair(0.5, 0.5)) {
-  return J{{"type", "UiRect"}, {"anchor", anchor}, {"offset", offset}, {"size", size}, {"pivot", pivot}};
-}
-J stretch() { return J{{"type", "UiRect"}, {"stretch", true}}; }
-J image(J color) { return J{{"type", "Image"}, {"color", std::move(color)}}; }
-J text(const std::string& t, int size, J color = nullptr, const char* align = nullptr) {
-  J d{{"type", "Text"}, {"text", t}, {"font_size", size}};
-  if (!color.is_null()) d["color"] = std::move(color);
-  if (align) d["alignment"] = align;
-  return d;
-}
-J obj(const std::string& name, J components = nullptr, J children = nullptr, J active = nullptr,
-      const char* tag = nullptr) {
-  J d{{"name", name}};
-  if (tag) d["tag"] = tag;
-  if (!active.is_null()) d["active"] = active;
-  if (!components.is_null()) d["components"] = std::move(components);
-  if (!children.is_null()) d["children"] = std::move(children);
-  return d;
-}
-J call(const std::string& target, const std::string& op, J arg = nullptr) {
-  J d{{"target", target}, {"op", op}};
-  if (!arg.is_null()) d["arg"] = std::move(arg);
-  return d;
-}
+using scenegen::add;
+using scenegen::call;
+using scenegen::child;
+using scenegen::hide;
+using scenegen::J;
+using scenegen::list;
+using scenegen::named;
+using scenegen::rgba;
+namespace ui = scenegen::ui;
 
 const std::string kMenu = "/MenuManager:MainMenuHandler";
-const J kOrange = {0.95, 0.55, 0.12, 1};
-const J kBlue = {0.16, 0.42, 0.78, 1};
-const J kGrey = {0.35, 0.37, 0.42, 1};
-const J kWhite = {1, 1, 1, 1};
-const J kGold = {1.0, 0.82, 0.2, 1};
-const char* const kEscape = "EscapeButton";  // the Escape key and the phone's back button press it
-
-J label(const std::string& t, int size = 30) { return obj("Label", {stretch(), text(t, size)}); }
-
-J button(const std::string& name, const std::string& t, J size, J anchor, J offset, J bindings,
-         J color = kOrange, J extra = nullptr, int font = 30, const char* tag = nullptr) {
-  J comps = {rect(size, anchor, offset), image(color), {{"type", "Button"}, {"on_click", bindings}}};
-  if (!extra.is_null())
-    for (auto& c : extra) comps.push_back(c);
-  return obj(name, comps, J::array({label(t, font)}), nullptr, tag);
-}
-
-J coins() {
-  return obj("Coins", {rect(pair(240, 60), pair(1, 0), pair(-24, 20), pair(1, 0)), image({0, 0, 0, 0.45})},
-             {obj("Icon", {rect(pair(56, 56), pair(0, 0.5), pair(34, 0)), image(kGold)}),
-              obj("Amount", {rect(pair(160, 56), pair(1, 0.5), pair(-12, 0), pair(1, 0.5)),
-                             text("0", 34, kGold, "right")})});
-}
-
-struct PanelButton {
-  std::string name, text;
-  J size, anchor, offset;
-  std::string panel, sound;
-  J color;
-  int font;
-};
-
-J make_panel_button(const std::string& parent_path, const PanelButton& b, const char* tag = nullptr) {
-  const std::string me = parent_path + "/" + b.name;
-  return button(b.name, b.text, b.size, b.anchor, b.offset,
-                {call(kMenu, b.sound), call(me + ":PanelButton", "Open")}, b.color,
-                J::array({{{"type", "PanelButton"}, {"Menu", "/MenuManager"}, {"Panel", b.panel}}}),
-                b.font, tag);
-}
-
-J pulse(bool enabled = false) {
-  return {{"type", "Animator"},
-          {"enabled", enabled},
-          {"clips", J::array({{{"property", "scale"},
-                               {"from", {0, 0, 0}},
-                               {"to", {0.06, 0.06, 0}},
-                               {"duration", 0.9},
-                               {"mode", "pingpong"}}})}};
-}
-
 const std::string kModePanel = "/Canvas/ModePanel";
+J orange() { return rgba(0.95, 0.55, 0.12); }
+J blue() { return rgba(0.16, 0.42, 0.78); }
+J grey() { return rgba(0.35, 0.37, 0.42); }
+J gold() { return rgba(1.0, 0.82, 0.2); }
+J night() { return rgba(0.07, 0.11, 0.19); }      // the menu's background
+J plate() { return rgba(0.2, 0.15, 0.02, 0.8); }  // under gold texts
+
+// An element with a picture of one colour.
+J tile(const std::string& name, J rect, J color) {
+  J o = ui::element(name, std::move(rect));
+  return add(o, ui::image(std::move(color)));
+}
+
+// The player's coins, in a panel's lower right corner.
+J coins() {
+  J c = tile("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0), rgba(0, 0, 0, 0.45));
+  child(c, tile("Icon", ui::rect(56, 56, 0, 0.5, 34, 0), gold()));
+  J amount = ui::element("Amount", ui::rect(160, 56, 1, 0.5, -12, 0, 1, 0.5));
+  return child(c, add(amount, ui::text("0", 34, gold(), "right")));
+}
+
+// A button that plays `sound` and opens `panel` (through its PanelButton, which closes the
+// others).
+J panel_button(const std::string& parent, const std::string& name, J rect,
+               const std::string& caption, J color, int font, const std::string& panel,
+               const std::string& sound = "buttonaudio2") {
+  J b = ui::button(name, std::move(rect), caption, std::move(color),
+                   list({call(kMenu, sound), call(parent + "/" + name + ":PanelButton", "Open")}),
+                   font);
+  return add(b, J{{"type", "PanelButton"}, {"Menu", "/MenuManager"}, {"Panel", panel}});
+}
+
+// The back button in a panel's lower left corner.
+J back_button(const std::string& parent, const std::string& name, const std::string& to) {
+  return ui::on_escape(
+      panel_button(parent, name, ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(), 30, to));
+}
+
+// A full-screen panel of the menu, shown only while it is the open one.
+J menu_panel(const std::string& name, bool shown = false) {
+  J p = named(name);
+  p["active"] = shown;
+  return add(p, ui::stretch());
+}
+
+// The pulse of a highlighted button (played by the mode panel's animator).
+J pulse() {
+  return {{"type", "Animator"},
+          {"enabled", false},
+          {"clips", list({{{"property", "scale"},
+                           {"from", scenegen::vec3(0, 0, 0)},
+                           {"to", scenegen::vec3(0.06, 0.06, 0)},
+                           {"duration", scenegen::num(0.9)},
+                           {"mode", "pingpong"}}})}};
+}
+
+// A gold text on a dark plate, pulsing; hidden until earned.
+J badge(const std::string& name, J rect, const std::string& t, int size) {
+  J b = tile(name, std::move(rect), plate());
+  add(b, pulse());
+  hide(b);
+  return child(b, ui::label("Label", ui::stretch(), t, size, gold()));
+}
 
 J main_panel() {
   const std::string mp = "/Canvas/MainMenuPanel";
-  return obj("MainMenuPanel", J::array({stretch()}),
-             {obj("Title", {rect(pair(900, 140), pair(0.5, 0.22)), text("LOADSPOT", 96, kWhite)}),
-              obj("Tagline", {rect(pair(900, 50), pair(0.5, 0.34)),
-                              text("Load them up. Park them right.", 30, {0.8, 0.85, 0.95, 1})}),
-              coins(),
-              make_panel_button(mp, {"PlayButton", "PLAY", pair(360, 110), pair(0.5, 0.55), pair(0, 0),
-                                     "/Canvas/ModePanel", "buttonaudio", kOrange, 48}),
-              make_panel_button(mp, {"ShopButton", "SHOP", pair(260, 80), pair(0.5, 0.72), pair(-150, 0),
-                                     "/Canvas/ShopPanel", "buttonaudio2", kBlue, 32}),
-              button("QuitButton", "QUIT", pair(260, 80), pair(0.5, 0.72), pair(150, 0),
-                     {call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}, kGrey, nullptr, 32,
-                     kEscape)},
-             true);
+  J p = menu_panel("MainMenuPanel", true);
+  child(p, ui::label("Title", ui::rect(900, 140, 0.5, 0.22), "LOADSPOT", 96));
+  child(p, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.34), "Load them up. Park them right.", 30,
+                     rgba(0.8, 0.85, 0.95)));
+  child(p, coins());
+  child(p, panel_button(mp, "PlayButton", ui::rect(360, 110, 0.5, 0.55), "PLAY", orange(), 48,
+                        kModePanel, "buttonaudio"));
+  child(p, panel_button(mp, "ShopButton", ui::rect(260, 80, 0.5, 0.72, -150, 0), "SHOP", blue(), 32,
+                        "/Canvas/ShopPanel"));
+  child(p, ui::on_escape(
+               ui::button("QuitButton", ui::rect(260, 80, 0.5, 0.72, 150, 0), "QUIT", grey(),
+                          list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
+  return p;
 }
+
+// The four modes as the menu shows them: button, caption, mode number, level list, colour.
+struct ModeButton {
+  const char* name;
+  const char* caption;
+  int number;
+  const char* levels;
+  double r, g, b;
+};
+const ModeButton kModes[] = {
+    {"CarTransportButton", "CAR TRANSPORT", loadspot::SceneCatalogue::ModeCarTransport,
+     "/Canvas/CarTransportLevels", 0.95, 0.55, 0.12},
+    {"BikeTransportButton", "BIKE TRANSPORT", loadspot::SceneCatalogue::ModeBikeTransport,
+     "/Canvas/BikeTransportLevels", 0.85, 0.3, 0.25},
+    {"CarParkingButton", "CAR PARKING", loadspot::SceneCatalogue::ModeCarParking,
+     "/Canvas/CarParkingLevels", 0.16, 0.42, 0.78},
+    {"BikeParkingButton", "BIKE PARKING", loadspot::SceneCatalogue::ModeBikeParking,
+     "/Canvas/BikeParkingLevels", 0.3, 0.65, 0.35},
+};
 
 J mode_panel() {
   const std::string mdp = kModePanel;
-  struct Mode {
-    const char* name;
-    const char* label;
-    int number;
-    const char* levels;
-    J color;
-  };
-  const Mode modes[] = {
-      {"CarTransportButton", "CAR TRANSPORT", 1, "/Canvas/CarTransportLevels", kOrange},
-      {"BikeTransportButton", "BIKE TRANSPORT", 2, "/Canvas/BikeTransportLevels", {0.85, 0.3, 0.25, 1}},
-      {"CarParkingButton", "CAR PARKING", 3, "/Canvas/CarParkingLevels", kBlue},
-      {"BikeParkingButton", "BIKE PARKING", 4, "/Canvas/BikeParkingLevels", {0.3, 0.65, 0.35, 1}},
-  };
-  J children = {obj("Title", {rect(pair(900, 90), pair(0.5, 0.1)), text("SELECT MODE", 56, kWhite)}), coins()};
+  J p = menu_panel("ModePanel");
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SELECT MODE", 56));
+  child(p, coins());
+  J selection{{"type", "modeselction"}}, animator{{"type", "modeanimator"}};
   int k = 0;
-  for (const Mode& m : modes) {
+  for (const ModeButton& m : kModes) {
     const std::string me = mdp + "/" + m.name;
-    J extra = J::array({obj("Flare", {rect(pair(290, 330)), image({1, 0.9, 0.3, 0.35})}, nullptr, k == 0)});
-    if (m.number == 1 || m.number == 2)
-      extra.push_back(obj("Master",
-                          {rect(pair(220, 44), pair(0.5, 1), pair(0, -30)), image({0.2, 0.15, 0.02, 0.8}), pulse()},
-                          J::array({obj("Label", {stretch(), text("MASTER", 26, kGold)})}), false));
-    J comps = {rect(pair(260, 300), pair(0.5, 0.52), pair(-465 + 310 * k, 0)), image(m.color),
-               {{"type", "Button"},
-                {"on_click",
-                 {call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.number),
-                  call(mdp + ":modeanimator", "mode_select", k + 1), call(me + ":PanelButton", "Open")}}},
-               {{"type", "PanelButton"}, {"Menu", "/MenuManager"}, {"Panel", m.levels}},
-               pulse()};
-    J kids = J::array({label(m.label, 26)});
-    for (auto& e : extra) kids.push_back(e);
-    children.push_back(obj(m.name, comps, kids));
+    J b = ui::button(
+        m.name, ui::rect(260, 300, 0.5, 0.52, -465 + 310 * k, 0), m.caption, rgba(m.r, m.g, m.b),
+        list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.number),
+              call(mdp + ":modeanimator", "mode_select", k + 1),
+              call(me + ":PanelButton", "Open")}),
+        26);
+    add(b, J{{"type", "PanelButton"}, {"Menu", "/MenuManager"}, {"Panel", m.levels}});
+    add(b, pulse());
+    J flare = tile("Flare", ui::rect(290, 330), rgba(1, 0.9, 0.3, 0.35));
+    if (k != 0) hide(flare);
+    child(b, std::move(flare));
+    // The transport modes' buttons say when every level is won.
+    if (m.number == loadspot::SceneCatalogue::ModeCarTransport ||
+        m.number == loadspot::SceneCatalogue::ModeBikeTransport)
+      child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
+    child(p, std::move(b));
+    selection[k == 1 ? "falre2" : "flare" + std::to_string(k + 1)] = me + "/Flare";
+    animator["mode" + std::to_string(k + 1)] = me;
     ++k;
   }
-  children.push_back(obj("AllClearBadge", {rect(pair(520, 56), pair(0.5, 0.84)), image({0.2, 0.15, 0.02, 0.8}), pulse()},
-                         J::array({obj("Label", {stretch(), text("ALL MODES CLEARED!", 32, kGold)})}), false));
-  children.push_back(make_panel_button(mdp, {"BackButton", "BACK", pair(200, 70), pair(0, 1), pair(130, -60),
-                                             "/Canvas/MainMenuPanel", "buttonaudio2", kGrey, 30},
-                                       kEscape));
-  J selection = {{"type", "modeselction"},
-                 {"flare1", mdp + "/CarTransportButton/Flare"},
-                 {"falre2", mdp + "/BikeTransportButton/Flare"},
-                 {"flare3", mdp + "/CarParkingButton/Flare"},
-                 {"flare4", mdp + "/BikeParkingButton/Flare"},
-                 {"flare5", mdp + "/AllClearBadge"},
-                 {"flare6", mdp + "/CarTransportButton/Master"},
-                 {"flare7", mdp + "/BikeTransportButton/Master"}};
-  J animator = {{"type", "modeanimator"},
-                {"mode1", mdp + "/CarTransportButton"},
-                {"mode2", mdp + "/BikeTransportButton"},
-                {"mode3", mdp + "/CarParkingButton"},
-                {"mode4", mdp + "/BikeParkingButton"},
-                {"mode5", mdp + "/AllClearBadge"},
-                {"mode6", mdp + "/CarTransportButton/Master"},
-                {"mode7", mdp + "/BikeTransportButton/Master"}};
-  return obj("ModePanel", {stretch(), selection, animator}, children, false);
+  selection["flare5"] = mdp + "/AllClearBadge";
+  selection["flare6"] = mdp + "/CarTransportButton/Master";
+  selection["flare7"] = mdp + "/BikeTransportButton/Master";
+  animator["mode5"] = mdp + "/AllClearBadge";
+  animator["mode6"] = mdp + "/CarTransportButton/Master";
+  animator["mode7"] = mdp + "/BikeTransportButton/Master";
+  child(p, badge("AllClearBadge", ui::rect(520, 56, 0.5, 0.84), "ALL MODES CLEARED!", 32));
+  child(p, back_button(mdp, "BackButton", "/Canvas/MainMenuPanel"));
+  add(p, selection);
+  return add(p, animator);
 }
 
-J level_list(const std::string& panel, const std::string& title, int count, const std::string& op) {
+// A mode's level list: pages of level buttons (prefab instances), the first open from the
+// start, the others behind a lock the menu opens as the levels are won.
+J level_list(const std::string& panel, const std::string& caption, int count,
+             const std::string& op) {
   const std::string pp = "/Canvas/" + panel;
   const std::string lp = pp + "/List";
-  J buttons = J::array(), locks = J::array();
+  J content = ui::element("Content", ui::rect(1050, 420, 0, 0, 0, 0, 0, 0));
+  J locks = J::array();
   for (int k = 0; k < count; ++k) {
     const std::string name = "Level" + std::to_string(k + 1);
-    J over;
-    over[""]["fields"]["Button"]["on_click"] = {call(kMenu, "buttonaudio"), call(kMenu, op, k),
-                                                call("/Canvas/LoadingPanel:WaitingPanel", "Open")};
+    J b = scenegen::prefab("frontend/level_button", name);
+    J& over = b["overrides"];
+    over[""]["fields"]["Button"]["on_click"] =
+        list({call(kMenu, "buttonaudio"), call(kMenu, op, k),
+              call("/Canvas/LoadingPanel:WaitingPanel", "Open")});
     over["Number"]["fields"]["Text"]["text"] = std::to_string(k + 1);
-    if (k == 0) {  // the first level is open from the start
+    if (k == 0) {
       over[""]["fields"]["Button"]["interactable"] = true;
-      over["Lock"] = {{"active", false}};
+      over["Lock"]["active"] = false;
     }
-    buttons.push_back({{"prefab", "frontend/level_button"}, {"name", name}, {"overrides", over}});
+    child(content, std::move(b));
     locks.push_back(lp + "/Content/" + name + "/Lock");
   }
-  return obj(
-      panel, J::array({stretch()}),
-      {obj("Title", {rect(pair(900, 90), pair(0.5, 0.1)), text(title, 52, kWhite)}),
-       obj("List",
-           {rect(pair(1050, 420), pair(0.5, 0.53)),
-            {{"type", "SlideList"},
-             {"Slide_Locks", locks},
-             {"Content", lp + "/Content"},
-             {"Columns", 5},
-             {"Rows", 2},
-             {"Spacing", pair(200, 200)}}},
-           J::array({obj("Content", J::array({rect(pair(1050, 420), pair(0, 0), pair(0, 0), pair(0, 0))}), buttons)})),
-       button("PreviousButton", "<", pair(80, 120), pair(0, 0.53), pair(55, 0),
-              {call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "PreviousPage")}, kGrey, nullptr, 48),
-       button("NextButton", ">", pair(80, 120), pair(1, 0.53), pair(-55, 0),
-              {call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "NextPage")}, kGrey, nullptr, 48),
-       make_panel_button(pp, {"BackButton", "BACK", pair(200, 70), pair(0, 1), pair(130, -60), kModePanel,
-                              "buttonaudio2", kGrey, 30},
-                         kEscape)},
-      false);
+  J slides = ui::element("List", ui::rect(1050, 420, 0.5, 0.53));
+  add(slides, J{{"type", "SlideList"},
+                {"Slide_Locks", locks},
+                {"Content", lp + "/Content"},
+                {"Columns", 5},
+                {"Rows", 2},
+                {"Spacing", scenegen::vec2(200, 200)}});
+  child(slides, std::move(content));
+  J p = menu_panel(panel);
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
+  child(p, std::move(slides));
+  child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
+                      list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "PreviousPage")}),
+                      48));
+  child(p,
+        ui::button("NextButton", ui::rect(80, 120, 1, 0.53, -55, 0), ">", grey(),
+                   list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "NextPage")}), 48));
+  return child(p, back_button(pp, "BackButton", kModePanel));
 }
 
 J shop_panel() {
-  return obj("ShopPanel", J::array({stretch()}),
-             {obj("Title", {rect(pair(900, 90), pair(0.5, 0.1)), text("SHOP", 56, kWhite)}), coins(),
-              button("CloseButton", "BACK", pair(200, 70), pair(0, 1), pair(130, -60),
-                     {call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}, kGrey, nullptr, 30, kEscape)},
-             false);
+  J p = menu_panel("ShopPanel");
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SHOP", 56));
+  child(p, coins());
+  return child(
+      p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
+                                  list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
 }
 
 J loading_panel() {
-  return obj("LoadingPanel",
-             {stretch(), image({0.02, 0.04, 0.08, 0.92}),
-              {{"type", "WaitingPanel"}, {"Menu", "/MenuManager"}, {"Bar", "/Canvas/LoadingPanel/BarBack/Bar:Image"}}},
-             {obj("Label", {rect(pair(900, 80), pair(0.5, 0.42)), text("LOADING...", 54, kWhite)}),
-              obj("BarBack", {rect(pair(720, 36), pair(0.5, 0.56)), image({0.2, 0.22, 0.28, 1})},
-                  J::array({obj("Bar", {stretch(), {{"type", "Image"},
-                                                     {"color", {0.3, 0.8, 0.35, 1}},
-                                                     {"fill_method", "horizontal"}}})}))},
-             false);
+  J p = menu_panel("LoadingPanel");
+  add(p, ui::image(rgba(0.02, 0.04, 0.08, 0.92)));
+  add(p, J{{"type", "WaitingPanel"},
+           {"Menu", "/MenuManager"},
+           {"Bar", "/Canvas/LoadingPanel/BarBack/Bar:Image"}});
+  child(p, ui::label("Label", ui::rect(900, 80, 0.5, 0.42), "LOADING...", 54));
+  J back = tile("BarBack", ui::rect(720, 36, 0.5, 0.56), rgba(0.2, 0.22, 0.28));
+  J bar = ui::element("Bar", ui::stretch());
+  J fill = ui::image(rgba(0.3, 0.8, 0.35));
+  fill["fill_method"] = "horizontal";
+  child(back, add(bar, std::move(fill)));
+  return child(p, std::move(back));
 }
 
 J exit_panel() {
   const std::string ep = "/Canvas/ExitPanel";
-  return obj("ExitPanel", J::array({stretch()}),
-             {obj("Dim", {stretch(), image({0, 0, 0, 0.6})}),
-              obj("Box", {rect(pair(640, 320)), image({0.12, 0.16, 0.26, 1})}),
-              obj("Question", {rect(pair(600, 80), pair(0.5, 0.42)), text("Leave the game?", 42, kWhite)}),
-              button("YesButton", "YES", pair(200, 80), pair(0.5, 0.58), pair(-120, 0),
-                     {call(kMenu, "buttonaudio2"), call(kMenu, "QuitGame")}, {0.8, 0.25, 0.2, 1}),
-              make_panel_button(ep, {"NoButton", "NO", pair(200, 80), pair(0.5, 0.58), pair(120, 0), ep,
-                                     "buttonaudio2", kBlue, 30},
-                                kEscape)},
-             false);
+  J p = menu_panel("ExitPanel");
+  child(p, tile("Dim", ui::stretch(), rgba(0, 0, 0, 0.6)));
+  child(p, tile("Box", ui::rect(640, 320), rgba(0.12, 0.16, 0.26)));
+  child(p, ui::label("Question", ui::rect(600, 80, 0.5, 0.42), "Leave the game?", 42));
+  child(p,
+        ui::button("YesButton", ui::rect(200, 80, 0.5, 0.58, -120, 0), "YES", rgba(0.8, 0.25, 0.2),
+                   list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitGame")})));
+  return child(p, ui::on_escape(panel_button(ep, "NoButton", ui::rect(200, 80, 0.5, 0.58, 120, 0),
+                                             "NO", blue(), 30, ep)));
 }
 
-J camera() { return obj("Main Camera", J::array({{{"type", "Camera"}, {"background", {0.07, 0.11, 0.19}}}})); }
+J camera() {
+  J c = named("Main Camera");
+  return add(c, J{{"type", "Camera"}, {"background", scenegen::vec3(0.07, 0.11, 0.19)}});
+}
+
+J canvas() {
+  J c = ui::element("Canvas", ui::stretch());
+  child(c, tile("Background", ui::stretch(), night()));
+  return c;
+}
 
 J main_scene() {
-  J canvas_children = {obj("Background", {stretch(), image({0.07, 0.11, 0.19, 1})}), main_panel(), mode_panel(),
-                       level_list("CarTransportLevels", "CAR TRANSPORT", 20, "SelectLevel"),
-                       level_list("BikeTransportLevels", "BIKE TRANSPORT", 20, "SelectLevelBike"),
-                       level_list("CarParkingLevels", "CAR PARKING", 50, "SelectLevelParking"),
-                       level_list("BikeParkingLevels", "BIKE PARKING", 50, "SelectLevelBikeParking"),
-                       shop_panel(), loading_panel(), exit_panel()};
-  J canvas = obj("Canvas", J::array({stretch()}), canvas_children);
-  J menu_manager = obj(
-      "MenuManager",
-      J::array({{{"type", "MainMenuHandler"},
-                 {"Menus",
-                  {"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel", "/Canvas/ModePanel",
-                   "/Canvas/CarTransportLevels", "/Canvas/BikeTransportLevels", "/Canvas/CarParkingLevels",
-                   "/Canvas/BikeParkingLevels"}},
+  using loadspot::SceneCatalogue;
+  J c = canvas();
+  child(c, main_panel());
+  child(c, mode_panel());
+  child(c, level_list("CarTransportLevels", "CAR TRANSPORT", SceneCatalogue::CarTransferLevels,
+                      "SelectLevel"));
+  child(c, level_list("BikeTransportLevels", "BIKE TRANSPORT", SceneCatalogue::BikeTransportLevels,
+                      "SelectLevelBike"));
+  child(c, level_list("CarParkingLevels", "CAR PARKING", SceneCatalogue::ParkingLevels,
+                      "SelectLevelParking"));
+  child(c, level_list("BikeParkingLevels", "BIKE PARKING", SceneCatalogue::BikeParkingLevels,
+                      "SelectLevelBikeParking"));
+  child(c, shop_panel());
+  child(c, loading_panel());
+  child(c, exit_panel());
+
+  J manager = named("MenuManager");
+  add(manager, J{{"type", "MainMenuHandler"},
+                 {"Menus", list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel",
+                                 "/Canvas/ModePanel", "/Canvas/CarTransportLevels",
+                                 "/Canvas/BikeTransportLevels", "/Canvas/CarParkingLevels",
+                                 "/Canvas/BikeParkingLevels"})},
                  {"loadingScreen", "/Canvas/LoadingPanel"},
-                 {"coinTxt",
-                  {"/Canvas/MainMenuPanel/Coins/Amount:Text", "/Canvas/ModePanel/Coins/Amount:Text",
-                   "/Canvas/ShopPanel/Coins/Amount:Text"}},
+                 {"coinTxt", list({"/Canvas/MainMenuPanel/Coins/Amount:Text",
+                                   "/Canvas/ModePanel/Coins/Amount:Text",
+                                   "/Canvas/ShopPanel/Coins/Amount:Text"})},
                  {"exitpanel", "/Canvas/ExitPanel"},
                  {"mainmenu_panel", "/Canvas/MainMenuPanel"},
                  {"shop_panel", "/Canvas/ShopPanel"},
                  {"buttonsound", "/Sounds/ButtonSound"},
-                 {"buttonsound1", "/Sounds/ButtonSound1"}}}));
-  J sounds = obj("Sounds", nullptr,
-                 {obj("ButtonSound", J::array({{{"type", "AudioSource"}, {"clip", "menu_click"}}})),
-                  obj("ButtonSound1", J::array({{{"type", "AudioSource"}, {"clip", "menu_click2"}}}))});
-  return {{"name", "Main"}, {"objects", {camera(), menu_manager, sounds, canvas}}};
+                 {"buttonsound1", "/Sounds/ButtonSound1"}});
+  J sounds = named("Sounds");
+  J click = named("ButtonSound"), click2 = named("ButtonSound1");
+  child(sounds, add(click, J{{"type", "AudioSource"}, {"clip", "menu_click"}}));
+  child(sounds, add(click2, J{{"type", "AudioSource"}, {"clip", "menu_click2"}}));
+  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, c})}};
 }
 
 J level_button_prefab() {
-  return {{"object",
-           obj("LevelButton", {rect(pair(170, 170)), image(kOrange), {{"type", "Button"}, {"interactable", false}}},
-               {obj("Number", {stretch(), text("1", 56, kWhite)}),
-                obj("Lock", {stretch(), image({0.05, 0.06, 0.1, 0.78})},
-                    J::array({obj("Label", {rect(pair(170, 40), pair(0.5, 0.8)),
-                                            text("LOCKED", 24, {0.85, 0.85, 0.9, 1})})}))})}};
+  J b = tile("LevelButton", ui::rect(170, 170), orange());
+  add(b, J{{"type", "Button"}, {"interactable", false}});
+  child(b, ui::label("Number", ui::stretch(), "1", 56));
+  J lock = tile("Lock", ui::stretch(), rgba(0.05, 0.06, 0.1, 0.78));
+  child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", 24, rgba(0.85, 0.85, 0.9)));
+  return {{"object", child(b, std::move(lock))}};
 }
 
 J splash_scene() {
-  return {{"name", "Splash"},
-          {"objects",
-           {camera(),
-            obj("Canvas", J::array({stretch()}),
-                {obj("Background", {stretch(), image({0.07, 0.11, 0.19, 1})}),
-                 obj("Title", {rect(pair(900, 140), pair(0.5, 0.45)), text("LOADSPOT", 96, kWhite)}),
-                 obj("Tagline", {rect(pair(900, 50), pair(0.5, 0.58)),
-                                 text("Load them up. Park them right.", 30, {0.8, 0.85, 0.95, 1})})}),
-            obj("Splash", J::array({{{"type", "SplashScreen"}, {"Seconds", 2.0}}}))}}};
+  J c = canvas();
+  child(c, ui::label("Title", ui::rect(900, 140, 0.5, 0.45), "LOADSPOT", 96));
+  child(c, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.58), "Load them up. Park them right.", 30,
+                     rgba(0.8, 0.85, 0.95)));
+  J splash = named("Splash");
+  add(splash, J{{"type", "SplashScreen"}, {"Seconds", 2}});
+  return {{"name", "Splash"}, {"objects", list({camera(), c, splash})}};
 }
 
 // The build list: the scenes by position (the splash first, then the menu, then the modes).
 J build_list() {
   using loadspot::SceneCatalogue;
-  return {{"scenes", J::array({"Splash", SceneCatalogue::Main, SceneCatalogue::CarTransfer,
-                               SceneCatalogue::BikeTransport, SceneCatalogue::Parking,
-                               SceneCatalogue::BikeParking})}};
+  return {{"scenes", list({"Splash", SceneCatalogue::Main, SceneCatalogue::CarTransfer,
+                           SceneCatalogue::BikeTransport, SceneCatalogue::Parking,
+                           SceneCatalogue::BikeParking})}};
 }
 
 void generate(const std::filesystem::path& out) {
