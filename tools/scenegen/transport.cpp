@@ -17,16 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneCatalogue.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
+#include "transport/TransportPlan.h"
 
 namespace {
 
 using scenegen::ordered_json;
 using J = ordered_json;
 
-constexpr int kLevels = 20;
+using loadspot::SceneCatalogue;
+using loadspot::TransportPlan;
+
+constexpr int kLevels = TransportPlan::Levels;
+static_assert(kLevels == SceneCatalogue::CarTransferLevels &&
+              kLevels == SceneCatalogue::BikeTransportLevels);
 constexpr float kPi = 3.14159265358979f;
 
 // ------------------------------------------------------------------------------------------
@@ -41,34 +48,16 @@ constexpr const char* kSportsCar = "vehicles/sports_car";
 constexpr const char* kStreetBike = "vehicles/street_bike";
 constexpr const char* kPoliceBike = "vehicles/police_bike";
 
-// Which vehicles a level uses. The numbers are those of the set-up controllers' vehicle plans
-// (transport/TransportPlan.h); a second vehicle of -1 means a one-vehicle level.
-struct LevelVehicles {
-  int first;
-  int second;
-  bool kit;  // bike mode: a bike level (motorbike kit), else a car level (vehicle package)
-};
+// Which vehicles each level uses is the game's own vehicle plan (transport/TransportPlan.h):
+// the scenes hold every vehicle a plan names, placed where the first level using it starts.
+using Plan = std::array<TransportPlan::Level, kLevels>;
 
-// clang-format off
-constexpr std::array<LevelVehicles, kLevels> kCarPlan{{
-    {0, 1, false},   {2, -1, false},  {3, 4, false},   {5, -1, false},  {6, 7, false},
-    {8, 9, false},   {10, 11, false}, {11, -1, false}, {12, 13, false}, {14, 15, false},
-    {16, -1, false}, {17, 18, false}, {19, 20, false}, {21, 22, false}, {23, -1, false},
-    {24, 25, false}, {26, -1, false}, {27, 28, false}, {29, -1, false}, {30, -1, false},
-}};
-// clang-format on
-
-// clang-format off
-constexpr std::array<LevelVehicles, kLevels> kBikePlan{{
-    {0, 1, true},    {2, -1, false},  {3, 4, true},    {5, -1, false},  {6, 7, true},
-    {8, 9, true},    {10, 11, true},  {12, -1, false}, {13, 14, true},  {15, 16, true},
-    {17, -1, false}, {18, 19, true},  {20, 21, true},  {22, 23, true},  {24, -1, false},
-    {25, 26, true},  {27, -1, false}, {28, 29, false}, {30, -1, false}, {31, 32, false},
-}};
-// clang-format on
-
-constexpr int kCarVehicles = 31;
-constexpr int kBikeVehicles = 33;
+// How many vehicles a plan names (they are numbered from 0).
+constexpr int vehicle_count(const Plan& plan) {
+  int n = 0;
+  for (const TransportPlan::Level& l : plan) n = std::max({n, l.first + 1, l.second + 1});
+  return n;
+}
 
 // The route of a level, from the vehicles' start to the foot of the truck's ramp. The truck
 // stands at the origin facing -Z; its ramp comes down towards +Z and ends at z = kRampFoot.
@@ -496,13 +485,13 @@ struct VehiclePlace {
   bool kit = false;
 };
 
-std::vector<VehiclePlace> places(const std::array<LevelVehicles, kLevels>& plan, int count) {
+std::vector<VehiclePlace> places(const Plan& plan, int count) {
   std::vector<VehiclePlace> out(static_cast<std::size_t>(count));
   for (int l = 0; l < kLevels; ++l) {
-    const LevelVehicles& v = plan[static_cast<std::size_t>(l)];
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
     auto& f = out[static_cast<std::size_t>(v.first)];
     if (f.level < 0) f = {l, false, v.kit};
-    if (v.second >= 0) {
+    if (v.second != TransportPlan::None) {
       auto& s = out[static_cast<std::size_t>(v.second)];
       if (s.level < 0) s = {l, true, v.kit};
     }
@@ -681,8 +670,8 @@ J camera_object(const std::string& name, const std::string& follower) {
 
 J scene(Mode mode) {
   const bool car = mode == Mode::car;
-  const auto& plan = car ? kCarPlan : kBikePlan;
-  const int count = car ? kCarVehicles : kBikeVehicles;
+  const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const int count = vehicle_count(plan);
   const std::vector<VehiclePlace> where = places(plan, count);
 
   J objects = J::array();
@@ -773,21 +762,23 @@ J scene(Mode mode) {
   objects.push_back(std::move(controller));
 
   // The materials ("Transport_...") are shared ones, in assets/materials.json.
-  return J{{"name", car ? "CarTransfer" : "BikeTransport"}, {"objects", objects}};
+  return J{{"name", car ? SceneCatalogue::CarTransfer : SceneCatalogue::BikeTransport},
+           {"objects", objects}};
 }
 
 // Each slot's allotted time must leave a careful player enough time in both levels using it.
 void check_times(Mode mode) {
-  const auto& plan = mode == Mode::car ? kCarPlan : kBikePlan;
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const auto& times = mode == Mode::car ? kCarTimes : kBikeTimes;
   for (int l = 0; l < kLevels; ++l) {
-    const LevelVehicles& v = plan[static_cast<std::size_t>(l)];
-    const int deliveries = v.second >= 0 ? 2 : 1;
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const int deliveries = v.deliveries;
     const float needed =
         deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
         (deliveries - 1) * 1.0f;
     if (static_cast<float>(times[static_cast<std::size_t>(l % 10)]) < needed)
-      throw std::runtime_error(std::string(mode == Mode::car ? "CarTransfer" : "BikeTransport") +
+      throw std::runtime_error(std::string(mode == Mode::car ? SceneCatalogue::CarTransfer
+                                                             : SceneCatalogue::BikeTransport) +
                                ": the allotted time of slot " + std::to_string(l % 10) +
                                " is below the " + std::to_string(static_cast<int>(needed)) +
                                " s that level " + std::to_string(l) + " needs");
@@ -807,8 +798,10 @@ void generate(const std::filesystem::path& out) {
   scenegen::write_json(prefabs / "cone.json", cone_prefab());
   scenegen::write_json(prefabs / "tree.json", tree_prefab());
   scenegen::write_json(prefabs / "building.json", building_prefab());
-  scenegen::write_json(out / "scenes" / "CarTransfer.json", scene(Mode::car));
-  scenegen::write_json(out / "scenes" / "BikeTransport.json", scene(Mode::bike));
+  scenegen::write_json(out / "scenes" / (std::string(SceneCatalogue::CarTransfer) + ".json"),
+                       scene(Mode::car));
+  scenegen::write_json(out / "scenes" / (std::string(SceneCatalogue::BikeTransport) + ".json"),
+                       scene(Mode::bike));
 }
 
 scenegen::Register reg("transport", generate);
