@@ -6,7 +6,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
-#include "core/TimeController_Parking.h"
+#include "core/LevelCountdown.h"
 #include "parking/Fail.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
@@ -29,7 +29,7 @@ void restart_drive(engine::Runtime& rt, engine::Object& car, glm::vec3 start, fl
   engine::physics_place(car, start, yaw);
   vehicles::hold_input(car, {0.25f, 0.0f, 0.0f, false});
   if (engine::Object* canvas = rt.scenes().find("/Canvas"))
-    if (auto* countdown = canvas->get_component<loadspot::TimeController_Parking>())
+    if (auto* countdown = canvas->get_component<loadspot::LevelCountdown>())
       countdown->timeToCompleteLevel = 60.0f;
   if (auto* detector = car.get_component<loadspot::Fail>()) {
     detector->starscount = 0;

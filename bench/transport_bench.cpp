@@ -5,7 +5,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
-#include "core/TimeController.h"
+#include "core/LevelCountdown.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/vehicles/vehicles.h"
@@ -28,7 +28,7 @@ void restart_drive(engine::Runtime& rt, glm::vec3 start, float yaw) {
   engine::physics_place(*car, start, yaw);
   vehicles::hold_input(*car, {0.6f, 0.0f, 0.35f, false});
   if (engine::Object* canvas = rt.scenes().find("/Canvas"))
-    if (auto* countdown = canvas->get_component<loadspot::TimeController>())
+    if (auto* countdown = canvas->get_component<loadspot::LevelCountdown>())
       countdown->timeToCompleteLevel = 60.0f;
 }
 
