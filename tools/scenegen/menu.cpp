@@ -2,9 +2,11 @@
 // loading and exit panels) and "Splash", the level button prefab
 // (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
 
+#include <iterator>
 #include <string>
 #include <utility>
 
+#include "core/Modes.h"
 #include "core/SceneCatalogue.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
@@ -105,24 +107,25 @@ J main_panel() {
   return p;
 }
 
-// The four modes as the menu shows them: button, caption, mode number, level list, colour.
+// The modes as the menu shows them, in the mode table's order: the button on the mode panel,
+// its caption and colour, and the mode's level list panel.
 struct ModeButton {
+  const loadspot::ModeInfo& mode;
   const char* name;
   const char* caption;
-  int number;
-  const char* levels;
+  const char* levels;  // the level list panel, under /Canvas
   double r, g, b;
 };
 const ModeButton kModes[] = {
-    {"CarTransportButton", "CAR TRANSPORT", loadspot::SceneCatalogue::ModeCarTransport,
-     "/Canvas/CarTransportLevels", 0.95, 0.55, 0.12},
-    {"BikeTransportButton", "BIKE TRANSPORT", loadspot::SceneCatalogue::ModeBikeTransport,
-     "/Canvas/BikeTransportLevels", 0.85, 0.3, 0.25},
-    {"CarParkingButton", "CAR PARKING", loadspot::SceneCatalogue::ModeCarParking,
-     "/Canvas/CarParkingLevels", 0.16, 0.42, 0.78},
-    {"BikeParkingButton", "BIKE PARKING", loadspot::SceneCatalogue::ModeBikeParking,
-     "/Canvas/BikeParkingLevels", 0.3, 0.65, 0.35},
+    {loadspot::CarTransport, "CarTransportButton", "CAR TRANSPORT", "CarTransportLevels", 0.95,
+     0.55, 0.12},
+    {loadspot::BikeTransport, "BikeTransportButton", "BIKE TRANSPORT", "BikeTransportLevels", 0.85,
+     0.3, 0.25},
+    {loadspot::CarParking, "CarParkingButton", "CAR PARKING", "CarParkingLevels", 0.16, 0.42, 0.78},
+    {loadspot::BikeParking, "BikeParkingButton", "BIKE PARKING", "BikeParkingLevels", 0.3, 0.65,
+     0.35},
 };
+static_assert(std::size(kModes) == loadspot::modes.size(), "a mode without its menu button");
 
 J mode_panel() {
   const std::string mdp = kModePanel;
@@ -135,19 +138,19 @@ J mode_panel() {
     const std::string me = mdp + "/" + m.name;
     J b = ui::button(
         m.name, ui::rect(260, 300, 0.5, 0.52, -465 + 310 * k, 0), m.caption, rgba(m.r, m.g, m.b),
-        list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.number),
+        list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.mode.number),
               call(mdp + ":modeanimator", "mode_select", k + 1),
               call(me + ":PanelButton", "Open")}),
         26);
-    add(b, J{{"type", "PanelButton"}, {"Menu", "/MenuManager"}, {"Panel", m.levels}});
+    add(b, J{{"type", "PanelButton"},
+             {"Menu", "/MenuManager"},
+             {"Panel", std::string("/Canvas/") + m.levels}});
     add(b, pulse());
     J flare = tile("Flare", ui::rect(290, 330), rgba(1, 0.9, 0.3, 0.35));
     if (k != 0) hide(flare);
     child(b, std::move(flare));
     // The transport modes' buttons say when every level is won.
-    if (m.number == loadspot::SceneCatalogue::ModeCarTransport ||
-        m.number == loadspot::SceneCatalogue::ModeBikeTransport)
-      child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
+    if (!m.mode.parking) child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
     child(p, std::move(b));
     selection[k == 1 ? "falre2" : "flare" + std::to_string(k + 1)] = me + "/Flare";
     animator["mode" + std::to_string(k + 1)] = me;
@@ -261,24 +264,18 @@ J main_scene() {
   J c = canvas();
   child(c, main_panel());
   child(c, mode_panel());
-  child(c, level_list("CarTransportLevels", "CAR TRANSPORT", SceneCatalogue::CarTransferLevels,
-                      "SelectLevel"));
-  child(c, level_list("BikeTransportLevels", "BIKE TRANSPORT", SceneCatalogue::BikeTransportLevels,
-                      "SelectLevelBike"));
-  child(c, level_list("CarParkingLevels", "CAR PARKING", SceneCatalogue::ParkingLevels,
-                      "SelectLevelParking"));
-  child(c, level_list("BikeParkingLevels", "BIKE PARKING", SceneCatalogue::BikeParkingLevels,
-                      "SelectLevelBikeParking"));
+  for (const ModeButton& m : kModes)
+    child(c, level_list(m.levels, m.caption, m.mode.levels, m.mode.select_op));
   child(c, shop_panel());
   child(c, loading_panel());
   child(c, exit_panel());
 
+  // The panels the menu switches between: the first four, then the level lists by mode.
+  J menus = list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel", kModePanel});
+  for (const ModeButton& m : kModes) menus.push_back(std::string("/Canvas/") + m.levels);
   J manager = named("MenuManager");
   add(manager, J{{"type", "MainMenuHandler"},
-                 {"Menus", list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel",
-                                 "/Canvas/ModePanel", "/Canvas/CarTransportLevels",
-                                 "/Canvas/BikeTransportLevels", "/Canvas/CarParkingLevels",
-                                 "/Canvas/BikeParkingLevels"})},
+                 {"Menus", menus},
                  {"loadingScreen", "/Canvas/LoadingPanel"},
                  {"coinTxt", list({"/Canvas/MainMenuPanel/Coins/Amount:Text",
                                    "/Canvas/ModePanel/Coins/Amount:Text",
@@ -317,9 +314,9 @@ J splash_scene() {
 // The build list: the scenes by position (the splash first, then the menu, then the modes).
 J build_list() {
   using loadspot::SceneCatalogue;
-  return {{"scenes", list({"Splash", SceneCatalogue::Main, SceneCatalogue::CarTransfer,
-                           SceneCatalogue::BikeTransport, SceneCatalogue::Parking,
-                           SceneCatalogue::BikeParking})}};
+  J scenes = list({"Splash", SceneCatalogue::Main});
+  for (const loadspot::ModeInfo& m : loadspot::modes) scenes.push_back(m.scene);
+  return {{"scenes", scenes}};
 }
 
 void generate(const std::filesystem::path& out) {

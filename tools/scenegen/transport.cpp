@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SceneCatalogue.h"
+#include "core/Modes.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -28,12 +28,12 @@ namespace {
 using scenegen::ordered_json;
 using J = ordered_json;
 
-using loadspot::SceneCatalogue;
+using loadspot::ModeInfo;
 using loadspot::TransportPlan;
 
 constexpr int kLevels = TransportPlan::Levels;
-static_assert(kLevels == SceneCatalogue::CarTransferLevels &&
-              kLevels == SceneCatalogue::BikeTransportLevels);
+static_assert(kLevels == loadspot::CarTransport.levels && kLevels == loadspot::BikeTransport.levels,
+              "a transport mode has a level the vehicle plan does not have");
 constexpr float kPi = 3.14159265358979f;
 
 // ------------------------------------------------------------------------------------------
@@ -50,7 +50,7 @@ constexpr const char* kPoliceBike = "vehicles/police_bike";
 
 // Which vehicles each level uses is the game's own vehicle plan (transport/TransportPlan.h):
 // the scenes hold every vehicle a plan names, placed where the first level using it starts.
-using Plan = std::array<TransportPlan::Level, kLevels>;
+using Plan = TransportPlan::Plan;
 
 // How many vehicles a plan names (they are numbered from 0).
 constexpr int vehicle_count(const Plan& plan) {
@@ -479,6 +479,11 @@ J level_object(int l, const Route& r, const Start& first) {
 
 enum class Mode { car, bike };
 
+// The mode table's row of a transport mode.
+const ModeInfo& mode_row(Mode mode) {
+  return mode == Mode::car ? loadspot::CarTransport : loadspot::BikeTransport;
+}
+
 struct VehiclePlace {
   int level = -1;  // first level that uses the vehicle
   bool second = false;
@@ -536,7 +541,7 @@ J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
 
 J hud(Mode mode) {
   const bool car = mode == Mode::car;
-  const std::string hud_type = car ? "UiManager" : "UiManager_Bike";
+  const std::string hud_type = mode_row(mode).hud_type;
   const std::string target = "/Canvas:" + hud_type;
   J canvas = ui::element("Canvas", ui::stretch());
 
@@ -653,9 +658,8 @@ J hud(Mode mode) {
     manager["audiosource"] = "/Sounds/Click";
   }
   add(canvas, std::move(manager));
-  J countdown =
-      ui::countdown(car ? "TimeController" : "TimeController_Bike", "/Canvas/Timer/Text:Text",
-                    "/Canvas/TimeUpBanner/Text:Text", car ? J(kCarTimes) : J(kBikeTimes));
+  J countdown = ui::countdown(mode_row(mode).countdown_type, "/Canvas/Timer/Text:Text",
+                              "/Canvas/TimeUpBanner/Text:Text", car ? J(kCarTimes) : J(kBikeTimes));
   add(canvas, std::move(countdown));
   return canvas;
 }
@@ -743,7 +747,7 @@ J scene(Mode mode) {
   objects.push_back(hud(mode));
 
   // The set-up controller.
-  J setup{{"type", car ? "GameController" : "GameController_Bike"}};
+  J setup{{"type", mode_row(mode).setup_type}};
   J list = J::array(), ends_list = J::array(), level_list = J::array();
   for (int n = 0; n < count; ++n) {
     list.push_back("/Vehicles/Vehicle" + std::to_string(n));
@@ -762,8 +766,7 @@ J scene(Mode mode) {
   objects.push_back(std::move(controller));
 
   // The materials ("Transport_...") are shared ones, in assets/materials.json.
-  return J{{"name", car ? SceneCatalogue::CarTransfer : SceneCatalogue::BikeTransport},
-           {"objects", objects}};
+  return J{{"name", mode_row(mode).scene}, {"objects", objects}};
 }
 
 // Each slot's allotted time must leave a careful player enough time in both levels using it.
@@ -777,11 +780,10 @@ void check_times(Mode mode) {
         deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
         (deliveries - 1) * 1.0f;
     if (static_cast<float>(times[static_cast<std::size_t>(l % 10)]) < needed)
-      throw std::runtime_error(std::string(mode == Mode::car ? SceneCatalogue::CarTransfer
-                                                             : SceneCatalogue::BikeTransport) +
-                               ": the allotted time of slot " + std::to_string(l % 10) +
-                               " is below the " + std::to_string(static_cast<int>(needed)) +
-                               " s that level " + std::to_string(l) + " needs");
+      throw std::runtime_error(std::string(mode_row(mode).scene) + ": the allotted time of slot " +
+                               std::to_string(l % 10) + " is below the " +
+                               std::to_string(static_cast<int>(needed)) + " s that level " +
+                               std::to_string(l) + " needs");
   }
 }
 
@@ -798,10 +800,9 @@ void generate(const std::filesystem::path& out) {
   scenegen::write_json(prefabs / "cone.json", cone_prefab());
   scenegen::write_json(prefabs / "tree.json", tree_prefab());
   scenegen::write_json(prefabs / "building.json", building_prefab());
-  scenegen::write_json(out / "scenes" / (std::string(SceneCatalogue::CarTransfer) + ".json"),
-                       scene(Mode::car));
-  scenegen::write_json(out / "scenes" / (std::string(SceneCatalogue::BikeTransport) + ".json"),
-                       scene(Mode::bike));
+  for (Mode mode : {Mode::car, Mode::bike})
+    scenegen::write_json(out / "scenes" / (std::string(mode_row(mode).scene) + ".json"),
+                         scene(mode));
 }
 
 scenegen::Register reg("transport", generate);
