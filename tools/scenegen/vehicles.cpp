@@ -1,7 +1,8 @@
 // The vehicle prefabs (scenes/prefabs/vehicles/): the five cars of the vehicle package, the two
 // transport bikes of the motorbike kit and the parking bike. docs/vehicles.md describes their
-// children; the game reaches some of them by index, so the order of the children written here
-// is part of that page's promise.
+// children. The game reaches the parts it switches by name, through the VehicleParts component
+// on each root (bound here to the prefab's children); scenarios may still name children by
+// index, so the order of the children written here stays as that page gives it.
 //
 // A car is drawn from its size (width, height, length) and its wheels: the body sits on the
 // wheels, the lamps, the marker above the roof, the shadow and the headlight beam follow from
@@ -240,7 +241,12 @@ J car(const Car& c) {
                          {"grip", num(c.grip)},
                          {"suspension_stiffness", num(c.suspension_stiffness)},
                          {"suspension_length", num(0.3)},
-                         {"wheels", wheel_paths}}};
+                         {"wheels", wheel_paths}},
+                        J{{"type", "VehicleParts"},
+                          {"marker", "./Marker"},
+                          {"detector", "./Detector"},
+                          {"lights", "./Lights"},
+                          {"engine_sound", "./EngineSound"}}};
   root["children"] = {
       marker(top + 1.2),
       part({"Body", vec3(0, body_y, 0), nullptr, vec3(w, h, l), {look("car_body", {c.paint})}}),
@@ -372,7 +378,14 @@ J transport_bike(bool police) {
                          {"wheel_radius", num(0.33)},
                          {"lean", "./Lean"},
                          {"wheels", {"./Lean/FrontWheel", "./Lean/RearWheel"}},
-                         {"rider", "./Lean/Rider:RiderAnimation"}}};
+                         {"rider", "./Lean/Rider:RiderAnimation"}},
+                        J{{"type", "VehicleParts"},
+                          {"marker", "./Active"},
+                          {"engine_sound", "./Active/Engine"},
+                          {"siren", police ? "./Active/Siren" : "./Active/Horn"},
+                          {"detector", "./Detector"},
+                          {"lights", "./Lights"},
+                          {"rider", "./Lean/Rider"}}};
   root["children"] = {active,
                       lean,
                       detector(),
@@ -431,7 +444,12 @@ J parking_bike() {
                          {"fall_tilt_degrees", 60},
                          {"wheels",
                           {"./Wheels/FrontAnchor", "./Wheels/FrontOutrigger", "./Wheels/RearAnchor",
-                           "./Wheels/RearOutrigger"}}}};
+                           "./Wheels/RearOutrigger"}}},
+                        J{{"type", "VehicleParts"},
+                          {"marker", "./Model"},
+                          {"rider", "./Model/Rider"},
+                          {"lights", "./Lights"},
+                          {"engine_sound", "./EngineSound"}}};
   root["children"] = {part({"Model",
                             nullptr,
                             nullptr,
