@@ -743,12 +743,14 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
 // ---------------------------------------------------------------------------------------------
 // HUD
 
-// A button of the HUD: it calls operation `op` of the HUD component (of type `hud_type`, on
-// the canvas).
+// The HUD prefab's own root holds the mode's HUD component; its buttons call it through the
+// level HUD base every mode's HUD shares.
+const std::string kHud = ".:LevelHud";
+
+// A button of the HUD: it calls operation `op` of the HUD component.
 ordered_json hud_button(const std::string& name, ordered_json r, const std::string& caption,
-                        ordered_json color, const std::string& hud_type, const std::string& op) {
-  return ui::button(name, std::move(r), caption, std::move(color),
-                    list({call("/Canvas:" + hud_type, op)}));
+                        ordered_json color, const std::string& op) {
+  return ui::button(name, std::move(r), caption, std::move(color), list({call(kHud, op)}));
 }
 
 // A result or pause panel: the level dimmed and blocked (while the panel is up, the HUD's
@@ -756,7 +758,7 @@ ordered_json hud_button(const std::string& name, ordered_json r, const std::stri
 // and a row of buttons, given by operation and caption; the Escape key presses `escape_op`.
 ordered_json panel(const std::string& name, const std::string& title, ordered_json title_color,
                    const std::vector<std::pair<std::string, std::string>>& buttons,
-                   const std::string& hud_type, const std::string& escape_op) {
+                   const std::string& escape_op) {
   ordered_json p = ui::panel(name, rgba(0.03, 0.05, 0.1, 0.82));
   add(p, ui::touch_blocker());
   child(p, ui::label("Title", ui::rect(900, 110, 0.5, 0.3), title, 76, std::move(title_color)));
@@ -767,8 +769,8 @@ ordered_json panel(const std::string& name, const std::string& title, ordered_js
                              : op == "ResumeButton"  ? "Resume"
                              : op == "RestartButton" ? "Restart"
                                                      : "Home";
-    ordered_json b = hud_button(name, ui::rect(260, 90, 0.5, 0.62, x, 0), caption,
-                                rgba(0.95, 0.55, 0.12), hud_type, op);
+    ordered_json b =
+        hud_button(name, ui::rect(260, 90, 0.5, 0.62, x, 0), caption, rgba(0.95, 0.55, 0.12), op);
     if (op == escape_op) ui::on_escape(b);
     child(p, std::move(b));
     x += span;
@@ -790,19 +792,12 @@ ordered_json shade(const std::string& name, ordered_json r, ordered_json color) 
   return add(o, ui::image(std::move(color)));
 }
 
-ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
-  const std::string hud_type = m.row.hud_type;
+// The HUD of both parking scenes (scenes/prefabs/parking/hud.json): the canvas with the
+// driving controls, timer, stars, gauge, effects and panels. Each scene adds its mode's HUD
+// component and countdown to the root and sets the start text.
+ordered_json hud_prefab() {
   ordered_json canvas = ui::element("Canvas", ui::stretch());
-  ordered_json hud_c = ui::level_hud(hud_type);
-  hud_c["cam"] = "/CarCamera";
-  hud_c[m.effect_field] = "/Canvas/StartEffect";
-  add(canvas, std::move(hud_c));
-  ordered_json slots = ordered_json::array();
-  for (int t : times) slots.push_back(t);
-  add(canvas, ui::countdown(m.row.countdown_type, "/Canvas/Timer/Time:Text",
-                            "/Canvas/TimeUp/Text:Text", std::move(slots)));
-
-  child(canvas, ui::driving_controls("Controls", "/Canvas/Controls", false));
+  child(canvas, ui::driving_controls("Controls", "./Controls", false));
 
   ordered_json timer = shade("Timer", ui::rect(220, 70, 0.5, 0, 0, 20, 0.5, 0), rgba(0, 0, 0, 0.5));
   child(timer, ui::label("Time", ui::stretch(), "00:00", 44));
@@ -813,11 +808,11 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   child(canvas, std::move(up));
 
   ordered_json pause = hud_button("Pause", ui::rect(90, 90, 1, 0, -24, 20, 1, 0), "II",
-                                  rgba(0, 0, 0, 0.5), hud_type, "PauseButton");
+                                  rgba(0, 0, 0, 0.5), "PauseButton");
   hide(pause);
   child(canvas, ui::on_escape(std::move(pause)));
   child(canvas, hud_button("Reset", ui::rect(150, 70, 0, 0, 24, 20, 0, 0), "RESET",
-                           rgba(0, 0, 0, 0.5), hud_type, "ResetPosition"));
+                           rgba(0, 0, 0, 0.5), "ResetPosition"));
 
   ordered_json stars = ui::element("Stars", ui::rect(240, 70, 0, 0, 24, 110, 0, 0));
   for (int k = 0; k < 3; ++k) {
@@ -840,7 +835,7 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   child(canvas, std::move(gauge));
 
   ordered_json effect =
-      ui::label("StartEffect", ui::rect(900, 140, 0.5, 0.35), m.start_text, 72, rgba(1, 0.85, 0.2));
+      ui::label("StartEffect", ui::rect(900, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
   child(canvas, hide(effect));
 
   child(canvas, shade("HitEffect", ui::stretch(), rgba(1, 0.1, 0.05, 0.22)));
@@ -852,15 +847,28 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   child(canvas,
         panel("PausePannel", "PAUSED", ui::white(),
               {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
-              hud_type, "ResumeButton"));
+              "ResumeButton"));
   child(canvas,
         panel("CompletePannel", "PARKED!", rgba(0.4, 1, 0.45),
               {{"NextLevelButton", "NEXT"}, {"RestartButton", "REPLAY"}, {"HomeButton", "HOME"}},
-              hud_type, "HomeButton"));
-  child(canvas,
-        panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
-              {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, hud_type, "HomeButton"));
+              "HomeButton"));
+  child(canvas, panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
+                      {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, "HomeButton"));
   return canvas;
+}
+
+// A parking scene's HUD: the prefab with the mode's HUD component and countdown.
+ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
+  ordered_json canvas = scenegen::prefab("parking/hud", "Canvas");
+  canvas["overrides"]["StartEffect"]["fields"]["Text"]["text"] = m.start_text;
+  ordered_json hud_c = ui::level_hud(m.row.hud_type);
+  hud_c["cam"] = "/CarCamera";
+  hud_c[m.effect_field] = "/Canvas/StartEffect";
+  add(canvas, std::move(hud_c));
+  ordered_json slots = ordered_json::array();
+  for (int t : times) slots.push_back(t);
+  return add(canvas, ui::countdown(m.row.countdown_type, "/Canvas/Timer/Time:Text",
+                                   "/Canvas/TimeUp/Text:Text", std::move(slots)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1098,6 +1106,7 @@ void write_prefabs(const std::filesystem::path& out) {
     child(o, std::move(post));
     write("arm", std::move(o));
   }
+  scenegen::write_json(dir / "hud.json", ordered_json{{"object", hud_prefab()}});
 }
 
 void generate(const std::filesystem::path& out) {
