@@ -14,14 +14,7 @@
 
 namespace {
 
-using scenegen::add;
-using scenegen::call;
-using scenegen::child;
-using scenegen::hide;
-using scenegen::J;
-using scenegen::list;
-using scenegen::named;
-using scenegen::rgba;
+using namespace scenegen;  // the shared builders (objects.h)
 namespace ui = scenegen::ui;
 
 const std::string kMenu = "/MenuManager:MainMenuHandler";

@@ -33,7 +33,7 @@
 
 namespace {
 
-using scenegen::ordered_json;
+using namespace scenegen;  // the shared builders (objects.h)
 
 constexpr int kLevels = loadspot::CarParking.levels;
 static_assert(kLevels == loadspot::BikeParking.levels,
@@ -44,15 +44,6 @@ constexpr double kPi = 3.14159265358979323846;
 // ---------------------------------------------------------------------------------------------
 // Numbers and small JSON helpers
 
-using scenegen::add;
-using scenegen::box_collider;
-using scenegen::call;
-using scenegen::child;
-using scenegen::hide;
-using scenegen::list;
-using scenegen::named;
-using scenegen::renderer;
-using scenegen::rgba;
 namespace ui = scenegen::ui;
 
 // Level geometry lies on a millimetre grid.
@@ -63,6 +54,15 @@ ordered_json mm3(double x, double y, double z) { return scenegen::vec3(mm(x), mm
 void locate(ordered_json& o, double x, double y, double z, double yaw = 0.0) {
   o["position"] = mm3(x, y, z);
   if (mm(yaw) != 0.0) o["rotation"] = mm3(0, yaw, 0);
+}
+
+// A visible part without a collider: a mesh at (x, y, z) scaled to (sx, sy, sz).
+ordered_json shape(const std::string& name, double x, double y, double z, double sx, double sy,
+                   double sz, const char* mesh, const char* material) {
+  ordered_json o = named(name);
+  locate(o, x, y, z);
+  o["scale"] = mm3(sx, sy, sz);
+  return add(o, renderer(mesh, material));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -701,26 +701,14 @@ ordered_json bay_object(const Vehicle& v, const Level& l, const char* bay_type) 
   add(bay, box_collider(true, mm3(w - 0.3, 2.0, 1.0), mm3(0, 1.0, len / 2 - 0.5)));
   add(bay, {{"type", bay_type}});
   auto line = [&](const std::string& name, double x, double z, double sx, double sz) {
-    ordered_json o = named(name);
-    locate(o, x, 0.012, z);
-    o["scale"] = mm3(sx, 0.02, sz);
-    add(o, renderer("box", "Parking_Line"));
-    child(bay, std::move(o));
+    child(bay, shape(name, x, 0.012, z, sx, 0.02, sz, "box", "Parking_Line"));
   };
   line("LineLeft", -w / 2, 0, 0.14, len);
   line("LineRight", w / 2, 0, 0.14, len);
   line("LineBack", 0, len / 2, w + 0.14, 0.14);
-  ordered_json floor = named("Floor");
-  locate(floor, 0, 0.006, 0);
-  floor["scale"] = mm3(w - 0.14, 0.01, len);
-  add(floor, renderer("box", "Parking_BayFloor"));
-  child(bay, std::move(floor));
+  child(bay, shape("Floor", 0, 0.006, 0, w - 0.14, 0.01, len, "box", "Parking_BayFloor"));
   // The sign at the back: a letter P on a post.
-  ordered_json sign = named("Sign");
-  locate(sign, 0, 1.6, len / 2 + 0.9);
-  sign["scale"] = mm3(0.9, 0.9, 0.08);
-  add(sign, renderer("box", "Parking_Sign"));
-  child(bay, std::move(sign));
+  child(bay, shape("Sign", 0, 1.6, len / 2 + 0.9, 0.9, 0.9, 0.08, "box", "Parking_Sign"));
   return bay;
 }
 
@@ -1068,11 +1056,7 @@ void write_prefabs(const std::filesystem::path& out) {
   {  // A traffic cone with a white band.
     ordered_json o =
         piece("Cone", "Hurdles", "cylinder", "Parking_Cone", mm3(0.42, 0.75, 0.42), false);
-    ordered_json band = named("Band");
-    locate(band, 0, 0.15, 0);
-    band["scale"] = mm3(1.04, 0.14, 1.04);
-    add(band, renderer("cylinder", "Parking_Line"));
-    child(o, std::move(band));
+    child(o, shape("Band", 0, 0.15, 0, 1.04, 0.14, 1.04, "cylinder", "Parking_Line"));
     write("cone", std::move(o));
   }
   write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
@@ -1094,16 +1078,8 @@ void write_prefabs(const std::filesystem::path& out) {
     o["tag"] = "barrier";
     add(o, box_collider(true, mm3(4, 0.5, 0.3), mm3(2, 0.9, 0)));
     add(o, {{"type", "Animator"}, {"parameters", {{"moving", true}}}});
-    ordered_json beam = named("Beam");
-    locate(beam, 2, 0.9, 0);
-    beam["scale"] = mm3(4, 0.14, 0.14);
-    add(beam, renderer("box", "Parking_Barrier"));
-    child(o, std::move(beam));
-    ordered_json post = named("Post");
-    locate(post, 0, 0.55, 0);
-    post["scale"] = mm3(0.25, 1.1, 0.25);
-    add(post, renderer("cylinder", "Parking_Concrete"));
-    child(o, std::move(post));
+    child(o, shape("Beam", 2, 0.9, 0, 4, 0.14, 0.14, "box", "Parking_Barrier"));
+    child(o, shape("Post", 0, 0.55, 0, 0.25, 1.1, 0.25, "cylinder", "Parking_Concrete"));
     write("arm", std::move(o));
   }
   scenegen::write_json(dir / "hud.json", ordered_json{{"object", hud_prefab()}});

@@ -25,8 +25,7 @@
 
 namespace {
 
-using scenegen::ordered_json;
-using J = ordered_json;
+using namespace scenegen;  // the shared builders (objects.h)
 
 using loadspot::ModeInfo;
 using loadspot::TransportPlan;
@@ -118,15 +117,6 @@ constexpr float kSpotLength = 4.0f;
 // ------------------------------------------------------------------------------------------
 // Builders
 
-using scenegen::add;
-using scenegen::box_collider;
-using scenegen::call;
-using scenegen::child;
-using scenegen::hide;
-using scenegen::list;
-using scenegen::renderer;
-using scenegen::rgba;
-using scenegen::vec3;
 namespace ui = scenegen::ui;
 
 // Positions, turns and sizes lie on a centimetre grid.

@@ -17,11 +17,7 @@
 
 namespace {
 
-using J = scenegen::ordered_json;
-
-using scenegen::num;
-using scenegen::renderer;
-using scenegen::vec3;
+using namespace scenegen;  // the shared builders (objects.h)
 
 J look(const char* mesh, std::vector<std::string> materials) { return renderer(mesh, materials); }
 // A lamp, marker or shadow: it casts no shadow.
@@ -79,27 +75,36 @@ J beam(double z, double width, double length) {
       {"Beam", vec3(0, 0.02, z), nullptr, vec3(width, 1, length), {glow("plane", "Vehicle_Beam")}});
 }
 
-J engine_sound(const char* name = "EngineSound") {
-  return part({name,
-               nullptr,
-               nullptr,
-               nullptr,
-               {J{{"type", "AudioSource"},
-                  {"clip", "engine_hum"},
-                  {"loop", true},
-                  {"play_on_awake", true},
-                  {"volume", num(0.45)}}}});
+// The running engine: a looping hum while the vehicle is shown (`pitch` 1: the clip as it is).
+J engine_sound(const char* name = "EngineSound", double volume = 0.45, double pitch = 1) {
+  J hum{{"type", "AudioSource"},
+        {"clip", "engine_hum"},
+        {"loop", true},
+        {"play_on_awake", true},
+        {"volume", num(volume)}};
+  if (pitch != 1) hum["pitch"] = num(pitch);
+  return part({name, nullptr, nullptr, nullptr, {hum}});
 }
 
 // Where a level puts the loading point detector.
 J detector() { return part({"Detector", vec3(0, 0.3, 0)}); }
 
-J police_lights(const std::string& path, J position, double period, const char* siren = nullptr) {
+// Police lights at `path` (the object's path in the prefab): a red lamp at (-x, y) and a blue
+// one at (x, y) of size `lamp`, flashing every `period` seconds (and sounding `siren`).
+J police_lights(const std::string& path, J position, double period, double x, double y, J lamp,
+                const char* siren = nullptr) {
   J lights{{"type", "PoliceLights"}, {"red_light", path + "/Red"}, {"blue_light", path + "/Blue"}};
   if (siren) lights["siren"] = siren;
   lights["period"] = num(period);
   const std::string name = path.substr(path.rfind('/') + 1);
-  return part({name, std::move(position), nullptr, nullptr, {lights}});
+  return part(
+      {name,
+       std::move(position),
+       nullptr,
+       nullptr,
+       {lights},
+       {part({"Red", vec3(-x, y, 0), nullptr, lamp, {glow("box", "Vehicle_PoliceRed")}}),
+        part({"Blue", vec3(x, y, 0), nullptr, lamp, {glow("box", "Vehicle_PoliceBlue")}})}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,19 +167,12 @@ J extras(const Car& c, double body_y, double top) {
                          vec3(0.24, 0.7, 0.7),
                          {tyre()}}));
   } else if (f == "police_car") {
-    J bar = police_lights("./Extras/LightBar", vec3(0, top + 0.04, -0.3), 0.35);
-    bar["children"] = {
-        part({"Base", nullptr, nullptr, vec3(1.1, 0.1, 0.3), {look("box", {"Vehicle_Trim"})}}),
-        part({"Red",
-              vec3(-0.3, 0.1, 0),
-              nullptr,
-              vec3(0.45, 0.14, 0.26),
-              {glow("box", "Vehicle_PoliceRed")}}),
-        part({"Blue",
-              vec3(0.3, 0.1, 0),
-              nullptr,
-              vec3(0.45, 0.14, 0.26),
-              {glow("box", "Vehicle_PoliceBlue")}})};
+    J bar = police_lights("./Extras/LightBar", vec3(0, top + 0.04, -0.3), 0.35, 0.3, 0.1,
+                          vec3(0.45, 0.14, 0.26));
+    J& lamps = bar["children"];
+    lamps.insert(
+        lamps.begin(),
+        part({"Base", nullptr, nullptr, vec3(1.1, 0.1, 0.3), {look("box", {"Vehicle_Trim"})}}));
     list.push_back(bar);
     list.push_back(part({"Doors",
                          vec3(0, body_y - 0.05, 0),
@@ -299,6 +297,22 @@ J tail_lamp() {
 }
 J bike_lights() { return part({"Lights", nullptr, nullptr, nullptr, {}, {beam(3.0, 1.4, 3.2)}}); }
 
+// A bike's root: its body (mass in kg, centre of mass at `centre_y`) and its box collider, 0.5
+// wide and 1.8 long, `height` tall with its centre at `collider_y`.
+J bike_root(const char* name, int mass, double centre_y, double height, double collider_y) {
+  J root{{"name", name}, {"tag", "Player"}};
+  root["components"] = {{{"type", "RigidBody"},
+                         {"mass", mass},
+                         {"center_of_mass", vec3(0, centre_y, 0)},
+                         {"angular_drag", num(0.2)},
+                         {"drag", num(0.02)}},
+                        {{"type", "Collider"},
+                         {"shape", "box"},
+                         {"size", vec3(0.5, height, 1.8)},
+                         {"center", vec3(0, collider_y, 0)}}};
+  return root;
+}
+
 // A transport bike of the motorbike kit; the police bike has a siren and beacons.
 J transport_bike(bool police) {
   J horn = police
@@ -318,16 +332,7 @@ J transport_bike(bool police) {
                           nullptr,
                           vec3(1.6, 0.02, 2.6),
                           {glow("cylinder", "Vehicle_Marker")}}),
-                    part({"Engine",
-                          nullptr,
-                          nullptr,
-                          nullptr,
-                          {J{{"type", "AudioSource"},
-                             {"clip", "engine_hum"},
-                             {"loop", true},
-                             {"play_on_awake", true},
-                             {"volume", num(0.4)},
-                             {"pitch", num(1.3)}}}}),
+                    engine_sound("Engine", 0.4, 1.3),
                     part({police ? "Siren" : "Horn", nullptr, nullptr, nullptr, {horn}})},
                    false});
   J lean =
@@ -341,51 +346,33 @@ J transport_bike(bool police) {
              part({"RearWheel", vec3(0, 0.33, -0.7), nullptr, vec3(0.2, 0.66, 0.66), {tyre()}}),
              rider()}});
   if (police) {
-    J beacons =
-        police_lights("./Lean/Beacons", vec3(0, 1.25, -0.75), 0.3, "./Active/Siren:AudioSource");
-    beacons["children"] = {part({"Red",
-                                 vec3(-0.12, 0, 0),
-                                 nullptr,
-                                 vec3(0.14, 0.12, 0.12),
-                                 {glow("box", "Vehicle_PoliceRed")}}),
-                           part({"Blue",
-                                 vec3(0.12, 0, 0),
-                                 nullptr,
-                                 vec3(0.14, 0.12, 0.12),
-                                 {glow("box", "Vehicle_PoliceBlue")}})};
+    J beacons = police_lights("./Lean/Beacons", vec3(0, 1.25, -0.75), 0.3, 0.12, 0,
+                              vec3(0.14, 0.12, 0.12), "./Active/Siren:AudioSource");
     lean["children"].push_back(beacons);
   }
-  J root{{"name", police ? "PoliceBike" : "StreetBike"}, {"tag", "Player"}};
-  root["components"] = {{{"type", "RigidBody"},
-                         {"mass", 230},
-                         {"center_of_mass", vec3(0, 0.6, 0)},
-                         {"angular_drag", num(0.2)},
-                         {"drag", num(0.02)}},
-                        {{"type", "Collider"},
-                         {"shape", "box"},
-                         {"size", vec3(0.5, 0.75, 1.8)},
-                         {"center", vec3(0, 0.85, 0)}},
-                        {{"type", "BikeDriver"},
-                         {"player_control", true},
-                         {"engine_force", police ? 2900 : 2600},
-                         {"max_speed", police ? 27 : 24},
-                         {"max_lean_degrees", 35},
-                         {"crash_speed", 9},
-                         {"fall_tilt_degrees", 60},
-                         {"brake_force", 4500},
-                         {"wheelbase", num(1.4)},
-                         {"ride_height", num(0.55)},
-                         {"wheel_radius", num(0.33)},
-                         {"lean", "./Lean"},
-                         {"wheels", {"./Lean/FrontWheel", "./Lean/RearWheel"}},
-                         {"rider", "./Lean/Rider:RiderAnimation"}},
-                        J{{"type", "VehicleParts"},
-                          {"marker", "./Active"},
-                          {"engine_sound", "./Active/Engine"},
-                          {"siren", police ? "./Active/Siren" : "./Active/Horn"},
-                          {"detector", "./Detector"},
-                          {"lights", "./Lights"},
-                          {"rider", "./Lean/Rider"}}};
+  J root = bike_root(police ? "PoliceBike" : "StreetBike", 230, 0.6, 0.75, 0.85);
+  root["components"].push_back(J{{"type", "BikeDriver"},
+                                 {"player_control", true},
+                                 {"engine_force", police ? 2900 : 2600},
+                                 {"max_speed", police ? 27 : 24},
+                                 {"max_lean_degrees", 35},
+                                 {"crash_speed", 9},
+                                 {"fall_tilt_degrees", 60},
+                                 {"brake_force", 4500},
+                                 {"wheelbase", num(1.4)},
+                                 {"ride_height", num(0.55)},
+                                 {"wheel_radius", num(0.33)},
+                                 {"lean", "./Lean"},
+                                 {"wheels", {"./Lean/FrontWheel", "./Lean/RearWheel"}},
+                                 {"rider", "./Lean/Rider:RiderAnimation"}});
+  root["components"].push_back(J{{"type", "VehicleParts"},
+                                 {"marker", "./Active"},
+                                 {"engine_sound", "./Active/Engine"},
+                                 {"siren", police ? "./Active/Siren" : "./Active/Horn"},
+                                 {"detector", "./Detector"},
+                                 {"lights", "./Lights"},
+                                 {"rider", "./Lean/Rider"}});
+
   root["children"] = {active,
                       lean,
                       detector(),
@@ -417,39 +404,31 @@ J parking_bike() {
   J wheels = J::array();
   for (J& w : axle("FrontAnchor", "FrontWheel", "FrontOutrigger", 0.7)) wheels.push_back(w);
   for (J& w : axle("RearAnchor", "RearWheel", "RearOutrigger", -0.7)) wheels.push_back(w);
-  J root{{"name", "ParkingBike"}, {"tag", "Player"}};
-  root["components"] = {{{"type", "RigidBody"},
-                         {"mass", 220},
-                         {"center_of_mass", vec3(0, 0.45, 0)},
-                         {"angular_drag", num(0.2)},
-                         {"drag", num(0.02)}},
-                        {{"type", "Collider"},
-                         {"shape", "box"},
-                         {"size", vec3(0.5, 0.8, 1.8)},
-                         {"center", vec3(0, 0.8, 0)}},
-                        {{"type", "CarDriver"},
-                         {"mass", 220},
-                         {"engine_force", 1500},
-                         {"brake_force", 22},
-                         {"max_steer_degrees", 28},
-                         {"max_speed", 18},
-                         {"reverse_speed", 3},
-                         {"wheel_radius", num(0.33)},
-                         {"drive", "rear"},
-                         {"grip", num(1.2)},
-                         {"suspension_stiffness", num(36)},
-                         {"suspension_length", num(0.25)},
-                         {"keep_upright", true},
-                         {"crash_speed", 9},
-                         {"fall_tilt_degrees", 60},
-                         {"wheels",
-                          {"./Wheels/FrontAnchor", "./Wheels/FrontOutrigger", "./Wheels/RearAnchor",
-                           "./Wheels/RearOutrigger"}}},
-                        J{{"type", "VehicleParts"},
-                          {"marker", "./Model"},
-                          {"rider", "./Model/Rider"},
-                          {"lights", "./Lights"},
-                          {"engine_sound", "./EngineSound"}}};
+  J root = bike_root("ParkingBike", 220, 0.45, 0.8, 0.8);
+  root["components"].push_back(J{{"type", "CarDriver"},
+                                 {"mass", 220},
+                                 {"engine_force", 1500},
+                                 {"brake_force", 22},
+                                 {"max_steer_degrees", 28},
+                                 {"max_speed", 18},
+                                 {"reverse_speed", 3},
+                                 {"wheel_radius", num(0.33)},
+                                 {"drive", "rear"},
+                                 {"grip", num(1.2)},
+                                 {"suspension_stiffness", num(36)},
+                                 {"suspension_length", num(0.25)},
+                                 {"keep_upright", true},
+                                 {"crash_speed", 9},
+                                 {"fall_tilt_degrees", 60},
+                                 {"wheels",
+                                  {"./Wheels/FrontAnchor", "./Wheels/FrontOutrigger",
+                                   "./Wheels/RearAnchor", "./Wheels/RearOutrigger"}}});
+  root["components"].push_back(J{{"type", "VehicleParts"},
+                                 {"marker", "./Model"},
+                                 {"rider", "./Model/Rider"},
+                                 {"lights", "./Lights"},
+                                 {"engine_sound", "./EngineSound"}});
+
   root["children"] = {part({"Model",
                             nullptr,
                             nullptr,
