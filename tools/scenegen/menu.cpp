@@ -3,6 +3,7 @@
 // (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
 
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -129,8 +130,10 @@ J mode_panel() {
   int k = 0;
   for (const ModeButton& m : kModes) {
     const std::string me = mdp + "/" + m.name;
+    // In a row across the panel, 310 pixels apart.
+    const double x = 310 * (k - (static_cast<double>(std::size(kModes)) - 1) / 2);
     J b = ui::button(
-        m.name, ui::rect(260, 300, 0.5, 0.52, -465 + 310 * k, 0), m.caption, rgba(m.r, m.g, m.b),
+        m.name, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, rgba(m.r, m.g, m.b),
         list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.mode.number),
               call(mdp + ":modeanimator", "mode_select", k + 1),
               call(me + ":PanelButton", "Open")}),
@@ -313,6 +316,10 @@ J build_list() {
 }
 
 void generate(const std::filesystem::path& out) {
+  // The buttons follow the mode table's order (the mode animator numbers them so).
+  for (std::size_t k = 0; k < std::size(kModes); ++k)
+    if (&kModes[k].mode != &loadspot::modes[k])
+      throw std::logic_error("the mode buttons (kModes) are not in the mode table's order");
   scenegen::write_compact_json(out / "scenes" / "build.json", build_list());
   scenegen::write_compact_json(out / "scenes" / "Main.json", main_scene());
   scenegen::write_compact_json(out / "scenes" / "prefabs" / "frontend" / "level_button.json",
