@@ -3,9 +3,10 @@
 // the end positions with their loading spots, the vehicles of every level, the twenty level
 // layouts, the HUD, the driving controls and the cameras.
 //
-// Everything a level designer changes lives in the tables at the top: the vehicle plans (which
-// vehicle starts each level and which prefab it is), the route of each level, and the allotted
-// times. docs/levels-transport.md tells how to add or change a level.
+// Everything a level designer changes lives in the tables at the top: the route of each level
+// and the allotted times. Which vehicles a level uses, and its police siren, are the game's
+// vehicle plan (transport/TransportPlan.h), which the generator reads.
+// docs/levels-transport.md tells how to add or change a level.
 
 #include <algorithm>
 #include <array>
@@ -478,6 +479,7 @@ struct VehiclePlace {
   int level = -1;  // first level that uses the vehicle
   bool second = false;
   bool kit = false;
+  bool police = false;  // that level sounds the police siren
 };
 
 std::vector<VehiclePlace> places(const Plan& plan, int count) {
@@ -485,10 +487,10 @@ std::vector<VehiclePlace> places(const Plan& plan, int count) {
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
     auto& f = out[static_cast<std::size_t>(v.first)];
-    if (f.level < 0) f = {l, false, v.kit};
+    if (f.level < 0) f = {l, false, v.kit, v.police};
     if (v.second != TransportPlan::None) {
       auto& s = out[static_cast<std::size_t>(v.second)];
-      if (s.level < 0) s = {l, true, v.kit};
+      if (s.level < 0) s = {l, true, v.kit, v.police};
     }
   }
   for (int n = 0; n < count; ++n)
@@ -511,8 +513,9 @@ Start start_of(const VehiclePlace& p) {
 J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
   const Start s = start_of(p);
   const char* file = nullptr;
+  // A police level starts on the police bike; its second bike, like every other, is a street bike.
   if (mode == Mode::bike && p.kit)
-    file = p.level <= 4 && !p.second ? kPoliceBike : kStreetBike;
+    file = p.police && !p.second ? kPoliceBike : kStreetBike;
   else
     file = car_prefab(n);
   J v = prefab(file, "Vehicle" + std::to_string(n), s.x, 0, s.z, s.yaw);
