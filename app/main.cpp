@@ -158,7 +158,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "loadspot: %s\n", e.what());
     return 1;
   }
-  std::filesystem::path store = (data_dir ? *data_dir : engine::Preferences::default_folder()) /
+  std::filesystem::path store = (data_dir ? *data_dir : engine::Preferences::default_folder(
+                                    {loadspot::PrefKeys::DataFolderName,
+                                     loadspot::PrefKeys::DataFolderVariable})) /
                                 engine::Preferences::file_name;
   engine::log().set_sink([](const engine::LogLine& line) {
     std::fprintf(line.level == engine::LogLevel::info ? stdout : stderr, "%s\n", line.text.c_str());
