@@ -5,7 +5,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
-#include "core/TimeController.h"
+#include "core/LevelCountdown.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/vehicles/vehicles.h"
@@ -28,14 +28,14 @@ void restart_drive(engine::Runtime& rt, glm::vec3 start, float yaw) {
   engine::physics_place(*car, start, yaw);
   vehicles::hold_input(*car, {0.6f, 0.0f, 0.35f, false});
   if (engine::Object* canvas = rt.scenes().find("/Canvas"))
-    if (auto* countdown = canvas->get_component<loadspot::TimeController>())
+    if (auto* countdown = canvas->get_component<loadspot::LevelCountdown>())
       countdown->timeToCompleteLevel = 60.0f;
 }
 
 void BM_CarTransferLevel0Frame(benchmark::State& state) {
   engine::Runtime& rt = fresh_runtime();
   rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
-  rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+  rt.scenes().load_now(loadspot::CarTransport.scene);
   rt.frame(1.0f / 60.0f);  // level start
   engine::Object* car = rt.scenes().find("/Vehicles/Vehicle0");
   const glm::vec3 start = car->position();
@@ -66,7 +66,7 @@ BENCHMARK(BM_CarTransferLevel0Frame)->Unit(benchmark::kMicrosecond);
 void BM_CarTransferLoad(benchmark::State& state) {
   engine::Runtime& rt = fresh_runtime();
   for (auto _ : state) {
-    rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+    rt.scenes().load_now(loadspot::CarTransport.scene);
     rt.frame(1.0f / 60.0f);
   }
   rt.reset();

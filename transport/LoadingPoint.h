@@ -26,13 +26,14 @@ class LoadingPoint : public engine::Component {
   virtual void NextCarSelection() = 0;
 
  protected:
-  struct Mode {
-    const char* unlocked_key;  // "UnlockedLevels" or "UnlockedLevelsBike"
-    const std::array<TransportPlan::Level, TransportPlan::Levels>* plan;
-  };
-  virtual const Mode& mode() const = 0;
-  virtual TransportSetup* setup() const = 0;
-  virtual LevelHud* hud() const = 0;
+  explicit LoadingPoint(const ModeInfo* mode) : mode_(mode) {}
+
+  const ModeInfo& mode() const { return *mode_; }
+  // The mode's set-up controller (a transport set-up), or nullptr.
+  TransportSetup* setup() const {
+    return static_cast<TransportSetup*>(LevelSetup::running(mode()));
+  }
+  LevelHud* hud() const { return LevelHud::running(mode()); }
   // On a win: the set-up's driving controls that go off.
   virtual void stop_controls_on_win(TransportSetup& s, int32_t level) = 0;
 
@@ -48,8 +49,8 @@ class LoadingPoint : public engine::Component {
   // The level of the HUD, or nullopt.
   std::optional<int32_t> level() const;
 
-  // Marker (child 0 of the detector's parent) off, the vehicle's rigid body kinematic, the
-  // spot's collider disabled.
+  // The marker of the detector's vehicle (its parent) off, the vehicle's rigid body kinematic,
+  // the spot's collider disabled.
   void freeze(engine::Collider& spot);
   // Counts the delivery, schedules the hand-over and wins the level when its deliveries are in.
   void count_delivery();
@@ -62,6 +63,9 @@ class LoadingPoint : public engine::Component {
   static void set_active(engine::Object* o, bool active) {
     if (o) o->set_active(active);
   }
+
+ private:
+  const ModeInfo* mode_;
 };
 
 }  // namespace loadspot
