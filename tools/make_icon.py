@@ -11,26 +11,14 @@ The same bytes every run.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # nothing left behind in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'make_sounds'))
+from make_textures import png  # noqa: E402  (the project's one PNG writer)
 
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 CANVAS = 256.0  # the shapes below are in units of a 256 x 256 canvas
-
-
-def png(path, width, height, rgba_rows):
-    raw = zlib.compress(b''.join(b'\x00' + bytes(row) for row in rgba_rows), 9)
-
-    def chunk(kind, data):
-        return (struct.pack('>I', len(data)) + kind + data +
-                struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
-
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n')
-        f.write(chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b'IDAT', raw))
-        f.write(chunk(b'IEND', b''))
 
 
 def rounded_box(cx, cy, half_w, half_h, radius):
@@ -129,7 +117,9 @@ def main():
     os.makedirs(out, exist_ok=True)
     layers = shapes()
     for size in SIZES:
-        png(os.path.join(out, '%dx%d.png' % (size, size)), size, size, render(size, layers))
+        rows = render(size, layers)
+        png(os.path.join(out, '%dx%d.png' % (size, size)), size, size,
+            lambda x, y, rows=rows: rows[y][4 * x:4 * x + 4])
 
 
 if __name__ == '__main__':
