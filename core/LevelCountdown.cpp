@@ -21,8 +21,8 @@ std::string LevelCountdown::format_time(float seconds) {
 
 void LevelCountdown::on_start() {
   running_ = false;
-  const LevelHud* hud = LevelHud::running(*mode_);
-  const std::optional<int32_t> level = hud ? std::optional<int32_t>(hud->level) : std::nullopt;
+  const LevelHud* running = hud();
+  const std::optional<int32_t> level = running ? std::optional<int32_t>(running->level) : std::nullopt;
   if (!level) {
     engine::log().warning(std::string(type().name) + " " + object().path() +
                           ": no HUD controller is running; the countdown stays idle");
@@ -53,7 +53,7 @@ void LevelCountdown::on_frame() {
       if (engine::Object* banner = TimeUptext->object().parent()) banner->set_active(true);
       TimeUptext->text = "Time's Up You Are Late ";
     }
-    if (LevelHud* hud = LevelHud::running(*mode_)) hud->OnTimesUp();
+    if (LevelHud* running = hud()) running->OnTimesUp();
     engine::log().info("after p failing");
     time_over() = true;
   }

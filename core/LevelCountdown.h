@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Modes.h"
+#include "core/ModeComponent.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
 
-class LevelCountdown : public engine::Component {
+class LevelCountdown : public ModeComponent {
   ENGINE_COMPONENT(LevelCountdown)
  public:
   // Allotted times cycle through this many slots: level n uses slot n % 10.
@@ -43,13 +43,15 @@ class LevelCountdown : public engine::Component {
   // The display of a remaining time: "0" + minutes + ":" + two-digit seconds.
   static std::string format_time(float seconds);
 
+  LevelCountdown() : ModeComponent(&CarTransport) {}
+
   static inline std::array<bool, modes.size()> isTimeOver{};
 
  private:
   friend struct LevelCountdownRegistration;
   bool& time_over() { return isTimeOver[mode_slot(*mode_)]; }
 
-  const ModeInfo* mode_ = &CarTransport;
+
   // False when the scene left the countdown without a HUD or an allotted time: it then stays idle.
   bool running_ = false;
 };

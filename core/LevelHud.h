@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "core/LevelSetup.h"
-#include "core/Modes.h"
+#include "core/ModeComponent.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
 
-class LevelHud : public engine::Component {
+class LevelHud : public ModeComponent {
   ENGINE_COMPONENT(LevelHud)
  public:
   enum class Phase { playing, paused, won, lost };
@@ -70,10 +70,8 @@ class LevelHud : public engine::Component {
   // Shows the tutorial.
   void TutorailStart();
 
-  const ModeInfo& mode() const { return *mode_; }
   Phase phase() const { return phase_; }
-  // The mode's set-up controller, or nullptr when none runs.
-  LevelSetup* setup() const { return LevelSetup::running(mode()); }
+  using ModeComponent::setup;
   // The gauge image inside ParkingImage (on the object itself, else the first in its children).
   engine::Image* gauge() const;
 
@@ -81,7 +79,7 @@ class LevelHud : public engine::Component {
   static LevelHud* running(const ModeInfo& mode) { return running_[mode_slot(mode)].get(); }
 
  protected:
-  explicit LevelHud(const ModeInfo* mode = nullptr) : mode_(mode) {}
+  explicit LevelHud(const ModeInfo* mode = nullptr) : ModeComponent(mode) {}
 
   // The one place that says what a phase means (see above).
   void enter(Phase next);
@@ -102,8 +100,6 @@ class LevelHud : public engine::Component {
     if (o) o->set_active(active);
   }
   static void set_active(const engine::ObjectRef& o, bool active) { set_active(o.get(), active); }
-
-  const ModeInfo* mode_;
 
  private:
   Phase phase_ = Phase::playing;

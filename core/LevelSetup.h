@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Modes.h"
+#include "core/ModeComponent.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
 
-class LevelSetup : public engine::Component {
+class LevelSetup : public ModeComponent {
   ENGINE_COMPONENT(LevelSetup)
  public:
   std::vector<engine::ObjectRef> vehicles;
@@ -32,14 +32,11 @@ class LevelSetup : public engine::Component {
   // Makes this the running set-up controller of its mode.
   void on_create() override;
 
-  const ModeInfo& mode() const { return *mode_; }
-
   // The set-up controller of `mode` while its scene runs, else nullptr.
   static LevelSetup* running(const ModeInfo& mode) { return running_[mode_slot(mode)].get(); }
 
  protected:
-  explicit LevelSetup(const ModeInfo* mode = nullptr) : mode_(mode) {}
-  const ModeInfo* mode_;
+  explicit LevelSetup(const ModeInfo* mode = nullptr) : ModeComponent(mode) {}
 
   // Entry `index` of a scene array, or nullptr; a missing entry is logged once per array and
   // index, naming this component's object and the array.

@@ -24,7 +24,7 @@
 
 namespace loadspot {
 
-class CrashDetector : public engine::Component {
+class CrashDetector : public ModeComponent {
   ENGINE_COMPONENT(CrashDetector)
  public:
   static constexpr int32_t Stars = 3;
@@ -63,8 +63,7 @@ class CrashDetector : public engine::Component {
   void wait();
 
  protected:
-  explicit CrashDetector(const ModeInfo* mode) : mode_(mode) {}
-  LevelHud* hud() const { return LevelHud::running(*mode_); }
+  explicit CrashDetector(const ModeInfo* mode) : ModeComponent(mode) {}
   // The failing hit's own steps: freeze the vehicle, hide its child, the effects, and
   // schedule failure().
   virtual void failing_branch() = 0;
@@ -89,7 +88,6 @@ class CrashDetector : public engine::Component {
     std::vector<engine::MaterialRef> materials;
   };
   std::vector<OwnLook> own_looks_;
-  const ModeInfo* mode_;
 };
 
 }  // namespace loadspot

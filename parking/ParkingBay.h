@@ -23,7 +23,7 @@
 
 namespace loadspot {
 
-class ParkingBay : public engine::Component {
+class ParkingBay : public ModeComponent {
   ENGINE_COMPONENT(ParkingBay)
  public:
   static constexpr double SuccessDelaySeconds = 5.0;
@@ -40,13 +40,11 @@ class ParkingBay : public engine::Component {
   bool parked() const { return parked_; }
 
  protected:
-  explicit ParkingBay(const ModeInfo* mode) : mode_(mode) {}
+  explicit ParkingBay(const ModeInfo* mode) : ModeComponent(mode) {}
 
-  const ModeInfo& mode() const { return *mode_; }
   ParkingLevelSetup* setup() const {
-    return static_cast<ParkingLevelSetup*>(LevelSetup::running(mode()));
+    return static_cast<ParkingLevelSetup*>(ModeComponent::setup());
   }
-  LevelHud* hud() const { return LevelHud::running(mode()); }
   // The arrival sequence of the mode, for a collider tagged "Player" arriving first.
   virtual void arrive(engine::Collider& other) = 0;
 
@@ -70,7 +68,6 @@ class ParkingBay : public engine::Component {
   void warn(const std::string& what) const;
 
  private:
-  const ModeInfo* mode_;
   bool parked_ = false;
 };
 

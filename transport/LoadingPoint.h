@@ -17,7 +17,7 @@
 
 namespace loadspot {
 
-class LoadingPoint : public engine::Component {
+class LoadingPoint : public ModeComponent {
   ENGINE_COMPONENT(LoadingPoint)
  public:
   static constexpr float RayLength = 3.0f;
@@ -26,14 +26,10 @@ class LoadingPoint : public engine::Component {
   virtual void NextCarSelection() = 0;
 
  protected:
-  explicit LoadingPoint(const ModeInfo* mode) : mode_(mode) {}
+  explicit LoadingPoint(const ModeInfo* mode) : ModeComponent(mode) {}
 
-  const ModeInfo& mode() const { return *mode_; }
   // The mode's set-up controller (a transport set-up), or nullptr.
-  TransportSetup* setup() const {
-    return static_cast<TransportSetup*>(LevelSetup::running(mode()));
-  }
-  LevelHud* hud() const { return LevelHud::running(mode()); }
+  TransportSetup* setup() const { return static_cast<TransportSetup*>(ModeComponent::setup()); }
   // On a win: the set-up's driving controls that go off.
   virtual void stop_controls_on_win(TransportSetup& s, int32_t level) = 0;
 
@@ -63,9 +59,6 @@ class LoadingPoint : public engine::Component {
   static void set_active(engine::Object* o, bool active) {
     if (o) o->set_active(active);
   }
-
- private:
-  const ModeInfo* mode_;
 };
 
 }  // namespace loadspot
