@@ -3,7 +3,7 @@
 // controls, and the components every level HUD has. One argument order throughout: the name
 // first, then the rect, then what is shown, then what it does.
 //
-//   ui::button("Pause", ui::rect(96, 96, 0, 0, 20, 16, 0, 0), "II", ui::dark(),
+//   ui::button("Pause", ui::rect(96, 96, 0, 0, 20, 16, 0, 0), "II", rgba(0.1, 0.1, 0.12, 0.7),
 //              list({call("/Canvas:UiManager", "PauseButton")}))
 
 #include <string>
