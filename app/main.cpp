@@ -13,6 +13,7 @@
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log_file.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
 #ifdef LOADSPOT_HAS_DESKTOP
@@ -28,6 +29,9 @@ Usage:
   loadspot --headless [--frames N] [OPTIONS]
                                            play without a window or sound, with a fixed
                                            frame time of 1/60 s (for automated play)
+  loadspot [--headless] --scene NAME [--level N] [OPTIONS]
+                                           start in a scene (at a level) instead of the
+                                           first scene
   loadspot --screenshot FILE.png --scene NAME [--level N] [--frames N] [OPTIONS]
                                            render a scene (at a level) to a PNG picture
   loadspot scenario [--data-dir DIR] [--assets DIR] FILE...
@@ -49,7 +53,11 @@ Options:
   --frames N        stop after N frames
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
-  --level N         with --screenshot: the level to show in a mode scene
+  --scene NAME      the scene to start in (a scene of scenes/build.json)
+  --level N         with --scene: the level to play or show in a mode scene
+  --verbose         print every line of the game's log on the terminal (by default only
+                    warnings and errors; the whole log is always kept in loadspot.log in
+                    the data folder, with the older logs as loadspot.log.1 to .3)
 )";
 
 // Where the game's scenes and assets are. `source_tree` is set for a program run from its build
@@ -127,7 +135,7 @@ int run(int argc, char** argv) {
   std::optional<std::filesystem::path> data_dir, assets, screenshot;
   std::optional<std::string> scene;
   std::optional<long> frames, level;
-  bool headless_mode = false, fullscreen = false, scenario = false;
+  bool headless_mode = false, fullscreen = false, scenario = false, verbose = false;
   int width = 1280, height = 720;
   std::vector<std::string> files;
 
@@ -168,6 +176,8 @@ int run(int argc, char** argv) {
       headless_mode = true;
     } else if (a == "--fullscreen") {
       fullscreen = true;
+    } else if (a == "--verbose") {
+      verbose = true;
     } else if (scenario && !a.starts_with("--")) {
       files.push_back(a);
     } else {
@@ -213,19 +223,32 @@ int run(int argc, char** argv) {
                                     {loadspot::PrefKeys::DataFolderName,
                                      loadspot::PrefKeys::DataFolderVariable})) /
                                 engine::Preferences::file_name;
-  engine::log().set_sink([](const engine::LogLine& line) {
-    std::fprintf(line.level == engine::LogLevel::info ? stdout : stderr, "%s\n", line.text.c_str());
+  // The whole log goes to the file next to the progress; the terminal shows what the player
+  // should see (warnings and errors) unless asked for everything.
+  static engine::LogFile log_file;
+  log_file.open(store.parent_path() / engine::LogFile::file_name);
+  engine::log().set_sink([verbose](const engine::LogLine& line) {
+    log_file.write(line);
+    if (line.level != engine::LogLevel::info) {
+      std::fprintf(stderr, "%s\n", line.text.c_str());
+    } else if (verbose) {
+      std::fprintf(stdout, "%s\n", line.text.c_str());
+    }
   });
   rt.prefs().open(store);
+  if (level && !scene) return fail_usage("--level needs --scene NAME");
+  if (scene && rt.scenes().build_index(*scene) < 0)
+    return fail_usage("scene \"" + *scene + "\" is not in the build list " +
+                      (root / "scenes" / "build.json").string());
+  if (level) {
+    const char* key = level_key(*scene);
+    if (!key) return fail_usage("--level is for the mode scenes (CarTransfer, BikeTransport, Parking, BikeParking)");
+    rt.prefs().set_int(key, static_cast<int32_t>(*level));
+  }
 
   if (screenshot) {
 #ifdef LOADSPOT_HAS_DESKTOP
     if (!scene) return fail_usage("--screenshot needs --scene NAME");
-    if (level) {
-      const char* key = level_key(*scene);
-      if (!key) return fail_usage("--level is for the mode scenes");
-      rt.prefs().set_int(key, static_cast<int32_t>(*level));
-    }
     desktop::ScreenshotOptions options;
     options.headless_hint = headless_hint;
     options.file = *screenshot;
@@ -242,6 +265,7 @@ int run(int argc, char** argv) {
   if (headless_mode) {
     headless::LoopOptions options;
     if (frames) options.frames = *frames;
+    if (scene) options.scene = *scene;
     options.echo_log = false;  // the sink above prints already
     return headless::run_headless(options);
   }
@@ -253,6 +277,8 @@ int run(int argc, char** argv) {
   options.width = width;
   options.height = height;
   if (frames) options.frames = *frames;
+  if (scene) options.scene = *scene;
+  options.echo_log = false;  // the sink above prints already
   return desktop::run_window(options);
 #else
   (void)fullscreen;
