@@ -105,6 +105,9 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
 }
 
 void App::close() {
+  // The window goes first: whatever the sound server and the driver take to let go, the player
+  // sees the game end at once.
+  if (window_) SDL_HideWindow(window_);
   engine::Runtime& rt = engine::runtime();
   rt.remove_hook(this);
   if (window_ || sdl_started_) {
@@ -227,14 +230,21 @@ bool App::step(float dt) {
     std::strftime(name, sizeof name, "loadspot-%Y%m%d-%H%M%S.png", std::localtime(&now_time));
     std::string error = save_png(name);
     if (error.empty()) {
-      engine::log().info(std::string(log_prefix) + "screenshot saved to " +
-                         (std::filesystem::current_path() / name).string());
+      std::string where = (std::filesystem::current_path() / name).string();
+      engine::log().info(std::string(log_prefix) + "screenshot saved to " + where);
+      show_notice("Screenshot saved to " + where);
     } else {
       engine::log().warning(std::string(log_prefix) + "screenshot: " + error);
+      show_notice("Screenshot not saved: " + error);
     }
   }
   if (!config_.hidden && !minimised_) present();
   return !quit_requested();
+}
+
+void App::show_notice(const std::string& text, uint32_t milliseconds) {
+  notice_ = text;
+  notice_until_ = SDL_GetTicks() + milliseconds;
 }
 
 void App::draw() {
@@ -331,6 +341,18 @@ void App::present() {
   gl::BlitFramebuffer(0, 0, buffer_size_.x, buffer_size_.y, 0, 0, frame_size_.x, frame_size_.y,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!notice_.empty() && SDL_GetTicks() < notice_until_) {
+    // A short line at the foot of the window, over the game's picture (not part of it).
+    ui_.begin(frame_size_);
+    glm::vec2 s(frame_size_);
+    float px = s.y / 720.0f * 24.0f;
+    engine::UiRect::Box bar{{0.0f, s.y - px * 2.2f}, {s.x, s.y - px * 0.6f}};
+    ui_.rect(bar, {0.0f, 0.0f, 0.0f, 0.6f});
+    ui_.text(notice_, bar, static_cast<int>(px), {1, 1, 1, 0.95f}, Align::center, true);
+    ui_.end();
+  } else {
+    notice_.clear();
+  }
   if (paused()) {
     ui_.begin(frame_size_);
     glm::vec2 s(frame_size_);

@@ -7,7 +7,7 @@
 // While the window has lost focus or is minimised the game stands still: no engine frames run,
 // sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
 // "Paused". Focus back: the game goes on where it stood. F12 saves the window's picture as
-// loadspot-DATE-TIME.png in the current folder; F11 or Alt+Enter toggles full screen.
+// loadspot-DATE-TIME.png in the current folder and says so at the foot of the window; F11 or Alt+Enter toggles full screen.
 
 #include <SDL2/SDL.h>
 
@@ -72,6 +72,10 @@ class App final : public engine::FrameHook {
   // Writes the last frame drawn as a PNG; "" or what went wrong.
   std::string save_png(const std::filesystem::path& file);
 
+  // A line shown for a moment at the foot of the window (not in the game's picture).
+  void show_notice(const std::string& text, uint32_t milliseconds = 3000);
+  const std::string& notice() const { return notice_; }
+
   glm::ivec2 frame_size() const { return frame_size_; }
   // Multiplies window coordinates (mouse events) into frame pixels.
   glm::vec2 window_to_pixels() const;
@@ -121,6 +125,8 @@ class App final : public engine::FrameHook {
 
   bool focus_lost_ = false, minimised_ = false, quit_ = false, screenshot_wanted_ = false;
   uint64_t last_counter_ = 0;
+  std::string notice_;
+  uint32_t notice_until_ = 0;
 };
 
 }  // namespace desktop

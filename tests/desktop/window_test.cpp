@@ -399,3 +399,29 @@ TEST(DesktopNoDisplay, SaysHowToRunWithoutOne) {
 }
 
 }  // namespace
+
+TEST_F(DesktopWindow, F12SavesThePictureAndSaysWhereForAMoment) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("loadspot-f12-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path was = fs::current_path();
+  fs::current_path(dir);
+  load("DesktopDemo");
+  frames(2);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = window_id();
+  e.key.keysym.scancode = SDL_SCANCODE_F12;
+  e.key.keysym.sym = SDLK_F12;
+  SDL_PushEvent(&e);
+  frames(1);
+  std::vector<fs::path> saved;
+  for (const auto& f : fs::directory_iterator(dir)) saved.push_back(f.path());
+  fs::current_path(was);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].extension(), ".png");
+  // The notice names the file the player will look for.
+  EXPECT_NE(app.notice().find(saved[0].string()), std::string::npos) << app.notice();
+  fs::remove_all(dir);
+}
