@@ -86,6 +86,8 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   audio_.open(config.sound);
   device_.rumble = [this] { return input_.rumble(); };
   device_.opener = config.address_opener;
+  // Taken up at the end of the frame that opened it, not in the middle of a button's press.
+  device_.on_opened = [this] { away_wanted_ = true; };
   device_.reset_quit();
   engine::Runtime& rt = engine::runtime();
   rt.device().set_backend(&device_);
@@ -93,7 +95,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   rt.add_hook(this);
   device_.set_screen_sleep(rt.device().sleep_timeout() != engine::Device::sleep_never);
   engine::input().clear();
-  focus_lost_ = minimised_ = quit_ = false;
+  focus_lost_ = minimised_ = quit_ = away_ = away_wanted_ = false;
   have_frame_ = false;
   frames_drawn_ = 0;
   last_counter_ = 0;
@@ -149,10 +151,13 @@ bool App::quit_requested() const {
   return quit_ || device_.quit_requested() || engine::runtime().device().quit_requested();
 }
 
-void App::set_paused(bool focus_lost, bool minimised) {
+void App::set_away(bool away) {
   bool was = paused();
-  focus_lost_ = focus_lost;
-  minimised_ = minimised;
+  away_ = away;
+  pause_changed(was);
+}
+
+void App::pause_changed(bool was) {
   if (paused() && !was) {
     input_.release_all(router_);
     audio_.set_focus_paused(true);
@@ -163,6 +168,13 @@ void App::set_paused(bool focus_lost, bool minimised) {
   }
 }
 
+void App::set_paused(bool focus_lost, bool minimised) {
+  bool was = paused();
+  focus_lost_ = focus_lost;
+  minimised_ = minimised;
+  pause_changed(was);
+}
+
 void App::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -171,7 +183,13 @@ void App::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: set_paused(true, minimised_); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: set_paused(false, minimised_); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          bool was = paused();
+          away_ = false;  // back from the page the game opened
+          focus_lost_ = false;
+          pause_changed(was);
+          break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED: set_paused(focus_lost_, true); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: set_paused(focus_lost_, false); break;
@@ -191,6 +209,15 @@ void App::handle(const SDL_Event& e) {
     }
     default:
       break;
+  }
+  if (away_ && !focus_lost_ && !minimised_ &&
+      (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+       e.type == SDL_CONTROLLERBUTTONDOWN)) {
+    // The player is back; this press only wakes the game (it presses nothing).
+    bool function_key = e.type == SDL_KEYDOWN && e.key.keysym.scancode >= SDL_SCANCODE_F1 &&
+                        e.key.keysym.scancode <= SDL_SCANCODE_F12;
+    if (!function_key) set_away(false);
+    return;
   }
   if (paused()) return;  // a window without focus takes no input
   int ww = 0, wh = 0;
@@ -222,6 +249,10 @@ bool App::step(float dt) {
     audio_.sync();
   } else if (!have_frame_ || buffer_size_ != frame_size_) {
     render();  // a resized window while paused still shows the game
+  }
+  if (away_wanted_) {
+    away_wanted_ = false;
+    set_away(true);
   }
   if (screenshot_wanted_ && have_frame_) {
     screenshot_wanted_ = false;
@@ -359,6 +390,11 @@ void App::present() {
     ui_.rect({{0, 0}, s}, {0.0f, 0.0f, 0.0f, 0.45f});
     int px = static_cast<int>(s.y / 720.0f * 56.0f);
     ui_.text("Paused", {{0, 0}, s}, px, {1, 1, 1, 0.95f}, Align::center, true);
+    if (away_) {
+      int small = static_cast<int>(s.y / 720.0f * 26.0f);
+      ui_.text("Click or press a key to go on", {{0, s.y * 0.5f + px}, {s.x, s.y * 0.5f + px * 2.0f}},
+               small, {1, 1, 1, 0.85f}, Align::center, true);
+    }
     ui_.end();
   }
   SDL_GL_SwapWindow(window_);

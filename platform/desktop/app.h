@@ -6,7 +6,8 @@
 //
 // While the window has lost focus or is minimised the game stands still: no engine frames run,
 // sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
-// "Paused". Focus back: the game goes on where it stood. F12 saves the window's picture as
+// "Paused". Focus back: the game goes on where it stood. The same after the game opened an
+// address, until the player is back (focus again, or any key, button or touch). F12 saves the window's picture as
 // loadspot-DATE-TIME.png in the current folder and says so at the foot of the window; F11 or Alt+Enter toggles full screen.
 
 #include <SDL2/SDL.h>
@@ -64,7 +65,10 @@ class App final : public engine::FrameHook {
   // One pass of the loop: events, one engine frame of `dt` real seconds (measured when < 0;
   // none while paused), then the picture to the window. Returns false once the game quits.
   bool step(float dt = -1.0f);
-  bool paused() const { return focus_lost_ || minimised_; }
+  bool paused() const { return focus_lost_ || minimised_ || away_; }
+  // After the game opened an address (a store page) it stands still as if the window had lost
+  // focus, until the player is back: the window gets focus again, or a key, button or touch.
+  bool away() const { return away_; }
   bool quit_requested() const;
 
   // The last frame drawn, RGBA, top row first.
@@ -95,6 +99,8 @@ class App final : public engine::FrameHook {
  private:
   void handle(const SDL_Event& e);
   void set_paused(bool focus_lost, bool minimised);
+  void set_away(bool away);
+  void pause_changed(bool was_paused);
   void ensure_buffers();
   void release_buffers();
   void render();
@@ -124,6 +130,7 @@ class App final : public engine::FrameHook {
   uint64_t frames_drawn_ = 0;
 
   bool focus_lost_ = false, minimised_ = false, quit_ = false, screenshot_wanted_ = false;
+  bool away_ = false, away_wanted_ = false;
   uint64_t last_counter_ = 0;
   std::string notice_;
   uint32_t notice_until_ = 0;

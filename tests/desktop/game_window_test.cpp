@@ -176,4 +176,37 @@ TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
   EXPECT_FALSE(throttle->held());
 }
 
+TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {
+  engine::Runtime& rt = engine::runtime();
+  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
+  rt.scenes().load_now(loadspot::CarTransport.scene);
+  engine::Object& controls_object = object("/Canvas/CarController");
+  for (int k = 0; k < 600 && !controls_object.active_in_scene(); ++k) frames(1);
+  ASSERT_TRUE(controls_object.active_in_scene());
+  frames(2);
+
+  glm::vec2 at = centre(laid_out(object("/Canvas/MoreApps")));
+  button(true, at);
+  button(false, at);
+  frames(1);
+  ASSERT_TRUE(app.away()) << "the MORE GAMES button at " << at.x << ", " << at.y << " opened nothing";
+  // The window keeps its focus (no window manager), yet the level stands still: no frames run,
+  // and the time scale is the level's own.
+  const uint64_t still = rt.time().frame_count;
+  frames(30);
+  EXPECT_EQ(rt.time().frame_count, still);
+  EXPECT_FLOAT_EQ(rt.time().time_scale, 1.0f);
+
+  // A key: the player is back, and the level goes on from where it stood.
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(app.window());
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  e.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&e);
+  frames(2);
+  EXPECT_FALSE(app.away());
+  EXPECT_EQ(rt.time().frame_count, still + 2);
+}
+
 }  // namespace
