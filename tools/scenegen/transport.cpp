@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -352,8 +353,22 @@ Start second_start(const Route& r) {
   return {f.x + std::cos(yaw) * side, f.z - std::sin(yaw) * side, f.yaw};
 }
 
-// The level's own objects: road, kerbs, cones and blocks, scenery and a start pad.
-J level_object(int l, const Route& r, const Start& first) {
+// The start pads of a level: one under each vehicle it uses, where the scene places that vehicle
+// (a vehicle serves every level that uses it from one place: where the first of them starts it).
+constexpr float kPadWidth = 3.0f, kPadLength = 6.0f;
+// How far `p` lies outside a pad (0 inside), and how far its heading is off the pad's.
+float off_pad(const Start& pad, const Start& p) {
+  const float yaw = pad.yaw * kPi / 180.0f;
+  const float dx = p.x - pad.x, dz = p.z - pad.z;
+  // The pad's own axes: across (x) and along (z) its heading.
+  const float across = std::fabs(dx * std::cos(yaw) - dz * std::sin(yaw));
+  const float along = std::fabs(dx * std::sin(yaw) + dz * std::cos(yaw));
+  return std::hypot(std::max(0.0f, across - kPadWidth / 2 + 0.3f),
+                    std::max(0.0f, along - kPadLength / 2 + 0.3f));
+}
+
+// The level's own objects: road, kerbs, cones and blocks, scenery and the start pads.
+J level_object(int l, const Route& r, const std::vector<Start>& pads) {
   J level = node("Level" + std::to_string(l));
   hide(level);
   J road = node("Road");
@@ -454,14 +469,18 @@ J level_object(int l, const Route& r, const Start& first) {
         child(scenery, prefab("transport/tree", name, x, 0, z));
     }
   }
-  // The pad under the level's first vehicle.
-  J pad = look("StartPad", "plane", first.x, 0.02f, first.z, 3.0f, 1, 6.0f, "Transport_StartPad");
-  rotate(pad, 0, first.yaw);
   child(level, std::move(road));
   child(level, std::move(kerbs));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
-  child(level, std::move(pad));
+  // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
+  // the second.
+  for (std::size_t k = 0; k < pads.size(); ++k) {
+    J pad = look(k == 0 ? "StartPad" : "StartPad" + std::to_string(k + 1), "plane", pads[k].x,
+                 0.02f, pads[k].z, kPadWidth, 1, kPadLength, "Transport_StartPad");
+    rotate(pad, 0, pads[k].yaw);
+    child(level, std::move(pad));
+  }
   return level;
 }
 
@@ -709,9 +728,10 @@ J scene(Mode mode) {
 
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
-    const int first = plan[static_cast<std::size_t>(l)].first;
-    child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)],
-                               start_of(where[static_cast<std::size_t>(first)])));
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    std::vector<Start> pads{start_of(where[static_cast<std::size_t>(v.first)])};
+    if (v.second != TransportPlan::None) pads.push_back(start_of(where[static_cast<std::size_t>(v.second)]));
+    child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)], pads));
   }
   objects.push_back(std::move(levels));
 
@@ -780,6 +800,75 @@ void check_times(Mode mode) {
   }
 }
 
+// Every vehicle of every level must start on its own pad of that level, the pad on the level's
+// road, inside its kerbs, facing along the road: a vehicle the scene places for another
+// level's route, or beside its pad, is refused here.
+void check_starts(Mode mode) {
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const std::vector<VehiclePlace> where = places(plan, vehicle_count(plan));
+  const J scene_json = scene(mode);
+  for (int l = 0; l < kLevels; ++l) {
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    const Start road = first_start(r);
+    // The pads as the scene file holds them.
+    std::vector<Start> pads;
+    for (const J& o : scene_json["objects"])
+      if (o["name"] == "Levels")
+        for (const J& c : o["children"][static_cast<std::size_t>(l)]["children"])
+          if (c["name"].get<std::string>().rfind("StartPad", 0) == 0)
+            pads.push_back({c["position"][0].get<float>(), c["position"][2].get<float>(),
+                            c.contains("rotation") ? c["rotation"][1].get<float>() : 0.0f});
+    const std::size_t needed = v.second != TransportPlan::None ? 2 : 1;
+    auto fail = [&](int n, const Start& at, const std::string& what) {
+      char where_text[160];
+      std::snprintf(where_text, sizeof where_text, "%s level %d: vehicle %d at x = %.2f, z = %.2f: ",
+                    mode_row(mode).scene, l, n, at.x, at.z);
+      throw std::runtime_error(where_text + what);
+    };
+    for (std::size_t k = 0; k < needed; ++k) {
+      const int n = k == 0 ? v.first : v.second;
+      const Start at = start_of(where[static_cast<std::size_t>(n)]);
+      if (k >= pads.size()) fail(n, at, "has no start pad");
+      const float off = off_pad(pads[k], at);
+      if (off > 0.0f) fail(n, at, std::to_string(off) + " m beside its pad");
+      const float from_road = distance_to_road(segments(r), at.x, at.z);
+      if (from_road + 1.1f > r.width / 2)
+        fail(n, at, std::to_string(from_road) + " m off the middle of a " + std::to_string(r.width) +
+                        " m road: not inside the kerbs");
+      float turn = std::fmod(std::fabs(at.yaw - road.yaw), 360.0f);
+      if (std::min(turn, 360.0f - turn) > 1.0f) fail(n, at, "does not face along the road");
+    }
+  }
+}
+
+// A scenario that starts every level and checks that each vehicle the level uses stands on
+// its pad once the level has begun.
+void write_start_check(const std::filesystem::path& out, Mode mode) {
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const ModeInfo& row = mode_row(mode);
+  std::string text = std::string(
+      "# Generated by tools/scenegen (transport.cpp) from the vehicle plan: do not edit.\n"
+      "# Every level of \"") + row.scene + "\" starts each of its vehicles on its own pad.\n";
+  for (int l = 0; l < kLevels; ++l) {
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const std::string level = "/Levels/Level" + std::to_string(l);
+    text += "\nfresh\npref int " + std::string(row.selected_level_key) + " " + std::to_string(l) +
+            "\nload " + row.scene + "\nframe\n";
+    text += "expect shown " + level + " true\n";
+    text += "expect near /Vehicles/Vehicle" + std::to_string(v.first) + " " + level + "/StartPad 1.2\n";
+    if (v.second != TransportPlan::None)
+      text += "expect near /Vehicles/Vehicle" + std::to_string(v.second) + " " + level +
+              "/StartPad2 1.2\n";
+  }
+  const auto file = out / "tests" / "scenarios" / "game" /
+                    (std::string("transport_starts_") + (mode == Mode::car ? "car" : "bike") + ".scenario");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream f(file, std::ios::binary);
+  f << text;
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
 void generate(const std::filesystem::path& out) {
   if (std::getenv("SCENEGEN_TRANSPORT_TIMES"))
     for (int l = 0; l < kLevels; ++l)
@@ -787,15 +876,19 @@ void generate(const std::filesystem::path& out) {
                    route_length(kRoutes[static_cast<std::size_t>(l)]));
   check_times(Mode::car);
   check_times(Mode::bike);
+  check_starts(Mode::car);
+  check_starts(Mode::bike);
   const std::filesystem::path prefabs = out / "scenes" / "prefabs" / "transport";
   scenegen::write_json(prefabs / "truck.json", truck_prefab());
   scenegen::write_json(prefabs / "loading_spot.json", loading_spot_prefab());
   scenegen::write_json(prefabs / "cone.json", cone_prefab());
   scenegen::write_json(prefabs / "tree.json", tree_prefab());
   scenegen::write_json(prefabs / "building.json", building_prefab());
-  for (Mode mode : {Mode::car, Mode::bike})
+  for (Mode mode : {Mode::car, Mode::bike}) {
     scenegen::write_json(out / "scenes" / (std::string(mode_row(mode).scene) + ".json"),
                          scene(mode));
+    write_start_check(out, mode);
+  }
 }
 
 scenegen::Register reg("transport", generate);
