@@ -274,3 +274,13 @@ TEST_F(ParkingBikeTest, AHardCrashThrowsItsRiderToo) {
 }
 
 }  // namespace
+
+// The bike camera stays on the near side of a wall between the bike and its place behind it.
+TEST_F(BikeTest, TheCameraNeverEndsInsideAWallBehindTheBike) {
+  BikeDriver& b = bike();
+  wall(-2.5f);  // from z = -3 to -2; the camera's place is 5 m behind the bike, at z = -5
+  seconds(1.0f);
+  const glm::vec3 at = camera_->object().position();
+  EXPECT_GT(at.z, -2.0f + 0.2f) << "the camera is in or behind the wall, at z = " << at.z;
+  EXPECT_LT(glm::length(at - b.object().position()), 5.0f);
+}

@@ -196,10 +196,13 @@ J truck_prefab() {
     const float length = std::sqrt(run * run + kDeckTop * kDeckTop);
     const float thick = 0.3f;
     // Middle of the top face, moved down half the slab's thickness along the face's normal.
-    const float top_y = kDeckTop / 2, top_z = kDeckRear + run / 2;
-    const float cy = top_y - std::cos(slope) * thick / 2;
-    const float cz = top_z - std::sin(slope) * thick / 2;
-    J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f, "Transport_Ramp");
+    // The face runs kLip above the deck's rear edge and on over the deck, so that nothing
+    // rolling up meets the edge of the deck itself (at speed that edge stopped a bike dead).
+    constexpr float kLip = 0.03f, kOver = 0.35f;
+    const float top_y = kDeckTop / 2 + kLip, top_z = kDeckRear + run / 2;
+    const float cy = top_y - std::cos(slope) * thick / 2 - std::sin(slope) * kOver / 2;
+    const float cz = top_z - std::sin(slope) * thick / 2 - std::cos(slope) * kOver / 2;
+    J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f + kOver, "Transport_Ramp");
     rotate(ramp, slope * 180.0f / kPi, 0);
     child(root, std::move(ramp));
     // The loading planks lie on the ramp: plank1 in line with the wheels of a car, plank2
