@@ -7,11 +7,11 @@ namespace loadspot {
 std::vector<ads::HouseAd> HouseAds::Catalogue() {
   const std::string page = StoreLinks::GamePage();
   std::vector<ads::HouseAd> ads = {
-      {"mode-cartransfer", "Car Transfer", "Drive every car onto the transporter", "PLAY NOW", page,
+      {"mode-cartransfer", "Car Transfer", "Every car onto the truck", "PLAY NOW", page,
        "ads/cartransfer.png", {0.16f, 0.38f, 0.72f, 1.0f}},
-      {"mode-biketransport", "Bike Transport", "Bikes and cars up the ramp in 20 levels", "PLAY NOW",
+      {"mode-biketransport", "Bike Transport", "Bikes and cars up the ramp", "PLAY NOW",
        page, "ads/biketransport.png", {0.80f, 0.36f, 0.10f, 1.0f}},
-      {"mode-parking", "Parking", "50 levels: three stars, one parking bay", "PLAY NOW", page,
+      {"mode-parking", "Parking", "50 levels, one parking bay", "PLAY NOW", page,
        "ads/parking.png", {0.14f, 0.55f, 0.34f, 1.0f}},
       {"mode-bikeparking", "Bike Parking", "Keep the rider up, park the bike", "PLAY NOW", page,
        "ads/bikeparking.png", {0.50f, 0.22f, 0.62f, 1.0f}},

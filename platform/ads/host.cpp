@@ -11,6 +11,7 @@ using engine::Object;
 // Layout on the 1280 x 720 reference screen.
 constexpr glm::vec2 banner_size{640.0f, 100.0f};
 constexpr glm::vec2 medium_size{300.0f, 250.0f};
+constexpr glm::vec2 picture_size{768.0f, 432.0f};
 
 const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 ink{0.08f, 0.09f, 0.12f, 1.0f};
@@ -61,6 +62,13 @@ void AdrixAdsHost::on_destroy() {
   if (native_obj_) native_obj_->destroy();
 }
 
+// Out of sight at once (this frame is drawn after the late frame steps), gone at its end.
+void AdrixAdsHost::discard(Object* o) {
+  if (!o) return;
+  o->set_active(false);
+  o->destroy();
+}
+
 Object* AdrixAdsHost::make(const std::string& name, Object* parent) {
   return engine::runtime().scenes().create_object(name, parent ? parent : &object());
 }
@@ -88,7 +96,7 @@ void AdrixAdsHost::sync() {
   for (auto it = banner_objects_.begin(); it != banner_objects_.end();) {
     const ShownBanner* b = sdk.banner(it->first);
     if (!b || !b->filled || !it->second) {
-      if (Object* o = it->second.get()) o->destroy();
+      discard(it->second.get());
       it = banner_objects_.erase(it);
     } else {
       ++it;
@@ -101,12 +109,12 @@ void AdrixAdsHost::sync() {
   const auto& full = sdk.full_screen();
   if (full && full->ad < catalogue.size()) {
     if (built_serial_ != full->serial || !full_) {
-      if (Object* o = full_.get()) o->destroy();
+      discard(full_.get());
       build_full_screen(*full);
     }
     update_full_screen(*full);
-  } else if (Object* o = full_.get()) {
-    o->destroy();
+  } else if (full_) {
+    discard(full_.get());
     full_.reset();
     built_serial_ = 0;
   }
@@ -115,10 +123,10 @@ void AdrixAdsHost::sync() {
   const auto& native = sdk.native();
   bool want_native = native && native->filled && native->target && native->ad < catalogue.size();
   if (want_native && (!native_obj_ || native_target_ != native->target)) {
-    if (Object* o = native_obj_.get()) o->destroy();
+    discard(native_obj_.get());
     build_native(*native);
   } else if (!want_native && native_obj_) {
-    native_obj_->destroy();
+    discard(native_obj_.get());
     native_obj_.reset();
   }
 }
@@ -180,7 +188,7 @@ void AdrixAdsHost::build_full_screen(const ShownFullScreen& f) {
   root->set_tag("EscapeButton");
 
   Object* picture = make("Picture", root);
-  rect(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, {768.0f, 432.0f});
+  rect(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, picture_size);
   image(*picture, white, ad.picture);
   auto* pb = picture->add_component<engine::Button>();
   pb->on_click.push_back({this, "Click", engine::Value::text("full")});
@@ -254,8 +262,11 @@ void AdrixAdsHost::update_full_screen(const ShownFullScreen& f) {
   }
   if (Object* p = progress_.get()) {
     double total = sdk.settings().rewarded_seconds;
-    float amount = total > 0.0 ? static_cast<float>(f.elapsed / total) : 1.0f;
+    float amount = total > 0.0 ? std::min(1.0f, static_cast<float>(f.elapsed / total)) : 1.0f;
     if (auto* img = p->get_component<engine::Image>()) img->set_fill_amount(amount);
+    // The video: its picture drifts closer as it plays.
+    if (Object* pic = full_ ? full_->find_child("Picture") : nullptr)
+      if (auto* r = pic->get_component<engine::UiRect>()) r->size = picture_size * (1.0f + 0.08f * amount);
   }
 }
 

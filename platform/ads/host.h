@@ -36,6 +36,7 @@ class AdrixAdsHost : public engine::Component {
  private:
   bool is_host() const;
   engine::Object* make(const std::string& name, engine::Object* parent);
+  static void discard(engine::Object* o);
   void build_banner(const ShownBanner& b);
   void build_full_screen(const ShownFullScreen& f);
   void update_full_screen(const ShownFullScreen& f);
