@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/PrefKeys.h"
+#include "core/Modes.h"
 #include "core/SceneCatalogue.h"
 #include "frontend/MainMenuHandler.h"
 #include "platform/ads/host.h"
@@ -118,7 +119,7 @@ class AdsWindow : public ::testing::Test {
 TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLevelGoesOnAsItWas) {
   engine::Runtime& rt = engine::runtime();
   rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
-  rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+  rt.scenes().load_now(loadspot::CarTransport.scene);
   sdk_object();
   ensure<loadspot::PanelAd>("/Canvas/PausePannel").placeholderName = ads::PlaceholderName::OnPause;
   engine::Object& controls = object("/Canvas/CarController");
