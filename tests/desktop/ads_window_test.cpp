@@ -22,6 +22,7 @@
 #include "services/HouseAds.h"
 #include "services/PanelAd.h"
 #include "services/RewardVideo.h"
+#include "tests/desktop/mouse.h"
 
 namespace {
 
@@ -97,16 +98,7 @@ class AdsWindow : public ::testing::Test {
   }
   void click(glm::vec2 p) {
     for (bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.windowID = SDL_GetWindowID(app.window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      glm::vec2 w = p / app.window_to_pixels();
-      e.button.x = static_cast<int>(w.x);
-      e.button.y = static_cast<int>(w.y);
-      SDL_PushEvent(&e);
+      testing_mouse::push_button(app, down, p);
       frames(1);
     }
   }
@@ -177,16 +169,7 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   engine::Object& car = object("/Vehicles/Vehicle0");
   glm::vec3 start = car.position();
   engine::Object& throttle = object("/Canvas/CarController/Throttle");
-  glm::vec2 at = centre_of(throttle);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.windowID = SDL_GetWindowID(app.window());
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  glm::vec2 w = at / app.window_to_pixels();
-  e.button.x = static_cast<int>(w.x);
-  e.button.y = static_cast<int>(w.y);
-  SDL_PushEvent(&e);
+  testing_mouse::push_button(app, true, centre_of(throttle));
   frames(90);
   EXPECT_GT(glm::length(car.position() - start), 1.0f) << "the level did not go on";
 }

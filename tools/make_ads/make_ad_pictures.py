@@ -16,33 +16,18 @@ Only the standard library; the same bytes every run.
 
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'make_sounds'))
+import make_textures  # noqa: E402  (its PNG writer)
 
 W, H = 384, 216
 
 
 def write_png(path, pixels):
-    rows = []
-    for y in range(H):
-        row = bytearray([0])
-        for x in range(W):
-            r, g, b = pixels[y * W + x]
-            row.extend((int(round(max(0, min(1, r)) * 255)), int(round(max(0, min(1, g)) * 255)),
-                        int(round(max(0, min(1, b)) * 255)), 255))
-        rows.append(bytes(row))
-    raw = zlib.compress(b''.join(rows), 9)
-
-    def chunk(kind, data):
-        return (struct.pack('>I', len(data)) + kind + data +
-                struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
-
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n')
-        f.write(chunk(b'IHDR', struct.pack('>IIBBBBB', W, H, 8, 6, 0, 0, 0)))
-        f.write(chunk(b'IDAT', raw))
-        f.write(chunk(b'IEND', b''))
+    def pixel(x, y):
+        return tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in pixels[y * W + x]) + (255,)
+    make_textures.png(path, W, H, pixel)
 
 
 def hexc(s):
