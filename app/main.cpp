@@ -164,6 +164,9 @@ int run(int argc, char** argv) {
   std::filesystem::path root = assets ? *assets : find_assets(argv[0]);
 
   if (scenario) ad_settings.network = ads::Network::test;
+  // A player sees an interstitial of one place at most every half minute (scenarios and tests
+  // see every one they ask for).
+  ad_settings.pacing_seconds = ad_settings.network == ads::Network::house ? 30.0 : 0.0;
   ads::adrix().configure(ad_settings, loadspot::HouseAds::Catalogue());
 
   if (scenario) {

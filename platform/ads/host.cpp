@@ -57,8 +57,7 @@ void AdrixAdsHost::on_create() {
 }
 
 void AdrixAdsHost::on_destroy() {
-  for (auto& [view, o] : banner_objects_)
-    if (o) o->destroy();
+  // The banners and full-screen ads are children and go with it; a native ad is elsewhere.
   if (native_obj_) native_obj_->destroy();
 }
 
