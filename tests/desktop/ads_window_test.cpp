@@ -159,6 +159,7 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   frames(1);
   EXPECT_FALSE(ads::adrix().full_screen());
   EXPECT_TRUE(near(pixel(resume_face), resume_colour)) << "the pause panel is not drawn again";
+  EXPECT_EQ(app.save_png(shots / "ad-medium-rectangle.png"), "");
   EXPECT_EQ(rt.time().time_scale, paused_scale);
   EXPECT_EQ(rt.audio().paused(), paused_audio);
 
