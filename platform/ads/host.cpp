@@ -9,7 +9,7 @@ namespace {
 using engine::Object;
 
 // Layout on the 1280 x 720 reference screen.
-constexpr glm::vec2 banner_size{640.0f, 100.0f};
+constexpr glm::vec2 banner_size{640.0f, 88.0f};
 constexpr glm::vec2 medium_size{300.0f, 250.0f};
 constexpr glm::vec2 picture_size{768.0f, 432.0f};
 
@@ -137,7 +137,7 @@ void AdrixAdsHost::build_banner(const ShownBanner& b) {
   if (standard) {
     rect(*root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, banner_size);
   } else {
-    rect(*root, {1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, medium_size);
+    rect(*root, {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 150.0f}, medium_size);
   }
   image(*root, ad.colour);
   auto* button = root->add_component<engine::Button>();
@@ -145,13 +145,13 @@ void AdrixAdsHost::build_banner(const ShownBanner& b) {
 
   if (standard) {
     Object* picture = make("Picture", root);
-    rect(*picture, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, {140.0f, 88.0f});
+    rect(*picture, {0.0f, 0.5f}, {0.0f, 0.5f}, {6.0f, 0.0f}, {136.0f, 76.0f});
     image(*picture, white, ad.picture);
     Object* headline = make("Headline", root);
-    rect(*headline, {0.0f, 0.0f}, {0.0f, 0.0f}, {160.0f, 10.0f}, {300.0f, 44.0f});
+    rect(*headline, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 6.0f}, {300.0f, 42.0f});
     text(*headline, ad.headline, 30, white, "left");
     Object* line = make("Line", root);
-    rect(*line, {0.0f, 0.0f}, {0.0f, 0.0f}, {160.0f, 54.0f}, {300.0f, 36.0f});
+    rect(*line, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 48.0f}, {320.0f, 32.0f});
     text(*line, ad.line, 18, darker(white, 0.9f), "left");
     Object* action = make("Action", root);
     rect(*action, {1.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 56.0f});

@@ -1,7 +1,7 @@
 // House ads in the real window (under Xvfb): an interstitial drawn over a level's pause panel
 // that takes every click until its close button comes, and after it the level as it was; the
-// main menu's banner at the bottom edge; a rewarded video watched to the end, and the menu's new
-// coin total. Pictures of the three go to ad-screenshots/ in the build folder.
+// main menu's banner at the bottom edge from a start at the first scene; the shop's rewarded video
+// watched to the end, and the menu's new coin total. Pictures of the three go to ad-screenshots/ in the build folder.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,8 @@
 #include "platform/desktop/app.h"
 #include "platform/engine/engine.h"
 #include "services/AdrixInitialize.h"
-#include "services/BackToMainAd.h"
 #include "services/HouseAds.h"
 #include "services/PanelAd.h"
-#include "services/RewardVideo.h"
 #include "tests/desktop/mouse.h"
 
 namespace {
@@ -56,7 +54,8 @@ class AdsWindow : public ::testing::Test {
     engine::runtime().reset();
   }
 
-  // The SDK's object with its facade, as the first scene of the game brings it.
+  // The SDK's object with its facade, as the first scene of the game brings it (for a level
+  // loaded straight away).
   void sdk_object() {
     engine::SceneManager& scenes = engine::runtime().scenes();
     if (scenes.find("/AdrixAds")) return;
@@ -64,12 +63,6 @@ class AdsWindow : public ::testing::Test {
     scenes.keep_across_loads(*o);
     o->add_component<ads::AdrixAdsHost>();
     o->add_component<loadspot::AdrixInitialize>();
-  }
-  template <typename T>
-  T& ensure(const std::string& path) {
-    engine::Object& o = object(path);
-    if (T* c = o.get_component<T>()) return *c;
-    return *o.add_component<T>();
   }
 
   void frames(int n) {
@@ -113,7 +106,7 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
   rt.scenes().load_now(loadspot::CarTransport.scene);
   sdk_object();
-  ensure<loadspot::PanelAd>("/Canvas/PausePannel").placeholderName = ads::PlaceholderName::OnPause;
+  ASSERT_NE(object("/Canvas/PausePannel").get_component<loadspot::PanelAd>(), nullptr);
   engine::Object& controls = object("/Canvas/CarController");
   for (int k = 0; k < 600 && !controls.active_in_scene(); ++k) frames(1);
   ASSERT_TRUE(controls.active_in_scene()) << "the driving controls never came on";
@@ -177,10 +170,11 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
 
 TEST_F(AdsWindow, TheMenuBannerSitsAtTheBottomAndAWatchedVideoPaysFiveHundredCoins) {
   engine::Runtime& rt = engine::runtime();
-  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
-  sdk_object();
-  frames(2);
-  ensure<loadspot::BackToMainAd>("/Canvas/MainMenuPanel");
+  // From the start: the first scene brings the SDK's object, then the menu comes.
+  rt.scenes().load_now(loadspot::SceneCatalogue::FirstScenePosition);
+  for (int k = 0; k < 600 && rt.scenes().active()->name() != loadspot::SceneCatalogue::Main; ++k)
+    frames(1);
+  ASSERT_EQ(rt.scenes().active()->name(), loadspot::SceneCatalogue::Main);
   frames(3);
   ASSERT_EQ(ads::adrix().banners().size(), 1u);
   const ads::HouseAd& shown = ads::adrix().catalogue()[ads::adrix().banners()[0].ad];
@@ -193,10 +187,13 @@ TEST_F(AdsWindow, TheMenuBannerSitsAtTheBottomAndAWatchedVideoPaysFiveHundredCoi
   click({size.x * 0.5f, size.y - 4.0f});
   EXPECT_EQ(opened, desktop::browser_address(shown.address));
 
-  // A rewarded video from a button: "reward in N s", then the reward and the menu again.
-  auto& reward = ensure<loadspot::RewardVideo>("/Canvas/MainMenuPanel");
-  reward.placeholderName = ads::PlaceholderName::onReward;
-  reward.ShowRewarvideo();
+  // The shop's rewarded-video button: "reward in N s", then the reward and the menu again.
+  click(centre_of(object("/Canvas/MainMenuPanel/ShopButton")));
+  frames(1);
+  engine::Object& reward = object("/Canvas/ShopPanel/RewardButton");
+  ASSERT_TRUE(reward.active_in_scene());
+  ASSERT_TRUE(ads::adrix().rewarded_video_ready());
+  click(centre_of(reward));
   ASSERT_TRUE(ads::adrix().full_screen());
   frames(60 * 4);
   engine::Object* video = ads::adrix().host()->full_screen_object();
