@@ -62,7 +62,8 @@ struct HouseAd {
 enum class BannerSize { standard, medium_rectangle };
 
 // One banner slot. The same view is passed to show and to hide its slot; each view is a slot of
-// its own. Standard banners sit at the bottom edge, medium rectangles at the side of the screen.
+// its own. Standard banners sit at the bottom edge, medium rectangles at the right edge, beside
+// a centred panel and below the top row of a HUD.
 class BannerView {
  public:
   explicit BannerView(BannerSize size = BannerSize::standard);

@@ -166,6 +166,23 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   testing_mouse::push_button(app, true, centre_of(throttle));
   frames(90);
   EXPECT_GT(glm::length(car.position() - start), 1.0f) << "the level did not go on";
+  testing_mouse::push_button(app, false, centre_of(throttle));
+
+  // The failure panel, with its rewarded-video button above the panel's own buttons.
+  engine::Object& canvas = object("/Canvas");
+  const engine::TypeInfo* hud = engine::find_type("UiManager");
+  ASSERT_NE(hud, nullptr);
+  engine::Component* manager = canvas.get_component(*hud);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(hud->operation("OnFail")->call(*manager, engine::Value::none()), "");
+  frames(200);
+  ads::adrix().close_full_screen();
+  frames(2);
+  engine::Object& reward = object("/Canvas/FailPannel/Box/RewardButton");
+  ASSERT_TRUE(reward.active_in_scene());
+  const glm::vec2 reward_at = centre_of(reward);
+  EXPECT_LT(reward_at.y, centre_of(object("/Canvas/FailPannel/Box/Restart")).y);
+  EXPECT_EQ(app.save_png(shots / "ad-failure-panel.png"), "");
 }
 
 TEST_F(AdsWindow, TheMenuBannerSitsAtTheBottomAndAWatchedVideoPaysFiveHundredCoins) {
