@@ -14,9 +14,9 @@
 #include "core/SceneCatalogue.h"
 #include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
-#include "services/HouseAds.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
+#include "services/HouseAds.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/desktop.h"
 #endif

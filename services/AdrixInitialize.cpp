@@ -55,7 +55,8 @@ void AdrixInitialize::on_start() {
   initializeAds();
   ads::AdrixAds& sdk = ads::adrix();
   sdk.initialization_succeeded.subscribe(*this, [this] { onAdrixAdsInitializationSuccess(); });
-  sdk.interstitial_shown.subscribe(*this, [this](ads::PlaceholderName p) { onInterstitialAdShownEvent(p); });
+  sdk.interstitial_shown.subscribe(
+      *this, [this](ads::PlaceholderName p) { onInterstitialAdShownEvent(p); });
   sdk.native_ad_shown.subscribe(*this, [this] { onNativeAdShownEvent(); });
   sdk.native_ad_clicked.subscribe(*this, [this] { onNativeAdClickEvent(); });
 }

@@ -27,8 +27,6 @@ void AppExitAd::on_disable() {
   f->Banner(ads::PlaceholderName::Gameplay);
 }
 
-ENGINE_REGISTER_COMPONENT(AppExitAd, t) {
-  (void)t;
-}
+ENGINE_REGISTER_COMPONENT(AppExitAd, t) { (void)t; }
 
 }  // namespace loadspot

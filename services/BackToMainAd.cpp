@@ -9,8 +9,6 @@ void BackToMainAd::on_enable() {
   if (auto* f = AdPlacement::facade(*this, "Banner")) f->Banner(ads::PlaceholderName::MainMenu);
 }
 
-ENGINE_REGISTER_COMPONENT(BackToMainAd, t) {
-  (void)t;
-}
+ENGINE_REGISTER_COMPONENT(BackToMainAd, t) { (void)t; }
 
 }  // namespace loadspot

@@ -9,8 +9,6 @@ void BannerAd::on_enable() {
   if (auto* f = AdPlacement::facade(*this, "Banner")) f->Banner(placeholderName);
 }
 
-ENGINE_REGISTER_COMPONENT(BannerAd, t) {
-  t.field("placeholderName", &BannerAd::placeholderName);
-}
+ENGINE_REGISTER_COMPONENT(BannerAd, t) { t.field("placeholderName", &BannerAd::placeholderName); }
 
 }  // namespace loadspot

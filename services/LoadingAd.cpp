@@ -2,8 +2,6 @@
 
 namespace loadspot {
 
-ENGINE_REGISTER_COMPONENT(LoadingAd, t) {
-  (void)t;
-}
+ENGINE_REGISTER_COMPONENT(LoadingAd, t) { (void)t; }
 
 }  // namespace loadspot

@@ -8,7 +8,8 @@ void PMSads::on_start() {
   _instance = this;
   ads::AdrixAds& sdk = ads::adrix();
   sdk.initialization_succeeded.subscribe(*this, [this] { onAdrixAdsInitializationSuccess(); });
-  sdk.interstitial_shown.subscribe(*this, [this](ads::PlaceholderName p) { onInterstitialAdShownEvent(p); });
+  sdk.interstitial_shown.subscribe(
+      *this, [this](ads::PlaceholderName p) { onInterstitialAdShownEvent(p); });
 }
 
 void PMSads::IntializeAdrixAds() {
@@ -27,7 +28,9 @@ void PMSads::onAdrixAdsInitializationSuccess() {
 
 void PMSads::onInterstitialAdShownEvent(ads::PlaceholderName) { ads::adrix().load_interstitial(); }
 
-void PMSads::Banner() { ads::adrix().show_banner(ads::PlaceholderName::MainMenu, adrixAdsBannerView); }
+void PMSads::Banner() {
+  ads::adrix().show_banner(ads::PlaceholderName::MainMenu, adrixAdsBannerView);
+}
 
 void PMSads::onRewardedVideoAdCompletedEvent() {}
 

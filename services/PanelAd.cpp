@@ -22,8 +22,6 @@ void PanelAd::on_disable() {
   if (auto* f = AdPlacement::facade(*this, "HideMediumBanner")) f->HideMediumBanner();
 }
 
-ENGINE_REGISTER_COMPONENT(PanelAd, t) {
-  t.field("placeholderName", &PanelAd::placeholderName);
-}
+ENGINE_REGISTER_COMPONENT(PanelAd, t) { t.field("placeholderName", &PanelAd::placeholderName); }
 
 }  // namespace loadspot

@@ -16,7 +16,8 @@ void RewardVideo::ShowRewarvideo() {
 }
 
 ENGINE_REGISTER_COMPONENT(RewardVideo, t) {
-  t.field("placeholderName", &RewardVideo::placeholderName).op("ShowRewarvideo", &RewardVideo::ShowRewarvideo);
+  t.field("placeholderName", &RewardVideo::placeholderName)
+      .op("ShowRewarvideo", &RewardVideo::ShowRewarvideo);
 }
 
 }  // namespace loadspot

@@ -17,7 +17,8 @@ const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 ink{0.08f, 0.09f, 0.12f, 1.0f};
 const glm::vec4 badge{0.98f, 0.78f, 0.18f, 1.0f};
 
-engine::UiRect* rect(Object& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
+engine::UiRect* rect(Object& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset,
+                     glm::vec2 size) {
   auto* r = o.add_component<engine::UiRect>();
   r->anchor = anchor;
   r->pivot = pivot;
@@ -141,7 +142,8 @@ void AdrixAdsHost::build_banner(const ShownBanner& b) {
   }
   image(*root, ad.colour);
   auto* button = root->add_component<engine::Button>();
-  button->on_click.push_back({this, "Click", engine::Value::text("banner:" + std::to_string(b.view))});
+  button->on_click.push_back(
+      {this, "Click", engine::Value::text("banner:" + std::to_string(b.view))});
 
   if (standard) {
     Object* picture = make("Picture", root);
@@ -265,7 +267,8 @@ void AdrixAdsHost::update_full_screen(const ShownFullScreen& f) {
     if (auto* img = p->get_component<engine::Image>()) img->set_fill_amount(amount);
     // The video: its picture drifts closer as it plays.
     if (Object* pic = full_ ? full_->find_child("Picture") : nullptr)
-      if (auto* r = pic->get_component<engine::UiRect>()) r->size = picture_size * (1.0f + 0.08f * amount);
+      if (auto* r = pic->get_component<engine::UiRect>())
+        r->size = picture_size * (1.0f + 0.08f * amount);
   }
 }
 

@@ -31,9 +31,12 @@ std::optional<Network> parse_network(std::string_view text) {
 
 const char* network_text(Network n) {
   switch (n) {
-    case Network::house: return "house";
-    case Network::test: return "test";
-    case Network::off: return "off";
+    case Network::house:
+      return "house";
+    case Network::test:
+      return "test";
+    case Network::off:
+      return "off";
   }
   return "?";
 }
@@ -236,8 +239,9 @@ bool AdrixAds::can_close() const {
 
 int AdrixAds::seconds_left() const {
   if (!full_screen_) return 0;
-  double total = full_screen_->kind == FullScreenKind::rewarded_video ? settings_.rewarded_seconds
-                                                                       : settings_.close_after_seconds;
+  double total = full_screen_->kind == FullScreenKind::rewarded_video
+                     ? settings_.rewarded_seconds
+                     : settings_.close_after_seconds;
   return std::max(0, static_cast<int>(std::ceil(total - full_screen_->elapsed - 1e-9)));
 }
 
@@ -253,7 +257,8 @@ bool AdrixAds::close_full_screen() {
     deliver("onInterstitialAdClosed");
     return true;
   }
-  info(closed.watched ? "rewarded video closed after the end" : "rewarded video closed early: no reward");
+  info(closed.watched ? "rewarded video closed after the end"
+                      : "rewarded video closed early: no reward");
   deliver("onRewardedVideoAdClosed");
   if (closed.watched) deliver("onRewardedVideoAdCompleted");
   return true;
@@ -320,8 +325,8 @@ void AdrixAds::show_native_ad(engine::Object* target, PlaceholderName placement)
     return;
   }
   if (offline() || catalogue_.empty()) {
-    info("native ad for " + placeholder_text(placement) + " failed to load: " +
-         (offline() ? "no network" : "no fill"));
+    info("native ad for " + placeholder_text(placement) +
+         " failed to load: " + (offline() ? "no network" : "no fill"));
     return;
   }
   ShownNative n;
@@ -374,7 +379,8 @@ void AdrixAds::tick(double seconds) {
     info("initialisation succeeded");
     initialization_succeeded.raise();
   }
-  for (auto [load, what] : {std::pair{&interstitial_, "interstitial"}, {&rewarded_, "rewarded video"}}) {
+  for (auto [load, what] :
+       {std::pair{&interstitial_, "interstitial"}, {&rewarded_, "rewarded video"}}) {
     if (!load->loading) continue;
     load->left -= seconds;
     if (load->left <= 0.0) complete(*load, what);

@@ -18,12 +18,11 @@
 // to the end, "onRewardedVideoAdCompleted" (after the video has closed and the game runs again).
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "platform/ads/event.h"
 #include "platform/ads/placeholder.h"

@@ -60,7 +60,8 @@ void Codec<ads::PlaceholderName>::from_json(const nlohmann::json& j, ads::Placeh
   if (j.is_number_integer()) {
     int64_t n = j.get<int64_t>();
     if (!ads::is_placeholder(n))
-      throw FieldError(std::to_string(n) + " is not a placement number (1 to 15, or 27 for Default)");
+      throw FieldError(std::to_string(n) +
+                       " is not a placement number (1 to 15, or 27 for Default)");
     out = static_cast<ads::PlaceholderName>(n);
     return;
   }

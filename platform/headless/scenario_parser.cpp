@@ -423,13 +423,15 @@ void parse_command(Command& cmd, std::vector<Word> words) {
         cmd.names.push_back("ready");
         const Word& kind = p.next("interstitial or rewarded");
         if (kind.text != "interstitial" && kind.text != "rewarded")
-          throw ScenarioSyntaxError("\"" + kind.text + "\": expect ad ready interstitial or rewarded");
+          throw ScenarioSyntaxError("\"" + kind.text +
+                                    "\": expect ad ready interstitial or rewarded");
         cmd.names.push_back(kind.text);
         p.boolean();
       } else {
         if (slot.quoted || !slots.count(slot.text))
-          throw ScenarioSyntaxError("\"" + slot.text +
-                                    "\": expect ad banner, medium, interstitial, rewarded, native or ready");
+          throw ScenarioSyntaxError(
+              "\"" + slot.text +
+              "\": expect ad banner, medium, interstitial, rewarded, native or ready");
         cmd.names.push_back(slot.text);
         p.name("placement, any or none");
       }

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
@@ -571,10 +570,12 @@ void Runner::execute(const Command& c) {
         if (!sdk.full_screen()) throw LineError("ad click full: no full-screen ad is shown");
         key = "full";
       } else if (slot == "native") {
-        if (!sdk.native() || !sdk.native()->filled) throw LineError("ad click native: no native ad is shown");
+        if (!sdk.native() || !sdk.native()->filled)
+          throw LineError("ad click native: no native ad is shown");
         key = "native";
       } else {
-        ads::BannerSize size = slot == "banner" ? ads::BannerSize::standard : ads::BannerSize::medium_rectangle;
+        ads::BannerSize size =
+            slot == "banner" ? ads::BannerSize::standard : ads::BannerSize::medium_rectangle;
         for (const auto& b : sdk.banners())
           if (b.filled && b.size == size) key = "banner:" + std::to_string(b.view);
         if (key.empty()) throw LineError("ad click " + slot + ": no " + slot + " is shown");
@@ -583,10 +584,11 @@ void Runner::execute(const Command& c) {
     } else if (!sdk.full_screen()) {
       throw LineError("ad " + what + ": no full-screen ad is shown");
     } else if (what == "finish") {
-      if (!sdk.finish_rewarded_video()) throw LineError("ad finish: the ad shown is not a rewarded video");
+      if (!sdk.finish_rewarded_video())
+        throw LineError("ad finish: the ad shown is not a rewarded video");
     } else if (!sdk.close_full_screen()) {
-      throw LineError("ad close: the close button is not up yet (" + std::to_string(sdk.seconds_left()) +
-                      " s to go)");
+      throw LineError("ad close: the close button is not up yet (" +
+                      std::to_string(sdk.seconds_left()) + " s to go)");
     }
   } else if (v == "dump") {
     nlohmann::json j;
@@ -776,7 +778,8 @@ void Runner::expect(const Command& c) {
     if (c.names[0] == "ready") {
       bool rewarded = c.names[1] == "rewarded";
       bool ready = rewarded ? sdk.rewarded_video_ready() : sdk.interstitial_ready();
-      check(ready == *c.flag, "ad ready " + c.names[1] + " " + bool_text(*c.flag), bool_text(ready));
+      check(ready == *c.flag, "ad ready " + c.names[1] + " " + bool_text(*c.flag),
+            bool_text(ready));
       return;
     }
     const std::string& slot = c.names[0];
@@ -785,11 +788,13 @@ void Runner::expect(const Command& c) {
       throw LineError("expect ad: \"" + want + "\" is not a placement, any or none");
     std::vector<std::string> shown;  // placements shown in that slot now
     if (slot == "banner" || slot == "medium") {
-      ads::BannerSize size = slot == "banner" ? ads::BannerSize::standard : ads::BannerSize::medium_rectangle;
+      ads::BannerSize size =
+          slot == "banner" ? ads::BannerSize::standard : ads::BannerSize::medium_rectangle;
       for (const auto& b : sdk.banners())
         if (b.filled && b.size == size) shown.push_back(ads::placeholder_text(b.placement));
     } else if (slot == "native") {
-      if (sdk.native() && sdk.native()->filled) shown.push_back(ads::placeholder_text(sdk.native()->placement));
+      if (sdk.native() && sdk.native()->filled)
+        shown.push_back(ads::placeholder_text(sdk.native()->placement));
     } else if (const auto& f = sdk.full_screen();
                f && (f->kind == ads::FullScreenKind::rewarded_video) == (slot == "rewarded")) {
       shown.push_back(ads::placeholder_text(f->placement));
@@ -798,9 +803,10 @@ void Runner::expect(const Command& c) {
     for (const auto& s : shown) found += (found.empty() ? "" : ", ") + s;
     if (found.empty()) found = "none";
     bool ok = want == "none" ? shown.empty()
-              : want == "any" ? !shown.empty()
-                              : std::find(shown.begin(), shown.end(),
-                                          ads::placeholder_text(*ads::parse_placeholder(want))) != shown.end();
+              : want == "any"
+                  ? !shown.empty()
+                  : std::find(shown.begin(), shown.end(),
+                              ads::placeholder_text(*ads::parse_placeholder(want))) != shown.end();
     check(ok, "ad " + slot + " " + want, found);
   } else if (w == "engine") {
     const std::string& key = c.names[0];

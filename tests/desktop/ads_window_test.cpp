@@ -1,16 +1,16 @@
 // House ads in the real window (under Xvfb): an interstitial drawn over a level's pause panel
 // that takes every click until its close button comes, and after it the level as it was; the
 // main menu's banner at the bottom edge from a start at the first scene; the shop's rewarded video
-// watched to the end, and the menu's new coin total. Pictures of the three go to ad-screenshots/ in the build folder.
-
-#include <gtest/gtest.h>
+// watched to the end, and the menu's new coin total. Pictures of the three go to ad-screenshots/ in
+// the build folder.
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/PrefKeys.h"
 #include "core/Modes.h"
+#include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
 #include "frontend/MainMenuHandler.h"
 #include "platform/ads/host.h"
@@ -72,7 +72,8 @@ class AdsWindow : public ::testing::Test {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     EXPECT_TRUE(app.read_pixels(rgba, w, h));
-    int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+    int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
+        y = std::clamp(static_cast<int>(p.y), 0, h - 1);
     const unsigned char* q = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
     return {q[0], q[1], q[2]};
   }
@@ -128,9 +129,10 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   const glm::ivec3 resume_colour = to_rgb(resume.get_component<engine::Image>()->color);
   const glm::vec2 resume_at = centre_of(resume);
   // Beside its label: the button's own colour.
-  const glm::vec2 resume_face{engine::UiRect::screen_box(resume, glm::vec2(app.frame_size())).min.x + 10.0f,
-                              resume_at.y};
-  EXPECT_FALSE(near(pixel(resume_face), resume_colour)) << "the panel's button shows through the ad";
+  const glm::vec2 resume_face{
+      engine::UiRect::screen_box(resume, glm::vec2(app.frame_size())).min.x + 10.0f, resume_at.y};
+  EXPECT_FALSE(near(pixel(resume_face), resume_colour))
+      << "the panel's button shows through the ad";
   engine::Object* ad = ads::adrix().host()->full_screen_object();
   ASSERT_NE(ad, nullptr);
   engine::Object& close = *ad->find_child("Close");

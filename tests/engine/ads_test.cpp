@@ -119,7 +119,8 @@ TEST_F(AdsTest, OffNetworkLoadsAndShowsNothingWithoutComplaint) {
   EXPECT_FALSE(sdk().is_rewarded_video_available(PlaceholderName::onReward));
   EXPECT_TRUE(sdk().banners().empty());
   EXPECT_FALSE(sdk().full_screen());
-  for (const auto& line : engine::log().lines()) EXPECT_NE(line.level, engine::LogLevel::error) << line.text;
+  for (const auto& line : engine::log().lines())
+    EXPECT_NE(line.level, engine::LogLevel::error) << line.text;
 }
 
 TEST_F(AdsTest, InterstitialsArePacedPerPlacement) {
@@ -218,7 +219,8 @@ TEST_F(AdsTest, AFacadeWhoseSceneIsGoneNeverHandlesAnEventAgain) {
   frames(1);
   int before = log_count("onAdrixAdsInitializationSuccess");
   sdk().initialization_succeeded.raise();
-  EXPECT_EQ(log_count("onAdrixAdsInitializationSuccess"), before + 1) << "one live facade, one handler";
+  EXPECT_EQ(log_count("onAdrixAdsInitializationSuccess"), before + 1)
+      << "one live facade, one handler";
   EXPECT_EQ(sdk().initialization_succeeded.live_handlers(), 1u);
 }
 
@@ -235,7 +237,9 @@ TEST_F(AdsTest, InstanceSearchesTheLoadedScenesAndRecoversFromAFailedSearch) {
   // takes over.
   placed->object().destroy();
   frames(1);
-  AdrixInitialize::Search = []() -> AdrixInitialize* { throw std::runtime_error("scenes are not ready"); };
+  AdrixInitialize::Search = []() -> AdrixInitialize* {
+    throw std::runtime_error("scenes are not ready");
+  };
   AdrixInitialize* made = AdrixInitialize::Instance();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(log_count("scenes are not ready"), 1);
@@ -263,7 +267,8 @@ TEST_F(AdsTest, TheNativeAdClickErrorReachesTheLogAndTheAdShowsOverItsObject) {
   ASSERT_FALSE(engine::log().lines().empty());
   bool found = false;
   for (const auto& l : engine::log().lines())
-    found |= l.level == engine::LogLevel::error && l.text == "The method or operation is not implemented.";
+    found |= l.level == engine::LogLevel::error &&
+             l.text == "The method or operation is not implemented.";
   EXPECT_TRUE(found);
   facade->HideNative();
   frames(1);
@@ -278,10 +283,13 @@ TEST_F(AdsTest, TheRewardAddsFiveHundredAndStopsAtTheTopOfTheRange) {
     std::optional<int32_t> before;
     int32_t after;
   };
-  for (const Case& c : {Case{std::nullopt, 500}, Case{7, 507},
-                        Case{std::numeric_limits<int32_t>::max() - 100, std::numeric_limits<int32_t>::max()}}) {
-    if (c.before) rt().prefs().set_int(loadspot::PrefKeys::TotalCoins, *c.before);
-    else rt().prefs().clear();
+  for (const Case& c :
+       {Case{std::nullopt, 500}, Case{7, 507},
+        Case{std::numeric_limits<int32_t>::max() - 100, std::numeric_limits<int32_t>::max()}}) {
+    if (c.before)
+      rt().prefs().set_int(loadspot::PrefKeys::TotalCoins, *c.before);
+    else
+      rt().prefs().clear();
     facade->onRewardedVideoAdCompleted();
     EXPECT_EQ(rt().prefs().get_int(loadspot::PrefKeys::TotalCoins, -1), c.after);
     EXPECT_TRUE(rt().scenes().load_pending());

@@ -214,8 +214,8 @@ J shop_panel() {
   J p = menu_panel("ShopPanel");
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SHOP", 56));
   child(p, coins());
-  child(p, ad::reward_button("RewardButton", ui::rect(520, 90, 0.5, 0.5), "/Canvas/ShopPanel/RewardButton",
-                             "StoreScene", 30));
+  child(p, ad::reward_button("RewardButton", ui::rect(520, 90, 0.5, 0.5),
+                             "/Canvas/ShopPanel/RewardButton", "StoreScene", 30));
   return child(
       p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
                                   list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));

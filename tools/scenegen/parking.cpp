@@ -848,8 +848,8 @@ ordered_json hud_prefab() {
   ordered_json fail = panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
                             {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, "HomeButton");
   add(fail, ad::placement("PanelAd", "OnFailure"));
-  child(fail, ad::reward_button("RewardButton", ui::rect(560, 80, 0.5, 0.8), "./FailPannel/RewardButton",
-                                "onReward"));
+  child(fail, ad::reward_button("RewardButton", ui::rect(560, 80, 0.5, 0.8),
+                                "./FailPannel/RewardButton", "onReward"));
   child(canvas, std::move(fail));
   return canvas;
 }
