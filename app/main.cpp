@@ -48,6 +48,8 @@ Options:
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
   --level N         with --screenshot: the level to show in a mode scene
+  --render-scale F  draw the 3D view at F (0.25 to 1) of the window's resolution and
+                    stretch it, the UI at full resolution (for slow machines; default 1)
 )";
 
 std::filesystem::path find_assets(const char* argv0) {
@@ -102,6 +104,7 @@ int run(int argc, char** argv) {
   std::optional<long> frames, level;
   bool headless_mode = false, fullscreen = false, scenario = false;
   int width = 1280, height = 720;
+  float render_scale = 1.0f;
   std::vector<std::string> files;
 
   if (!args.empty() && args[0] == "scenario") {
@@ -134,6 +137,13 @@ int run(int argc, char** argv) {
       auto v = value("--size");
       if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
         return fail_usage("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+    } else if (a == "--render-scale") {
+      auto v = value("--render-scale");
+      char* end = nullptr;
+      float f = v ? std::strtof(v->c_str(), &end) : 0.0f;
+      if (!v || v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
+        return fail_usage("--render-scale takes a number from 0.25 to 1, e.g. 0.5");
+      render_scale = f;
     } else if (a == "--headless") {
       headless_mode = true;
     } else if (a == "--fullscreen") {
@@ -185,6 +195,7 @@ int run(int argc, char** argv) {
     options.frames = frames ? static_cast<int>(*frames) : 30;
     options.width = width;
     options.height = height;
+    options.render_scale = render_scale;
     return desktop::run_screenshot(options);
 #else
     return fail_usage("this build has no renderer for screenshots");
@@ -202,10 +213,12 @@ int run(int argc, char** argv) {
   options.fullscreen = fullscreen;
   options.width = width;
   options.height = height;
+  options.render_scale = render_scale;
   if (frames) options.frames = *frames;
   return desktop::run_window(options);
 #else
   (void)fullscreen;
+  (void)render_scale;
   return fail_usage("this build has no window; run `loadspot --headless`");
 #endif
 }

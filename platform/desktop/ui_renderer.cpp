@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 #include "platform/desktop/assets.h"
 #include "platform/engine/object.h"
@@ -32,6 +34,8 @@ void main() {
 }
 )";
 
+// FILLS: the variant for batches with a fill method; the others leave that code out, since
+// llvmpipe runs every instruction for every pixel. The texture is read once whatever the kind.
 const char* ui_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -40,6 +44,7 @@ in vec3 v_fill;
 uniform sampler2D u_tex;
 out vec4 frag;
 void main() {
+#ifdef FILLS
   int method = int(v_fill.x + 0.5);
   float amount = v_fill.y;
   if (method != 0 && amount <= 0.0) discard;
@@ -51,12 +56,14 @@ void main() {
     if (turn < 0.0) turn += 1.0;
     if (turn > amount) discard;
   }
+#endif
+  vec4 t = texture(u_tex, v_uv);
   if (v_fill.z > 1.5) {
-    frag = v_color;  // plain colour: whatever texture the batch has is not read
+    frag = v_color;  // plain colour: whatever texture the batch has is not used
   } else if (v_fill.z > 0.5) {
-    frag = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
+    frag = vec4(v_color.rgb, v_color.a * t.r);
   } else {
-    frag = v_color * texture(u_tex, v_uv);
+    frag = v_color * t;
   }
 }
 )";
@@ -81,6 +88,10 @@ bool UiRenderer::init(std::string& error) {
   if (!program_) return false;
   u_screen_ = gl::GetUniformLocation(program_, "u_screen");
   u_tex_ = gl::GetUniformLocation(program_, "u_tex");
+  fill_program_ = gl::make_program(ui_vertex, (std::string("#define FILLS\n") + ui_fragment).c_str(), error);
+  if (!fill_program_) return false;
+  fill_u_screen_ = gl::GetUniformLocation(fill_program_, "u_screen");
+  fill_u_tex_ = gl::GetUniformLocation(fill_program_, "u_tex");
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindVertexArray(vao_);
@@ -104,14 +115,22 @@ void UiRenderer::release() {
   if (vao_) gl::DeleteVertexArrays(1, &vao_);
   if (vbo_) gl::DeleteBuffers(1, &vbo_);
   if (program_) gl::DeleteProgram(program_);
-  vao_ = vbo_ = program_ = 0;
+  if (fill_program_) gl::DeleteProgram(fill_program_);
+  vao_ = vbo_ = program_ = fill_program_ = 0;
+  vbo_bytes_ = 0;
+  drawn_vertices_.clear();
+  drawn_batches_.clear();
+  drawn_size_ = {0, 0};
   font_.release();
 }
 
 void UiRenderer::begin(glm::ivec2 size) {
   size_ = size;
   vertices_.clear();
+  batches_.clear();
+  batch_first_ = 0;
   batch_texture_ = 0;
+  batch_fills_ = false;
   elements_ = 0;
   if (!font_tried_) {
     font_tried_ = true;
@@ -120,36 +139,72 @@ void UiRenderer::begin(glm::ivec2 size) {
     if (!font_ready_) warn_once(error + "; texts are not drawn");
   }
   if (font_ready_) font_.new_frame();
-  gl::Viewport(0, 0, size.x, size.y);
+}
+
+void UiRenderer::end() {
+  finish();
+  submit();
+}
+
+void UiRenderer::close_batch() {
+  if (vertices_.size() > batch_first_)
+    batches_.push_back({batch_texture_, batch_first_, vertices_.size() - batch_first_, batch_fills_});
+  batch_first_ = vertices_.size();
+  batch_fills_ = false;
+}
+
+bool UiRenderer::finish() {
+  close_batch();
+  bool same = size_ == drawn_size_ && batches_ == drawn_batches_ &&
+              vertices_.size() == drawn_vertices_.size() &&
+              (vertices_.empty() ||
+               std::memcmp(vertices_.data(), drawn_vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0);
+  return !same;
+}
+
+void UiRenderer::submit() {
+  drawn_size_ = size_;
+  std::swap(vertices_, drawn_vertices_);
+  std::swap(batches_, drawn_batches_);
+  vertices_.clear();
+  batches_.clear();
+  batch_first_ = 0;
+  if (drawn_vertices_.empty()) return;
+  gl::Viewport(0, 0, size_.x, size_.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void UiRenderer::end() {
-  flush();
-  gl::Disable(GL_BLEND);
-}
-
-void UiRenderer::flush() {
-  if (vertices_.empty()) return;
-  // The atlas may have grown since the batch began.
-  // The atlas may have grown since the batch began: font_.texture() uploads it then.
-  GLuint texture = batch_texture_ ? batch_texture_ : textures_.white();
-  if (font_ready_ && texture == font_.texture()) texture = font_.texture();
-  gl::UseProgram(program_);
-  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
-  gl::Uniform1i(u_tex_, 0);
+  for (auto [p, screen, tex] : {std::tuple{program_, u_screen_, u_tex_},
+                                std::tuple{fill_program_, fill_u_screen_, fill_u_tex_}}) {
+    gl::UseProgram(p);
+    gl::Uniform2f(screen, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    gl::Uniform1i(tex, 0);
+  }
+  bool fills = true;
   gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, texture);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  // One upload for the whole frame; the buffer's storage is kept while it is big enough.
+  const auto bytes = static_cast<GLsizeiptr>(drawn_vertices_.size() * sizeof(Vertex));
+  if (bytes > vbo_bytes_) {
+    vbo_bytes_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
+    gl::BufferData(GL_ARRAY_BUFFER, vbo_bytes_, nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, drawn_vertices_.data());
+  for (const Batch& b : drawn_batches_) {
+    // The font atlas may have grown since the frame began: font_.texture() uploads it now.
+    GLuint texture = b.texture ? b.texture : textures_.white();
+    if (font_ready_ && texture == font_.texture()) texture = font_.texture();
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    if (b.fills != fills) {
+      fills = b.fills;
+      gl::UseProgram(fills ? fill_program_ : program_);
+    }
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  }
   gl::BindVertexArray(0);
-  vertices_.clear();
+  gl::Disable(GL_BLEND);
 }
 
 void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c,
@@ -157,9 +212,10 @@ void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, 
                       glm::vec2 l1) {
   // Plain colour (texture 0) reads no texture, so it joins whatever batch is open.
   if (texture != 0 && texture != batch_texture_) {
-    if (batch_texture_ != 0) flush();
+    if (batch_texture_ != 0) close_batch();
     batch_texture_ = texture;
   }
+  if (mode != 0.0f) batch_fills_ = true;
   auto v = [&](float x, float y, float u, float w, float lx, float ly) {
     vertices_.push_back({x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind});
   };
@@ -290,7 +346,7 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
       }
       Texture t;
       if (!image->sprite.empty())
-        t = textures_.get(image->sprite, false, "object " + o.path() + ": Image");
+        t = textures_.find(image->sprite, false, [&] { return "object " + o.path() + ": Image"; });
       Fill fill = fill_of(image->fill_method);
       if (fill == Fill::none && image->fill_method != "none" && !image->fill_method.empty())
         warn_once("object " + o.path() + ": Image: unknown fill_method \"" + image->fill_method +

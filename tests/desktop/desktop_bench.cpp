@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     else if (a == "--data") o.data_root = v;
     else if (a == "--frames") o.frames = std::atoi(v.c_str());
     else if (a == "--msaa") o.msaa = std::atoi(v.c_str());
+    else if (a == "--render-scale") o.render_scale = std::strtof(v.c_str(), nullptr);
     else if (a == "--level") o.level = std::atoi(v.c_str());
     else if (a == "--level-key") o.level_key = v;
     else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2) continue;
