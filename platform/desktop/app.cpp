@@ -244,10 +244,13 @@ bool App::step(float dt) {
   if (!config_.hidden && !minimised_) {
     present();
   } else {
-    // Nothing shows the picture, so nothing else makes the driver finish what was queued: hand
-    // it over each frame, or every frame's buffers pile up in the driver.
-    gl::Flush();
+    // Nothing shows the picture, so nothing else makes the driver finish what was queued: wait
+    // for it each frame, or every frame's buffers pile up in the driver.
+    gl::Finish();
   }
+  // Once a picture is on screen, programs the game has not needed yet are compiled, one a
+  // frame, so that a scene's first 3D frame does not wait for them all.
+  if (have_frame_ && !ui_.warm_up()) renderer_.warm_up();
   return !quit_requested();
 }
 
@@ -284,8 +287,12 @@ void App::ensure_buffers() {
   gl::BindTexture(GL_TEXTURE_2D, color_);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer_size_.x, buffer_size_.y, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Linear: presenting stretches it over a window of another size (at the same size each pixel
+  // is read at its centre, unchanged).
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   gl::GenRenderbuffers(1, &depth_);
   gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -339,6 +346,7 @@ void App::render() {
   // First what the frame shows, on the CPU; when it is what the buffer already holds (a still
   // menu, a paused level), nothing is drawn and the window keeps its picture.
   bool changed = renderer_.prepare(scene_size_);
+
   std::vector<ButtonTarget> targets;
   ui_.begin(buffer_size_);
   ui_.draw_scene_ui(buffer_size_, targets);
@@ -346,6 +354,7 @@ void App::render() {
   engine::runtime().draw_overlay(overlay_);
   ui_.draw_overlay(buffer_size_, overlay_);
   changed = ui_.finish() || changed;
+
   router_.set_targets(std::move(targets));
   ++frames_drawn_;
   if (!changed && have_frame_) return;
@@ -381,14 +390,8 @@ void App::present() {
   // An unchanged picture is already in the window (unless it was uncovered or resized).
   if (!present_wanted_) return;
   present_wanted_ = false;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::Viewport(0, 0, frame_size_.x, frame_size_.y);
-  gl::ClearColor(0, 0, 0, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT);
-  gl::BlitFramebuffer(0, 0, buffer_size_.x, buffer_size_.y, 0, 0, frame_size_.x, frame_size_.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  ui_.copy(color_, frame_size_);
   if (paused()) {
     ui_.begin(frame_size_);
     glm::vec2 s(frame_size_);

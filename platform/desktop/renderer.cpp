@@ -154,11 +154,11 @@ const glm::mat4 flip_z = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f
 }  // namespace
 
 bool Renderer::init(std::string& error) {
-  // The plainest variant now (it proves the shaders compile here); the others when first drawn.
-  if (!program(0, error)) return false;
-  shadow_program_ = gl::make_program(shadow_vertex, shadow_fragment, error);
-  if (!shadow_program_) return false;
-  shadow_view_proj_ = gl::GetUniformLocation(shadow_program_, "u_view_proj");
+  // The programs are compiled when first drawn with, or by warm_up() in frames with time to
+  // spare: compiling is what llvmpipe spends most of its start on (tens of ms a program), and
+  // the first scene may draw no 3D at all.
+  (void)error;
+  warm_up_next_ = 0;
   gl::GenVertexArrays(1, &shadow_vao_);
   gl::GenBuffers(1, &shadow_vbo_);
   gl::BindVertexArray(shadow_vao_);
@@ -170,6 +170,48 @@ bool Renderer::init(std::string& error) {
                           reinterpret_cast<void*>(3 * sizeof(float)));
   gl::BindVertexArray(0);
   return true;
+}
+
+bool Renderer::shadow_ready() {
+  if (shadow_program_) return true;
+  if (shadow_failed_) return false;
+  std::string error;
+  shadow_program_ = gl::make_program(shadow_vertex, shadow_fragment, error);
+  if (!shadow_program_) {
+    shadow_failed_ = true;
+    warn_once("the blob shadow program does not compile (" + error + "); no blob shadows");
+    return false;
+  }
+  shadow_view_proj_ = gl::GetUniformLocation(shadow_program_, "u_view_proj");
+  return true;
+}
+
+bool Renderer::warm_up() {
+  // The shadows first, then the variants most scenes use: flat and smooth meshes with a
+  // highlight, with and without a texture; the rest last.
+  static constexpr int order[] = {specular_bit,
+                                  specular_bit | smooth_bit,
+                                  specular_bit | textured_bit,
+                                  0,
+                                  smooth_bit,
+                                  textured_bit,
+                                  specular_bit | smooth_bit | textured_bit,
+                                  smooth_bit | textured_bit};
+  constexpr int steps = 1 + static_cast<int>(std::size(order));
+  while (warm_up_next_ < steps) {
+    int step = warm_up_next_++;
+    if (step == 0) {
+      if (!shadow_program_ && !shadow_failed_) return shadow_ready(), true;
+      continue;
+    }
+    int variant = order[step - 1];
+    if (programs_[variant].id || programs_[variant].failed) continue;
+    std::string error;
+    if (!program(variant, error))
+      warn_once("a shading program does not compile (" + error + "); its draws are left out");
+    return true;
+  }
+  return false;
 }
 
 const Renderer::Program* Renderer::program(int variant, std::string& error) {
@@ -217,6 +259,8 @@ void Renderer::release() {
   }
   if (shadow_program_) gl::DeleteProgram(shadow_program_);
   shadow_vao_ = shadow_vbo_ = shadow_program_ = 0;
+  shadow_failed_ = false;
+  warm_up_next_ = 0;
   shadow_vbo_bytes_ = 0;
   items_.clear();
   opaque_.clear();
@@ -366,9 +410,10 @@ void Renderer::resolve(Item& item) {
 bool Renderer::use_program(int variant) {
   if (variant == current_program_) return true;
   std::string error;
+  bool failed_before = programs_[variant].failed;
   const Program* p = program(variant, error);
   if (!p) {
-    if (!error.empty()) warn_once("a shading program does not compile (" + error + "); its draws are left out");
+    if (!failed_before) warn_once("a shading program does not compile (" + error + "); its draws are left out");
     return false;
   }
   current_program_ = variant;
@@ -505,7 +550,7 @@ void Renderer::compute_shadows() {
 }
 
 void Renderer::draw_shadows() {
-  if (shadow_verts_.empty()) return;
+  if (shadow_verts_.empty() || !shadow_ready()) return;
   gl::UseProgram(shadow_program_);
   current_program_ = -1;
   gl::UniformMatrix4fv(shadow_view_proj_, 1, GL_FALSE, glm::value_ptr(view_.view_proj));

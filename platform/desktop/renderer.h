@@ -44,6 +44,9 @@ class Renderer {
   // it differs from what render() drew last; render() draws it.
   bool prepare(glm::ivec2 size);
   void render();
+  // Compiles one more shading program not used yet; false when there is none left. For frames
+  // with time to spare, so that a scene's first 3D frame does not wait for the compiler.
+  bool warm_up();
   const Stats& stats() const { return stats_; }
 
  private:
@@ -81,6 +84,7 @@ class Renderer {
   };
   static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4;
   const Program* program(int variant, std::string& error);
+  bool shadow_ready();
   const GpuMesh* mesh(const engine::MeshRenderer& r);
   void collect();
   void resolve(Item& item);
@@ -93,6 +97,8 @@ class Renderer {
   Program programs_[8];
   int current_program_ = -1;
   GLuint shadow_program_ = 0;
+  bool shadow_failed_ = false;
+  int warm_up_next_ = 0;
   GLuint shadow_vao_ = 0, shadow_vbo_ = 0;
   GLsizeiptr shadow_vbo_bytes_ = 0;
   std::map<std::string, GpuMesh, std::less<>> meshes_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 
 #include "platform/desktop/assets.h"
 #include "platform/engine/object.h"
@@ -88,10 +87,7 @@ bool UiRenderer::init(std::string& error) {
   if (!program_) return false;
   u_screen_ = gl::GetUniformLocation(program_, "u_screen");
   u_tex_ = gl::GetUniformLocation(program_, "u_tex");
-  fill_program_ = gl::make_program(ui_vertex, (std::string("#define FILLS\n") + ui_fragment).c_str(), error);
-  if (!fill_program_) return false;
-  fill_u_screen_ = gl::GetUniformLocation(fill_program_, "u_screen");
-  fill_u_tex_ = gl::GetUniformLocation(fill_program_, "u_tex");
+  fill_failed_ = false;
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindVertexArray(vao_);
@@ -111,12 +107,36 @@ bool UiRenderer::init(std::string& error) {
   return true;
 }
 
+bool UiRenderer::fill_ready() {
+  if (fill_program_) return true;
+  if (fill_failed_) return false;
+  std::string error;
+  fill_program_ = gl::make_program(ui_vertex, (std::string("#define FILLS\n") + ui_fragment).c_str(), error);
+  if (!fill_program_) {
+    fill_failed_ = true;
+    warn_once("the UI fill program does not compile (" + error + "); fills are drawn whole");
+    return false;
+  }
+  fill_u_screen_ = gl::GetUniformLocation(fill_program_, "u_screen");
+  fill_u_tex_ = gl::GetUniformLocation(fill_program_, "u_tex");
+  gl::UseProgram(fill_program_);
+  gl::Uniform1i(fill_u_tex_, 0);
+  return true;
+}
+
+bool UiRenderer::warm_up() {
+  if (fill_program_ || fill_failed_) return false;
+  fill_ready();
+  return true;
+}
+
 void UiRenderer::release() {
   if (vao_) gl::DeleteVertexArrays(1, &vao_);
   if (vbo_) gl::DeleteBuffers(1, &vbo_);
   if (program_) gl::DeleteProgram(program_);
   if (fill_program_) gl::DeleteProgram(fill_program_);
   vao_ = vbo_ = program_ = fill_program_ = 0;
+  fill_failed_ = false;
   vbo_bytes_ = 0;
   drawn_vertices_.clear();
   drawn_batches_.clear();
@@ -162,6 +182,34 @@ bool UiRenderer::finish() {
   return !same;
 }
 
+void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
+  // Drawn with the UI's own program: a framebuffer blit would have llvmpipe compile its
+  // blitter's shaders for the first frame (about 0.1 s). What the UI drew last is left as it
+  // is, so the next frame still finds an unchanged UI unchanged.
+  auto w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+  const Vertex v[6] = {{0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0}, {w, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 0},
+                       {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
+                       {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, h, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0}};
+  gl::Viewport(0, 0, size.x, size.y);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::UseProgram(program_);
+  gl::Uniform2f(u_screen_, w, h);
+  gl::Uniform1i(u_tex_, 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, texture);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (vbo_bytes_ < static_cast<GLsizeiptr>(sizeof v)) {
+    vbo_bytes_ = 64 * 1024;
+    gl::BufferData(GL_ARRAY_BUFFER, vbo_bytes_, nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  gl::DrawArrays(GL_TRIANGLES, 0, 6);
+  gl::BindVertexArray(0);
+}
+
 void UiRenderer::submit() {
   drawn_size_ = size_;
   std::swap(vertices_, drawn_vertices_);
@@ -175,13 +223,18 @@ void UiRenderer::submit() {
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (auto [p, screen, tex] : {std::tuple{program_, u_screen_, u_tex_},
-                                std::tuple{fill_program_, fill_u_screen_, fill_u_tex_}}) {
-    gl::UseProgram(p);
-    gl::Uniform2f(screen, static_cast<float>(size_.x), static_cast<float>(size_.y));
-    gl::Uniform1i(tex, 0);
+  bool fills_wanted = false;
+  for (const Batch& b : drawn_batches_) fills_wanted = fills_wanted || b.fills;
+  bool fill_program = fills_wanted && fill_ready();
+  if (fill_program) {
+    gl::UseProgram(fill_program_);
+    gl::Uniform2f(fill_u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    gl::Uniform1i(fill_u_tex_, 0);
   }
-  bool fills = true;
+  gl::UseProgram(program_);
+  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  gl::Uniform1i(u_tex_, 0);
+  bool fills = false;
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -197,7 +250,7 @@ void UiRenderer::submit() {
     GLuint texture = b.texture ? b.texture : textures_.white();
     if (font_ready_ && texture == font_.texture()) texture = font_.texture();
     gl::BindTexture(GL_TEXTURE_2D, texture);
-    if (b.fills != fills) {
+    if (fill_program && b.fills != fills) {
       fills = b.fills;
       gl::UseProgram(fills ? fill_program_ : program_);
     }

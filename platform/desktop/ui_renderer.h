@@ -65,6 +65,11 @@ class UiRenderer {
   void end();
   bool finish();
   void submit();
+  // Copies `texture` (a picture stored bottom row first, as OpenGL renders) over the whole of
+  // the bound framebuffer of `size` pixels, stretched, without blending.
+  void copy(GLuint texture, glm::ivec2 size);
+  // Compiles the program for fills if it is not there yet; false when there was nothing to do.
+  bool warm_up();
 
   int elements_drawn() const { return elements_; }
 
@@ -83,6 +88,7 @@ class UiRenderer {
     friend bool operator==(const Batch&, const Batch&) = default;
   };
   void close_batch();
+  bool fill_ready();
   void visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons);
 
   TextureCache& textures_;
@@ -91,7 +97,8 @@ class UiRenderer {
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLsizeiptr vbo_bytes_ = 0;
   GLint u_screen_ = -1, u_tex_ = -1;
-  GLuint fill_program_ = 0;
+  GLuint fill_program_ = 0;  // compiled when first wanted (or by warm_up)
+  bool fill_failed_ = false;
   GLint fill_u_screen_ = -1, fill_u_tex_ = -1;
   std::vector<Vertex> vertices_, drawn_vertices_;
   std::vector<Batch> batches_, drawn_batches_;
