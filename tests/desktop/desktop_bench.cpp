@@ -1,32 +1,55 @@
-// Frame time of a scene in a real window: median and 99th percentile.
+// Frame time of a scene in a real window: wall clock and processor time per frame (median, 99th
+// percentile, mean), for all frames and for those that drew a new picture.
 //   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
-//       [--frames N] [--size WxH] [--msaa N] [--level N [--level-key KEY]] [--offscreen]
+//       [--frames N] [--size WxH] [--msaa N] [--render-scale F] [--level N [--level-key KEY]]
+//       [--offscreen] [--all]
 // --level N plays level N of a mode scene; the preference it is written under is the mode's
-// own ("CarTransfer": SelectedLevelIndex, ...) unless --level-key says another.
+// own ("CarTransfer": SelectedLevelIndex, ...) unless --level-key says another. --all measures
+// the main menu and level 0 of each mode one after another and ends with a table of them.
+// Processor time counts every thread of the process: Mesa's software renderer draws on as many
+// threads as there are cores unless LP_NUM_THREADS says otherwise.
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/runtime.h"
 
+namespace {
+
+std::string mode_level_key(const std::string& scene) {
+  using loadspot::PrefKeys;
+  using loadspot::SceneCatalogue;
+  if (scene == SceneCatalogue::CarTransfer) return PrefKeys::SelectedLevelIndex;
+  if (scene == SceneCatalogue::BikeTransport) return PrefKeys::SelectedLevelIndexBike;
+  if (scene == SceneCatalogue::Parking) return PrefKeys::SelectedLevelIndexParking;
+  if (scene == SceneCatalogue::BikeParking) return PrefKeys::SelectedLevelIndexBikeParking;
+  return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   desktop::BenchmarkOptions o;
   o.scene = "DesktopDemo";
   o.data_root = LOADSPOT_TEST_DATA;
+  bool all = false, data_given = false;
   for (int k = 1; k < argc; k += 2) {
     std::string a = argv[k];
-    if (a == "--offscreen") {
-      o.offscreen = true;
+    if (a == "--offscreen" || a == "--all") {
+      (a == "--all" ? all : o.offscreen) = true;
       --k;
       continue;
     }
     std::string v = k + 1 < argc ? argv[k + 1] : "";
     if (a == "--scene") o.scene = v;
-    else if (a == "--data") o.data_root = v;
+    else if (a == "--data") o.data_root = v, data_given = true;
     else if (a == "--frames") o.frames = std::atoi(v.c_str());
     else if (a == "--msaa") o.msaa = std::atoi(v.c_str());
     else if (a == "--render-scale") o.render_scale = std::strtof(v.c_str(), nullptr);
@@ -38,15 +61,40 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.level && o.level_key.empty()) {
-    using loadspot::PrefKeys;
-    using loadspot::SceneCatalogue;
-    if (o.scene == SceneCatalogue::CarTransfer) o.level_key = PrefKeys::SelectedLevelIndex;
-    if (o.scene == SceneCatalogue::BikeTransport) o.level_key = PrefKeys::SelectedLevelIndexBike;
-    if (o.scene == SceneCatalogue::Parking) o.level_key = PrefKeys::SelectedLevelIndexParking;
-    if (o.scene == SceneCatalogue::BikeParking) o.level_key = PrefKeys::SelectedLevelIndexBikeParking;
+  if (!all) {
+    if (o.level && o.level_key.empty()) o.level_key = mode_level_key(o.scene);
+    int rc = desktop::run_benchmark(o);
+    engine::runtime().reset();
+    return rc;
   }
-  int rc = desktop::run_benchmark(o);
-  engine::runtime().reset();
+
+  // The game's own scenes: the menu standing still, then level 0 of each mode.
+  if (!data_given) o.data_root = LOADSPOT_SOURCE_DIR;
+  using loadspot::SceneCatalogue;
+  const std::vector<std::pair<std::string, std::optional<int>>> runs = {
+      {SceneCatalogue::Main, std::nullopt},       {SceneCatalogue::CarTransfer, 0},
+      {SceneCatalogue::BikeTransport, 0},         {SceneCatalogue::Parking, 0},
+      {SceneCatalogue::BikeParking, 0}};
+  std::vector<desktop::BenchmarkResult> results;
+  int rc = 0;
+  for (const auto& [scene, level] : runs) {
+    desktop::BenchmarkOptions run = o;
+    run.scene = scene;
+    run.level = level;
+    run.level_key = level ? mode_level_key(scene) : std::string();
+    desktop::BenchmarkResult r;
+    rc = std::max(rc, desktop::run_benchmark(run, &r));
+    results.push_back(r);
+    engine::runtime().reset();
+  }
+  std::printf("\n%-22s %9s %9s %9s %9s %8s %9s %9s\n", "scene", "wall med", "cpu med", "cpu mean",
+              "redrawn", "of", "cpu/draw", "MiB");
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const auto& r = results[k];
+    std::string name = runs[k].first + (runs[k].second ? " level 0" : " (still)");
+    std::printf("%-22s %9.2f %9.2f %9.2f %9d %8d %9.2f %9.1f\n", name.c_str(), r.median_ms,
+                r.cpu_median_ms, r.cpu_mean_ms, r.frames_redrawn, r.frames,
+                r.redrawn_cpu_median_ms, r.resident_mib);
+  }
   return rc;
 }
