@@ -45,6 +45,7 @@ struct AppConfig {
   // stretched to it; the UI is always drawn at full resolution. Below 1 for slow machines.
   float render_scale = 1.0f;
   std::vector<std::filesystem::path> asset_roots;
+  bool source_tree_assets = true;  // the source tree's assets/ last (see Assets)
   std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
 };
 

@@ -58,6 +58,7 @@ int open_app(App& app, const CommonOptions& o, AppConfig config) {
   config.msaa = o.msaa;
   config.render_scale = o.render_scale;
   config.asset_roots = o.asset_roots;
+  config.source_tree_assets = o.source_tree_assets;
   App::OpenError kind;
   std::string error = app.open(config, &kind);
   if (error.empty()) return 0;

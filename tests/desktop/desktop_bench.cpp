@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PrefKeys.h"
+#include "core/Modes.h"
 #include "core/SceneCatalogue.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/runtime.h"
@@ -24,13 +24,8 @@
 namespace {
 
 std::string mode_level_key(const std::string& scene) {
-  using loadspot::PrefKeys;
-  using loadspot::SceneCatalogue;
-  if (scene == SceneCatalogue::CarTransfer) return PrefKeys::SelectedLevelIndex;
-  if (scene == SceneCatalogue::BikeTransport) return PrefKeys::SelectedLevelIndexBike;
-  if (scene == SceneCatalogue::Parking) return PrefKeys::SelectedLevelIndexParking;
-  if (scene == SceneCatalogue::BikeParking) return PrefKeys::SelectedLevelIndexBikeParking;
-  return {};
+  const loadspot::ModeInfo* mode = loadspot::mode_by_scene(scene);
+  return mode ? mode->selected_level_key : std::string();
 }
 
 }  // namespace
@@ -70,11 +65,9 @@ int main(int argc, char** argv) {
 
   // The game's own scenes: the menu standing still, then level 0 of each mode.
   if (!data_given) o.data_root = LOADSPOT_SOURCE_DIR;
-  using loadspot::SceneCatalogue;
-  const std::vector<std::pair<std::string, std::optional<int>>> runs = {
-      {SceneCatalogue::Main, std::nullopt},       {SceneCatalogue::CarTransfer, 0},
-      {SceneCatalogue::BikeTransport, 0},         {SceneCatalogue::Parking, 0},
-      {SceneCatalogue::BikeParking, 0}};
+  std::vector<std::pair<std::string, std::optional<int>>> runs = {
+      {loadspot::SceneCatalogue::Main, std::nullopt}};
+  for (const loadspot::ModeInfo& mode : loadspot::modes) runs.emplace_back(mode.scene, 0);
   std::vector<desktop::BenchmarkResult> results;
   int rc = 0;
   for (const auto& [scene, level] : runs) {
