@@ -78,6 +78,9 @@ struct BenchmarkResult {
   // The same for the frames that drew a new picture (the others found it unchanged).
   int frames_redrawn = 0;
   double redrawn_median_ms = 0, redrawn_cpu_median_ms = 0, redrawn_cpu_mean_ms = 0;
+  // The lowest tenth of those frames' processor times: what a frame costs when the machine's
+  // other work leaves it alone (steadier than the median on a shared machine).
+  double redrawn_cpu_p10_ms = 0;
   double resident_mib = 0;  // resident memory at the end of the run
   float render_scale = 1.0f;
   int frames = 0, width = 0, height = 0, msaa = 0;

@@ -106,7 +106,7 @@ double process_cpu_ms() {
 }
 
 struct Spread {
-  double median = 0, p99 = 0, mean = 0, max = 0;
+  double p10 = 0, median = 0, p99 = 0, mean = 0, max = 0;
 };
 
 Spread spread(std::vector<double> values) {
@@ -120,6 +120,7 @@ Spread spread(std::vector<double> values) {
     std::size_t k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(k, values.size() - 1)];
   };
+  s.p10 = at(0.1);
   s.median = at(0.5);
   s.p99 = at(0.99);
   s.max = values.back();
@@ -263,18 +264,19 @@ int run_benchmark(const BenchmarkOptions& o, BenchmarkResult* result) {
   r.redrawn_median_ms = drawn_wall.median;
   r.redrawn_cpu_median_ms = drawn_cpu.median;
   r.redrawn_cpu_mean_ms = drawn_cpu.mean;
+  r.redrawn_cpu_p10_ms = drawn_cpu.p10;
   r.resident_mib = resident_mib();
   app.close();
   std::printf(
       "scene %s at %dx%d, %d frames (%s, msaa %d, render scale %.2f): wall median %.2f ms, 99th "
       "percentile %.2f ms, mean %.2f ms, max %.2f ms; processor time median %.2f ms, 99th "
       "percentile %.2f ms, mean %.2f ms; %d frames drew a new picture: wall median %.2f ms, "
-      "processor time median %.2f ms, mean %.2f ms; %d objects drawn, %d blob shadows; %.1f MiB "
+      "processor time median %.2f ms, mean %.2f ms, lowest tenth %.2f ms; %d objects drawn, %d blob shadows; %.1f MiB "
       "resident\n",
       o.scene.c_str(), r.width, r.height, r.frames, r.renderer.c_str(), r.msaa, r.render_scale,
       r.median_ms, r.p99_ms, r.mean_ms, r.max_ms, r.cpu_median_ms, r.cpu_p99_ms, r.cpu_mean_ms,
       r.frames_redrawn, r.redrawn_median_ms, r.redrawn_cpu_median_ms, r.redrawn_cpu_mean_ms,
-      r.objects_drawn, r.shadows, r.resident_mib);
+      r.redrawn_cpu_p10_ms, r.objects_drawn, r.shadows, r.resident_mib);
   if (result) *result = r;
   return r.frames > 0 ? 0 : 1;
 }
