@@ -260,45 +260,41 @@ void App::draw() {
   render();
 }
 
+namespace {
+
+// A framebuffer with a colour texture and a depth buffer. The texture filters linearly: it is
+// stretched over a window (or the frame) of another size; at the same size each pixel is read
+// at its centre, unchanged.
+void make_target(glm::ivec2 size, GLuint& fbo, GLuint& color, GLuint& depth) {
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::GenTextures(1, &color);
+  gl::BindTexture(GL_TEXTURE_2D, color);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  gl::GenRenderbuffers(1, &depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+}  // namespace
+
 void App::ensure_buffers() {
   if (fbo_ && buffer_size_ == frame_size_) return;
   release_buffers();
   buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
   if (render_scale_ < 1.0f) {
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(buffer_size_) * render_scale_)), glm::ivec2(1));
-    gl::GenFramebuffers(1, &scene_fbo_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
-    gl::GenTextures(1, &scene_color_);
-    gl::BindTexture(GL_TEXTURE_2D, scene_color_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scene_size_.x, scene_size_.y, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_color_, 0);
-    gl::GenRenderbuffers(1, &scene_depth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, scene_size_.x, scene_size_.y);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
+    make_target(scene_size_, scene_fbo_, scene_color_, scene_depth_);
   } else {
     scene_size_ = buffer_size_;
   }
-  gl::GenFramebuffers(1, &fbo_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  gl::GenTextures(1, &color_);
-  gl::BindTexture(GL_TEXTURE_2D, color_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer_size_.x, buffer_size_.y, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-  // Linear: presenting stretches it over a window of another size (at the same size each pixel
-  // is read at its centre, unchanged).
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  gl::GenRenderbuffers(1, &depth_);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, buffer_size_.x, buffer_size_.y);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  make_target(buffer_size_, fbo_, color_, depth_);
   if (samples_ > 1) {
     gl::GenFramebuffers(1, &msaa_fbo_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);

@@ -618,9 +618,10 @@ bool Renderer::prepare(glm::ivec2 size) {
   geometry_.clear();
   for (Item& item : items_) {
     put(geometry_, item.renderer);
+    put(geometry_, item.mesh);
     put(geometry_, item.world);
     put(geometry_, item.body);
-    geometry_.push_back(item.transparent ? 1u : 0u);
+    geometry_.push_back((item.transparent ? 1u : 0u) | (item.renderer->cast_shadow ? 2u : 0u));
   }
   if (geometry_ != shadow_geometry_ || !drawn_) {
     compute_shadows();

@@ -155,6 +155,27 @@ class DesktopWindow : public ::testing::Test {
 
 glm::vec2 centre(const engine::UiRect::Box& b) { return (b.min + b.max) * 0.5f; }
 
+// Different colours in the picture (5 bits a channel, every 4th pixel each way).
+std::size_t colour_count(const Picture& p) {
+  std::set<int> colours;
+  for (int y = 0; y < p.height; y += 4)
+    for (int x = 0; x < p.width; x += 4) {
+      Rgb c = p.at(x, y);
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  return colours.size();
+}
+
+// The image's colour fills the box its UiRect lays out, to within 2 pixels.
+void expect_drawn_where_laid_out(const Picture& p, const engine::Image& image) {
+  engine::UiRect::Box laid = engine::UiRect::screen_box(image.object(), {1280, 720});
+  engine::UiRect::Box drawn = p.find(to_rgb(image.color), laid);
+  EXPECT_NEAR(drawn.min.x, laid.min.x, 2);
+  EXPECT_NEAR(drawn.max.x, laid.max.x - 1, 2);
+  EXPECT_NEAR(drawn.min.y, laid.min.y, 2);
+  EXPECT_NEAR(drawn.max.y, laid.max.y - 1, 2);
+}
+
 TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   load("DesktopDemo");
   frames(3);
@@ -163,26 +184,14 @@ TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   ASSERT_EQ(p.height, 720);
 
   // A real picture: sky, ground, road, vehicles, UI.
-  std::set<int> colours;
-  for (int y = 0; y < p.height; y += 4)
-    for (int x = 0; x < p.width; x += 4) {
-      Rgb c = p.at(x, y);
-      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-    }
-  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(colour_count(p), 200u);
 
   // The camera's background is the sky at the top of the picture.
   auto* cam = component<engine::Camera>("/Main Camera");
   EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
 
   // The PLAY button's colour fills the box its UiRect lays out (its corners are rounded).
-  auto* play = component<engine::Image>("/Canvas/Play");
-  engine::UiRect::Box laid = engine::UiRect::screen_box(play->object(), {1280, 720});
-  engine::UiRect::Box drawn = p.find(to_rgb(play->color), laid);
-  EXPECT_NEAR(drawn.min.x, laid.min.x, 2);
-  EXPECT_NEAR(drawn.max.x, laid.max.x - 1, 2);
-  EXPECT_NEAR(drawn.min.y, laid.min.y, 2);
-  EXPECT_NEAR(drawn.max.y, laid.max.y - 1, 2);
+  expect_drawn_where_laid_out(p, *component<engine::Image>("/Canvas/Play"));
 
   // Fills: the timer ring shows its right half (radial, clockwise from the top), the gauge its
   // left half (horizontal).
@@ -266,20 +275,8 @@ TEST_F(DesktopWindow, ARenderScaleDrawsTheViewSmallerAndTheUiAtFullResolution) {
   ASSERT_EQ(p.height, 720);
   auto* cam = component<engine::Camera>("/Main Camera");
   EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
-  std::set<int> colours;
-  for (int y = 0; y < p.height; y += 4)
-    for (int x = 0; x < p.width; x += 4) {
-      Rgb c = p.at(x, y);
-      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-    }
-  EXPECT_GT(colours.size(), 150u) << "the 3D view is not drawn";
-  auto* play = component<engine::Image>("/Canvas/Play");
-  engine::UiRect::Box laid = engine::UiRect::screen_box(play->object(), {1280, 720});
-  engine::UiRect::Box drawn = p.find(to_rgb(play->color), laid);
-  EXPECT_NEAR(drawn.min.x, laid.min.x, 2);
-  EXPECT_NEAR(drawn.max.x, laid.max.x - 1, 2);
-  EXPECT_NEAR(drawn.min.y, laid.min.y, 2);
-  EXPECT_NEAR(drawn.max.y, laid.max.y - 1, 2);
+  EXPECT_GT(colour_count(p), 150u) << "the 3D view is not drawn";
+  expect_drawn_where_laid_out(p, *component<engine::Image>("/Canvas/Play"));
 
   // Out of range: held to the nearest end.
   app.close();
