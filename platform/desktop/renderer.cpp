@@ -708,9 +708,4 @@ void Renderer::render() {
   gl::Disable(GL_CULL_FACE);
 }
 
-void Renderer::draw(glm::ivec2 size) {
-  prepare(size);
-  render();
-}
-
 }  // namespace desktop

@@ -38,10 +38,9 @@ class Renderer {
   explicit Renderer(TextureCache& textures) : textures_(textures) {}
   bool init(std::string& error);
   void release();
-  // Clears to the sky and draws the view into the bound framebuffer of `size` pixels.
-  void draw(glm::ivec2 size);
-  // The same in two halves: prepare() works out on the CPU what the view shows and says whether
-  // it differs from what render() drew last; render() draws it.
+  // Drawing the view in two halves: prepare() works out on the CPU what the view of `size`
+  // pixels shows and says whether it differs from what render() drew last; render() clears to
+  // the sky and draws it into the bound framebuffer.
   bool prepare(glm::ivec2 size);
   void render();
   // Compiles one more shading program not used yet; false when there is none left. For frames
