@@ -662,7 +662,9 @@ bool Renderer::prepare(glm::ivec2 size) {
     }
     signature_.push_back(0xFFFFFFFFu);
   }
+  // The shadows themselves: a caster outside the view may still throw one into it.
   signature_.push_back(static_cast<uint32_t>(shadow_verts_.size()));
+  for (float v : shadow_verts_) put(signature_, v);
   stats_.shadows = static_cast<int>(shadow_verts_.size() / 36);
   return !drawn_ || signature_ != drawn_signature_;
 }
