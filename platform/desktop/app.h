@@ -3,6 +3,8 @@
 // audio backends, input from SDL events, and drawing as the engine's frame hook. Each frame draws
 // into an offscreen buffer (3D view, then the UI, then the overlay); presenting copies it to the
 // window, so a paused game still shows its last frame and screenshots read exactly what was shown.
+// A frame whose picture would be the one in the buffer (nothing moved, no text or colour changed)
+// draws nothing and is not presented again; an uncovered or resized window is.
 //
 // While the window has lost focus or is minimised the game stands still: no engine frames run,
 // sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
@@ -84,6 +86,7 @@ class App final : public engine::FrameHook {
   float render_scale() const { return render_scale_; }
   // Frames whose picture differed from the last one (the others draw nothing new).
   uint64_t frames_changed() const { return frames_changed_; }
+  // Frames whose picture was worked out (drawn, or found unchanged).
   uint64_t frames_drawn() const { return frames_drawn_; }
 
   SdlAudio& audio() { return audio_; }
