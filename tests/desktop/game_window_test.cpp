@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -197,6 +198,35 @@ TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {
   frames(2);
   EXPECT_FALSE(app.away());
   EXPECT_EQ(rt.time().frame_count, still + 2);
+}
+
+TEST_F(GameWindow, TheFailurePanelSaysWhyTheLevelWasLost) {
+  engine::Runtime& rt = engine::runtime();
+  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndexParking, 0);
+  rt.scenes().load_now(loadspot::CarParking.scene);
+  engine::Object& controls = object("/Canvas/Controls");
+  for (int k = 0; k < 600 && !controls.active_in_scene(); ++k) frames(1);
+  ASSERT_TRUE(controls.active_in_scene());
+  engine::Object& canvas = object("/Canvas");
+  const engine::TypeInfo* hud = engine::find_type(loadspot::CarParking.hud_type);
+  ASSERT_NE(hud, nullptr);
+  engine::Component* manager = canvas.get_component(*hud);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(hud->operation("OnTimesUp")->call(*manager, engine::Value::none()), "");
+  frames(2);
+  engine::Object& reason = object("/Canvas/FailPannel/Box/Reason");
+  ASSERT_TRUE(reason.active_in_scene());
+  EXPECT_NE(reason.get_component<engine::Text>()->text.find("TIME'S UP"), std::string::npos);
+  // The line is drawn over the panel's box, where the player reads it: light letters there.
+  Picture p = picture();
+  engine::UiRect::Box box = laid_out(reason);
+  int light = 0;
+  for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
+    for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x)
+      light += p.at(x, y).r > 200 && p.at(x, y).g > 180;
+  EXPECT_GT(light, 200) << "no text drawn where the reason is laid out";
+  std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+  EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "failure-panel.png"), "");
 }
 
 }  // namespace

@@ -164,17 +164,6 @@ J prefab(const std::string& file, const std::string& name, float x, float y, flo
   return o;
 }
 
-// A HUD panel: the level dimmed, a box of colour `color` with the title and the panel's
-// buttons.
-J panel(const std::string& name, const std::string& title, J color) {
-  J o = ui::panel(name, rgba(0, 0, 0, 0.55f));
-  J box = ui::element("Box", ui::rect(640, 460));
-  add(box, ui::image(std::move(color)));
-  child(box, ui::label("Title", ui::rect(600, 80, 0.5f, 0, 0, 60), title, 52));
-  return child(o, std::move(box));
-}
-
-J& box_of(J& panel_object) { return panel_object["children"][0]; }
 
 // ------------------------------------------------------------------------------------------
 // Prefabs
@@ -561,34 +550,18 @@ J hud(Mode mode) {
   const std::string target = "/Canvas:" + hud_type;
   J canvas = ui::element("Canvas", ui::stretch());
 
-  // Countdown display and time-up banner.
-  J timer = ui::element("Timer", ui::rect(220, 70, 0.5f, 0, 0, 16, 0.5f, 0));
-  hide(timer);
-  add(timer, ui::image(rgba(0, 0, 0, 0.5f)));
-  child(timer, ui::label("Text", ui::stretch(), "00:00", 44, rgba(1, 0.95f, 0.6f)));
-  child(canvas, std::move(timer));
-  J banner = ui::element("TimeUpBanner", ui::rect(900, 110, 0.5f, 0.3f));
-  hide(banner);
-  add(banner, ui::image(rgba(0.7f, 0.08f, 0.06f, 0.85f)));
-  child(banner, ui::label("Text", ui::stretch(), "", 48));
-  child(canvas, std::move(banner));
-
-  // Buttons of the running level.
-  J pause = ui::button("Pause", ui::rect(96, 96, 0, 0, 20, 16, 0, 0), "II",
-                       rgba(0.1f, 0.1f, 0.12f, 0.7f), list({call(target, "PauseButton")}));
-  hide(pause);
-  ui::on_escape(pause);
-  child(canvas, std::move(pause));
-  child(canvas, ui::button("Reset", ui::rect(96, 96, 0, 0, 130, 16, 0, 0), "R",
-                           rgba(0.1f, 0.1f, 0.12f, 0.7f), list({call(target, "ResetPosition")})));
-  if (car) {
-    J coins = ui::element("Coins", ui::rect(220, 60, 1, 0, -20, 16, 1, 0));
-    add(coins, ui::image(rgba(0, 0, 0, 0.45f)));
-    child(coins, ui::label("Text", ui::stretch(), "0", 34, rgba(1, 0.82f, 0.2f)));
-    child(canvas, std::move(coins));
-    child(canvas, ui::button("MoreApps", ui::rect(220, 56, 1, 0, -20, 90, 1, 0), "MORE GAMES",
+  // The top of the HUD, as in every mode (ui.h): pause and reset, the countdown, the coins.
+  child(canvas, ui::hud_timer("Text"));
+  child(canvas, ui::hud_banner("TimeUpBanner"));
+  child(canvas, ui::hud_pause(list({call(target, "PauseButton")})));
+  child(canvas, ui::hud_reset(list({call(target, "ResetPosition")})));
+  J coins = ui::hud_coins();
+  // The car HUD keeps its own coin text; the bike HUD has a counter of its own.
+  if (!car) add(coins, J{{"type", "CoinCounter"}, {"text", "/Canvas/Coins/Text:Text"}});
+  child(canvas, std::move(coins));
+  if (car)
+    child(canvas, ui::button("MoreApps", ui::hud_top_right(0), "MORE GAMES",
                              rgba(0.2f, 0.45f, 0.85f, 0.85f), list({call(target, "moreapps")})));
-  }
 
   // The loading gauge: ParkingImage holds one image, the fill that the loading points drive.
   J gauge = ui::element("ParkingImage", ui::rect(140, 140, 0.5f, 0.62f));
@@ -620,50 +593,50 @@ J hud(Mode mode) {
   controls("CarController", false);
   if (!car) controls("BikeController", true);
 
-  // Panels: a button calls the HUD's operation `op`; `escape`: the Escape key presses it.
-  auto press = [&](J& panel_object, const std::string& name, J r, const std::string& caption,
+  // Panels (one style in every mode, ui.h): a button calls the HUD's operation `op` from place
+  // `n` of the panel's column; `escape`: the Escape key presses it.
+  auto press = [&](J& panel_object, const std::string& name, int n, const std::string& caption,
                    J color, const std::string& op, bool escape = false) {
-    J b = ui::button(name, std::move(r), caption, std::move(color), list({call(target, op)}));
-    child(box_of(panel_object), escape ? ui::on_escape(std::move(b)) : std::move(b));
+    J b = ui::hud_panel_button(name, n, caption, std::move(color), list({call(target, op)}));
+    child(ui::hud_box(panel_object), escape ? ui::on_escape(std::move(b)) : std::move(b));
   };
-  const J go = rgba(0.2f, 0.65f, 0.3f), again = rgba(0.9f, 0.55f, 0.12f),
-          home = rgba(0.3f, 0.35f, 0.45f);
-  J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
+  J pause_panel = ui::hud_panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
   add(pause_panel, ad::placement("PanelAd", "OnPause"));
-  press(pause_panel, "Resume", ui::rect(360, 80, 0.5f, 0.42f), "RESUME", go, "ResumeButton", true);
-  press(pause_panel, "Restart", ui::rect(360, 80, 0.5f, 0.62f), "RESTART", again, "RestartButton");
-  press(pause_panel, "Home", ui::rect(360, 80, 0.5f, 0.82f), "HOME", home, "HomeButton");
+  press(pause_panel, "Resume", 0, "RESUME", ui::hud_go(), "ResumeButton", true);
+  press(pause_panel, "Restart", 1, "RESTART", ui::hud_again(), "RestartButton");
+  press(pause_panel, "Home", 2, "HOME", ui::hud_home(), "HomeButton");
   child(canvas, std::move(pause_panel));
 
-  J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
+  J complete = ui::hud_panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
   add(complete, ad::placement("PanelAd", "OnSuccess"));
   if (car) {
-    child(box_of(complete),
-          ui::label("Coins", ui::rect(500, 50, 0.5f, 0.3f), "0", 34, rgba(1, 0.82f, 0.2f)));
-    child(box_of(complete), ui::label("Time", ui::rect(500, 50, 0.5f, 0.42f), "0 : 0", 34));
+    child(ui::hud_box(complete),
+          ui::label("Coins", ui::rect(500, 44, 0.5f, 0, 0, 116), "0", 34, rgba(1, 0.82f, 0.2f)));
+    child(ui::hud_box(complete), ui::label("Time", ui::rect(500, 44, 0.5f, 0, 0, 162), "0 : 0", 34));
   }
-  press(complete, "Next", ui::rect(360, 70, 0.5f, 0.58f), "NEXT LEVEL", go, "NextLevelButton");
-  press(complete, "Restart", ui::rect(240, 70, 0.3f, 0.8f), "RESTART", again, "RestartButton");
-  press(complete, "Home", ui::rect(240, 70, 0.7f, 0.8f), "HOME", home, "HomeButton", true);
+  press(complete, "Next", car ? 1 : 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+  press(complete, "Restart", car ? 2 : 1, "RESTART", ui::hud_again(), "RestartButton");
+  press(complete, "Home", car ? 3 : 2, "HOME", ui::hud_home(), "HomeButton", true);
   if (car)
-    press(complete, "Continue", ui::rect(240, 50, 0.5f, 0.95f), "CONTINUE",
-          rgba(0.2f, 0.45f, 0.85f), "victory_continue");
+    press(complete, "Continue", 0, "CONTINUE", rgba(0.2f, 0.45f, 0.85f), "victory_continue");
   child(canvas, std::move(complete));
 
   if (car) {
-    J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
+    J success = ui::hud_panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
     add(success, ad::placement("PanelAd", "FinalScene"));
-    press(success, "Next", ui::rect(360, 80, 0.5f, 0.55f), "NEXT LEVEL", go, "NextLevelButton");
-    press(success, "Home", ui::rect(360, 80, 0.5f, 0.78f), "HOME", home, "HomeButton", true);
+    press(success, "Next", 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+    press(success, "Home", 1, "HOME", ui::hud_home(), "HomeButton", true);
     child(canvas, std::move(success));
   }
 
-  J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
+  J fail = ui::hud_panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
   add(fail, ad::placement("PanelAd", "OnFailure"));
-  child(box_of(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5f, 0.3f),
-                                        "/Canvas/FailPannel/Box/RewardButton", "onReward", 26));
-  press(fail, "Restart", ui::rect(360, 80, 0.5f, 0.5f), "RESTART", again, "RestartButton");
-  press(fail, "Home", ui::rect(360, 80, 0.5f, 0.72f), "HOME", home, "HomeButton", true);
+  child(ui::hud_box(fail), ui::hud_fail_reason());
+  // The rewarded video first (the ad's place), then the column.
+  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5f, 0, 0, 230),
+                                             "/Canvas/FailPannel/Box/RewardButton", "onReward", 26));
+  press(fail, "Restart", 1, "RESTART", ui::hud_again(), "RestartButton");
+  press(fail, "Home", 2, "HOME", ui::hud_home(), "HomeButton", true);
   child(canvas, std::move(fail));
 
   // The HUD controller and the countdown.
