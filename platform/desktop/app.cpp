@@ -229,11 +229,47 @@ void App::handle(const SDL_Event& e) {
     return;
   }
   if (paused()) return;  // a window without focus takes no input
+  if (handle_focus(e)) return;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   bool escape = input_.handle(e, router_, window_to_pixels(),
                               glm::vec2(static_cast<float>(ww), static_cast<float>(wh)));
   if (escape) press_escape_button();
+}
+
+bool App::handle_focus(const SDL_Event& e) {
+  using Move = MenuFocus::Move;
+  if (e.type == SDL_KEYDOWN) {
+    const SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+    switch (e.key.keysym.scancode) {
+      case SDL_SCANCODE_TAB:
+        present_wanted_ = true;
+        return focus_.move((mod & KMOD_SHIFT) ? Move::previous : Move::next);
+      case SDL_SCANCODE_LEFT: return focus_.move(Move::left);
+      case SDL_SCANCODE_RIGHT: return focus_.move(Move::right);
+      case SDL_SCANCODE_UP: return focus_.move(Move::up);
+      case SDL_SCANCODE_DOWN: return focus_.move(Move::down);
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
+        if ((mod & KMOD_ALT) || e.key.repeat) return false;
+        return focus_.press();
+      default: return false;
+    }
+  }
+  if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+    switch (e.cbutton.button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return focus_.move(Move::left);
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return focus_.move(Move::right);
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: return focus_.move(Move::up);
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return focus_.move(Move::down);
+      case SDL_CONTROLLER_BUTTON_A:
+        // Nothing focused yet: A takes the focus to the first button.
+        return focus_.press() || focus_.move(Move::next);
+      case SDL_CONTROLLER_BUTTON_B: return press_escape_button();
+      default: return false;
+    }
+  }
+  return false;
 }
 
 bool App::step(float dt) {
@@ -393,6 +429,17 @@ void App::render() {
   overlay_.clear();
   engine::runtime().draw_overlay(overlay_);
   ui_.draw_overlay(buffer_size_, overlay_);
+  focus_.set_targets(targets, glm::vec2(buffer_size_));
+  if (focus_.focused()) {
+    // The focus: a yellow frame around its button.
+    const engine::UiRect::Box b = focus_.focused_box();
+    const float w = std::max(3.0f, static_cast<float>(buffer_size_.y) / 180.0f);
+    const glm::vec4 c{1.0f, 0.85f, 0.1f, 1.0f};
+    ui_.rect({{b.min.x - w, b.min.y - w}, {b.max.x + w, b.min.y}}, c);
+    ui_.rect({{b.min.x - w, b.max.y}, {b.max.x + w, b.max.y + w}}, c);
+    ui_.rect({{b.min.x - w, b.min.y}, {b.min.x, b.max.y}}, c);
+    ui_.rect({{b.max.x, b.min.y}, {b.max.x + w, b.max.y}}, c);
+  }
   changed = ui_.finish() || changed;
 
   router_.set_targets(std::move(targets));

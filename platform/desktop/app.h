@@ -26,6 +26,7 @@
 #include "platform/desktop/audio_mixer.h"
 #include "platform/desktop/device.h"
 #include "platform/desktop/font.h"
+#include "platform/desktop/menu_focus.h"
 #include "platform/desktop/pointer_router.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/sdl_input.h"
@@ -100,6 +101,7 @@ class App final : public engine::FrameHook {
   SdlAudio& audio() { return audio_; }
   SdlDevice& device() { return device_; }
   PointerRouter& router() { return router_; }
+  MenuFocus& focus() { return focus_; }
   const Renderer::Stats& render_stats() const { return renderer_.stats(); }
 
   // FrameHook: the engine's drawing step.
@@ -109,6 +111,8 @@ class App final : public engine::FrameHook {
   void handle(const SDL_Event& e);
   void set_paused(bool focus_lost, bool minimised);
   void set_away(bool away);
+  // Tab, arrows, Enter and the gamepad's D-pad, A and B on the menus; true when taken.
+  bool handle_focus(const SDL_Event& e);
   void pause_changed(bool was_paused);
   void ensure_buffers();
   void release_buffers();
@@ -128,6 +132,7 @@ class App final : public engine::FrameHook {
   UiRenderer ui_{textures_, font_};
   engine::Overlay overlay_;
   PointerRouter router_;
+  MenuFocus focus_;
   SdlInput input_;
   SdlAudio audio_;
   SdlDevice device_;

@@ -229,4 +229,64 @@ TEST_F(GameWindow, TheFailurePanelSaysWhyTheLevelWasLost) {
   EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "failure-panel.png"), "");
 }
 
+// Menus by keyboard: Tab and the arrows move a visible focus, Enter presses; from "Main" through
+// the mode screen and the level list into a level.
+TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) {
+  engine::Runtime& rt = engine::runtime();
+  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
+  frames(3);
+  auto key = [&](SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(app.window());
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    frames(2);
+  };
+  auto focused = [&]() -> std::string {
+    engine::Button* b = app.focus().focused();
+    return b ? b->object().name() : "";
+  };
+  // Tab until the focus is on `name` (at most `limit` steps).
+  auto tab_to = [&](const std::string& name, int limit = 12) {
+    for (int k = 0; k < limit && focused() != name; ++k) key(SDL_SCANCODE_TAB);
+    return focused() == name;
+  };
+
+  EXPECT_EQ(focused(), "") << "no focus before a key";
+  ASSERT_TRUE(tab_to("PlayButton"));
+  // The focus is drawn: a yellow frame just outside the button.
+  const engine::UiRect::Box box = laid_out(object("/Canvas/MainMenuPanel/PlayButton"));
+  const glm::ivec3 frame = picture().at(static_cast<int>(centre(box).x), static_cast<int>(box.min.y) - 2);
+  EXPECT_GT(frame.r, 200);
+  EXPECT_GT(frame.g, 170);
+  EXPECT_LT(frame.b, 90);
+  // The arrows go to the buttons beside and below it.
+  key(SDL_SCANCODE_DOWN);
+  EXPECT_TRUE(focused() == "ShopButton" || focused() == "QuitButton") << focused();
+  key(SDL_SCANCODE_UP);
+  EXPECT_EQ(focused(), "PlayButton");
+
+  key(SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(object("/Canvas/ModePanel").active_in_scene());
+  ASSERT_TRUE(tab_to("CarTransportButton"));
+  key(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(focused(), "BikeTransportButton");
+  key(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "CarTransportButton");
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(rt.prefs().get_int(loadspot::PrefKeys::Mode_Select, 0), loadspot::CarTransport.number);
+  ASSERT_TRUE(object("/Canvas/CarTransportLevels").active_in_scene());
+
+  // The open first level of the list, then Enter: the level loads after the menu's wait.
+  ASSERT_TRUE(tab_to("Level1", 20)) << "the focus is on " << focused();
+  key(SDL_SCANCODE_RETURN);
+  for (int k = 0; k < 11 * 60 && rt.scenes().active()->name() != loadspot::CarTransport.scene; ++k)
+    frames(1);
+  EXPECT_EQ(rt.scenes().active()->name(), loadspot::CarTransport.scene);
+  EXPECT_EQ(rt.prefs().get_int(loadspot::PrefKeys::SelectedLevelIndex, -1), 0);
+}
+
 }  // namespace
