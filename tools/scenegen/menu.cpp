@@ -195,12 +195,16 @@ J level_list(const std::string& panel, const std::string& caption, int count,
                 {"Content", lp + "/Content"},
                 {"Columns", 5},
                 {"Rows", 2},
-                {"Spacing", scenegen::vec2(200, 200)}});
+                {"Spacing", scenegen::vec2(200, 200)},
+                {"PreviousButton", pp + "/PreviousButton"},
+                {"NextButton", pp + "/NextButton"},
+                {"LockedHint", pp + "/LockedHint:Text"}});
   child(slides, std::move(content));
   J p = menu_panel(panel);
   add(p, ad::placement("SelectionAds", "SelectionScene"));
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
+  child(p, ui::label("LockedHint", ui::rect(1000, 50, 0.5, 0.88), "", 28, rgba(1, 0.85, 0.45)));
   child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
                       list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "PreviousPage")}),
                       48));
