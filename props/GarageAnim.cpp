@@ -23,11 +23,17 @@ void GarageAnim::on_trigger_exit(engine::Collider& other) {
 }
 
 void GarageAnim::SlideDoors(bool state) {
-  if (engine::Animator* a = GarageDoorAnim.get()) a->set_bool("slide", state);
+  engine::Animator* a = GarageDoorAnim.get();
+  if (!a) return;
+  const bool moves = a->get_bool("slide") != state;
+  a->set_bool("slide", state);
+  if (moves)
+    if (engine::AudioSource* s = SlideSound.get()) s->play();
 }
 
 ENGINE_REGISTER_COMPONENT(GarageAnim, t) {
   t.field("trigger", &GarageAnim::trigger)
+      .field("SlideSound", &GarageAnim::SlideSound)
       .field("GarageDoor", &GarageAnim::GarageDoor)
       .field("GarageDoorAnim", &GarageAnim::GarageDoorAnim);
 }

@@ -14,6 +14,9 @@ class GarageAnim : public engine::Component {
   engine::ObjectRef GarageDoor;
   engine::Handle<engine::Animator> GarageDoorAnim;  // found on GarageDoor at the start
 
+  // The door's rumble, played whenever the door starts to open or close (optional).
+  engine::Handle<engine::AudioSource> SlideSound;
+
   void on_start() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_exit(engine::Collider& other) override;

@@ -30,12 +30,19 @@ void doorclose::on_trigger_exit(engine::Collider& /*other*/) {
 }
 
 void doorclose::SlideDoors(bool state) {
-  if (engine::Animator* a = leftanim.get()) a->set_bool("slide", state);
-  if (engine::Animator* a = rightanim.get()) a->set_bool("slide", state);
+  bool moves = false;
+  for (engine::Animator* a : {leftanim.get(), rightanim.get()}) {
+    if (!a) continue;
+    moves = moves || a->get_bool("slide") != state;
+    a->set_bool("slide", state);
+  }
+  if (moves)
+    if (engine::AudioSource* s = SlideSound.get()) s->play();
 }
 
 ENGINE_REGISTER_COMPONENT(doorclose, t) {
   t.field("trigger", &doorclose::trigger)
+      .field("SlideSound", &doorclose::SlideSound)
       .field("rightdoor", &doorclose::rightdoor)
       .field("leftdoor", &doorclose::leftdoor)
       .field("leftanim", &doorclose::leftanim)

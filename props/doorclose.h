@@ -16,6 +16,9 @@ class doorclose : public engine::Component {
   engine::Handle<engine::Animator> leftanim;   // found on leftdoor at the start
   engine::Handle<engine::Animator> rightanim;  // found on rightdoor at the start
 
+  // The door's rumble, played whenever the door starts to open or close (optional).
+  engine::Handle<engine::AudioSource> SlideSound;
+
   void on_start() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_exit(engine::Collider& other) override;
