@@ -161,3 +161,60 @@ TEST_F(PropsTest, SpawnedPiecesAreWholeCopiesAtTheSpawnersPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped "Parking" scene: its kerbs and blocks share the theme material, recoloured by
+// the band of the chosen level.
+class ParkingThemeTest : public EngineTest {};
+
+TEST_F(ParkingThemeTest, TheBandsOfTheShippedParkingScene) {
+  use_game_data_with_ground();
+  struct Case {
+    int32_t level;
+    const char* colour;  // nullptr: the theme's own look
+  };
+  const Case cases[] = {{7, "Props_ThemeGreen"}, {47, "Props_ThemeGreen"},
+                        {37, "Props_ThemeRed"},  {0, "Props_ThemeGrey"},
+                        {50, nullptr}};
+  glm::vec4 own{0.0f};
+  glm::vec4 green7{0.0f};
+  for (const Case& c : cases) {
+    rt().prefs().set_int("SelectedLevelIndexParking", c.level);
+    rt().scenes().load_now("Parking");
+    auto& lib = rt().scenes().materials();
+    auto theme = lib.find("Props_Theme");
+    ASSERT_TRUE(theme);
+    if (c.level == 7) {
+      // Before the scene's start steps: the look the scene gives it.
+      own = theme->color;
+    }
+    frames(2);
+    if (c.colour) {
+      EXPECT_EQ(theme->color, lib.find(c.colour)->color) << "level " << c.level;
+    } else {
+      EXPECT_EQ(theme->color, own) << "level " << c.level;
+    }
+    if (c.level == 7) green7 = theme->color;
+    if (c.level == 47) {
+      EXPECT_EQ(theme->color, green7);
+    }
+  }
+  EXPECT_NE(own, green7);
+  // The shown level's kerbs and blocks use the shared material.
+  rt().prefs().set_int("SelectedLevelIndexParking", 12);
+  rt().scenes().load_now("Parking");
+  frames(2);
+  int themed = 0;
+  for (const auto& piece : find("/Levels/Level13").children()) {
+    auto* r = piece->get_component<engine::MeshRenderer>();
+    if (r && !r->materials.empty() &&
+        r->materials[0] == rt().scenes().materials().find("Props_Theme"))
+      ++themed;
+  }
+  EXPECT_GT(themed, 0);
+  EXPECT_EQ(rt().scenes().materials().find("Props_Theme")->color,
+            rt().scenes().materials().find("Props_ThemeBlack")->color);
+}
+
+}  // namespace

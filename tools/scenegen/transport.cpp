@@ -719,7 +719,7 @@ J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
   if (car && l % 4 == 2)
     sp.park_door("/Vehicles/Vehicle" + std::to_string(plan[static_cast<std::size_t>(l)].first),
                  r.width);
-  if (car && l % 5 == 3 && r.blocks <= 2) sp.ramp(-1, r.width - 1.0f);
+  if (car && (l == 1 || l == 7 || l == 9 || l == 11)) sp.ramp(-1, r.width - 1.0f);
   return sp.level(c, 4, 2);
 }
 
