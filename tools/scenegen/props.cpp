@@ -125,8 +125,10 @@ J slide_animator(J clips) {
   return J{{"type", "Animator"}, {"parameters", {{"slide", false}}}, {"clips", std::move(clips)}};
 }
 
-// A trigger above the road (clear of the ground, which a door or checkpoint would hear).
-J raised_trigger(double w, double h, double d, double y0 = 0.35) {
+// A trigger over the line a vehicle drives, above the cones and kerbs and clear of the ground
+// (a door or checkpoint hears any collider, the layout's own included).
+constexpr double kOverCones = 0.8;
+J raised_trigger(double w, double h, double d, double y0 = kOverCones) {
   return box_collider(true, vec3(w, h, d), vec3(0, y0 + h / 2, 0));
 }
 
@@ -222,7 +224,7 @@ J SceneProps::level(const Course& c, int on_line, int risky, double checkpoint_f
       const Point end = path.at(length, &h);
       const Point trig = path.at(std::max(0.0, length - 2.5));
       J t = located(named("ParkDoorTrigger"), trig, 0, h);
-      add(t, raised_trigger(q.width, 2.0, 1.0));
+      add(t, raised_trigger(q.width - 1.0, 2.0, 1.0, 0.35));
       add(t, J{{"type", "truckanimation"}, {"player", q.player},
                {"truckplank", c.path + "/Props/ParkDoor/Boom"}});
       child(holder, std::move(t));
@@ -344,10 +346,10 @@ void write_prefabs(const std::filesystem::path& out) {
     write("plus100", std::move(pic));
   }
   {
-    // A checkpoint: a trigger over the line (2.6 m wide, clear of the ground) between two posts
+    // A checkpoint: a trigger over the line (2.4 m wide, over the cones) between two posts
     // with a banner; it chimes through the scene's /PropSounds/Checkpoint.
     J o = named("Checkpoint");
-    add(o, raised_trigger(2.6, 2.0, 0.6));
+    add(o, raised_trigger(2.4, 2.0, 0.6));
     add(o, J{{"type", "checkpoint"}, {"CheckPointSound", "/PropSounds/Checkpoint:AudioSource"}});
     const double post = 3.4;
     child(o, shape("PostLeft", -post, 1.4, 0, 0.18, 2.8, 0.18, "cylinder", "Props_Post"));
@@ -392,7 +394,7 @@ J SceneProps::pieces(bool theme) const {
     // A garage the route runs through: two walls and a roof, its roller door rises as the
     // player comes (the trigger reaches 4 m out in front) and falls once the player has left.
     J g = named("Garage");
-    add(g, raised_trigger(w - 0.4, 2.4, depth + 8.0));
+    add(g, raised_trigger(2.4, 2.0, depth + 8.0));
     add(g, J{{"type", "GarageAnim"}, {"trigger", "/PropPieces/Garage"},
              {"GarageDoor", "/PropPieces/Garage/Door"}, {"SlideSound", "/PropPieces/Garage/Door:AudioSource"}});
     child(g, shape("WallLeft", -w / 2 - 0.2, height / 2, 0, 0.4, height, depth, "box", wall, true));
@@ -408,7 +410,7 @@ J SceneProps::pieces(bool theme) const {
   {
     // A double door: its leaves slide apart for anything that comes through.
     J g = named("DoubleDoor");
-    add(g, raised_trigger(w - 0.4, 2.4, 10.0));
+    add(g, raised_trigger(2.4, 2.0, 10.0));
     add(g, J{{"type", "doorclose"}, {"trigger", "/PropPieces/DoubleDoor"},
              {"rightdoor", "/PropPieces/DoubleDoor/Right"}, {"leftdoor", "/PropPieces/DoubleDoor/Left"},
              {"SlideSound", "/PropPieces/DoubleDoor:AudioSource"}});
