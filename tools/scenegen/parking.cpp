@@ -872,7 +872,7 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
 // ---------------------------------------------------------------------------------------------
 // Props
 
-// A level's props: five coins on the route and two off it, a checkpoint on the longer routes,
+// A level's props: three coins on the route and two off it, a checkpoint on the longer routes,
 // and in the straight drives a double door (even levels) or a garage (odd levels) on the way.
 // The coins and doors keep clear of the fixed obstacles; moving barriers are the player's to time.
 ordered_json level_props(scenegen::props::SceneProps& sp, const Vehicle& v, const Level& l,
@@ -900,7 +900,7 @@ ordered_json level_props(scenegen::props::SceneProps& sp, const Vehicle& v, cons
     else
       sp.garage();
   }
-  return sp.level(c, 5, 2);
+  return sp.level(c, 3, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1118,6 +1118,11 @@ void write_prefabs(const std::filesystem::path& out) {
   }
   write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
   write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false));
+  // The same in the car parking levels' colour theme (the props' shared theme material).
+  write("block_theme", piece("Block", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                             mm3(1.9, 0.8, 0.6), false));
+  write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                            mm3(3, 0.25, 0.4), false));
   write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
                             mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that

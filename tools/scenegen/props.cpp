@@ -480,8 +480,7 @@ void SceneProps::theme(J& level) {
   for (J& c : level["children"]) {
     if (!c.contains("prefab")) continue;
     const std::string p = c["prefab"].get<std::string>();
-    if (p == "parking/kerb" || p == "parking/block")
-      c["overrides"][""]["fields"]["MeshRenderer"]["materials"] = J::array({theme_material});
+    if (p == "parking/kerb" || p == "parking/block") c["prefab"] = p + "_theme";
   }
 }
 

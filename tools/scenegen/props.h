@@ -79,7 +79,8 @@ class SceneProps {
   J materials(bool theme) const;
   // The colour theme of the car parking levels: a root object with changematerial.
   static J theme_object();
-  // Gives the level's kerbs and blocks the shared theme material.
+  // Gives the level's kerbs and blocks the shared theme material (the parking family's
+  // "parking/kerb_theme" and "parking/block_theme" prefabs).
   static void theme(J& level);
   // The shared material the theme recolours.
   static constexpr const char* theme_material = "Props_Theme";
