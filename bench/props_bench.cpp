@@ -26,18 +26,6 @@ const Case kCases[] = {{&loadspot::CarParking, 0, "/PlayerCar"},
                        {&loadspot::CarTransport, 1, "/Vehicles/Vehicle2"},
                        {&loadspot::CarTransport, 2, "/Vehicles/Vehicle3"}};
 
-// The car back on its start, driving straight along the route, with a full countdown and all
-// its stars (so the level never ends while it is measured).
-void restart_drive(engine::Runtime& rt, engine::Object& car, glm::vec3 start, float yaw) {
-  engine::physics_place(car, start, yaw);
-  vehicles::hold_input(car, {0.5f, 0.0f, 0.0f, false});
-  bench::refill_countdown(rt);
-  if (auto* detector = car.get_component<loadspot::Fail>()) {
-    detector->starscount = 0;
-    detector->cancel_invoke("failure");
-  }
-}
-
 void BM_PropsFrame(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];
   engine::Runtime& rt = bench::fresh_runtime();
@@ -47,7 +35,9 @@ void BM_PropsFrame(benchmark::State& state) {
   const glm::vec3 start = car->position();
   const float yaw = engine::Object::to_euler_degrees(car->rotation()).y;
   // Back to the start every 4 s of play: through the props and before the goal.
-  bench::drive_frames(state, rt, *car, 240, [&] { restart_drive(rt, *car, start, yaw); });
+  bench::drive_frames(state, rt, *car, 240, [&] {
+    bench::restart_straight_drive(rt, *car, start, yaw, 0.5f);
+  });
   state.counters["coins"] = rt.prefs().get_int("TotalCoins", 0) / 100;
   state.counters["in_play"] = rt.time().time_scale > 0.0f ? 1 : 0;
   rt.reset();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -247,20 +245,14 @@ J SceneProps::level(const Course& c, int on_line, int risky, double checkpoint_f
       bool straight = false;
       for (auto [a, b] : path.straights(c.corner, 4.0, 6.0))
         if (along - 4.0 >= a && along + 4.0 <= b) straight = true;
-      if (!straight) {
-        if (std::getenv("SCENEGEN_PROPS_DEBUG")) std::fprintf(stderr, "%s %.1f: not straight\n", c.level.c_str(), along);
-        return false;
-      }
+      if (!straight) return false;
       for (double da : {-3.0, -1.5, 0.0, 1.5, 3.0}) {
         double hh = 0;
         const Point m = path.at(along + da, &hh);
         // A door is driven through on the line; a ramp's whole width must be free.
         const double reach = q.kind == Kind::ramp ? c.lane : 0.0;
         for (double off : {-reach, 0.0, reach})
-          if (blocked(side_of(m, hh, off), hh)) {
-            if (std::getenv("SCENEGEN_PROPS_DEBUG")) std::fprintf(stderr, "%s %.1f: blocked at %.1f %.1f\n", c.level.c_str(), along, off, da);
-            return false;
-          }
+          if (blocked(side_of(m, hh, off), hh)) return false;
       }
       // The walls or posts of a door stand clear of the obstacles too.
       if (q.kind != Kind::ramp && c.occupied) {
