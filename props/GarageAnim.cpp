@@ -1,5 +1,7 @@
 #include "props/GarageAnim.h"
 
+#include "props/SlideDoor.h"
+
 namespace loadspot {
 
 void GarageAnim::on_start() {
@@ -23,12 +25,7 @@ void GarageAnim::on_trigger_exit(engine::Collider& other) {
 }
 
 void GarageAnim::SlideDoors(bool state) {
-  engine::Animator* a = GarageDoorAnim.get();
-  if (!a) return;
-  const bool moves = a->get_bool("slide") != state;
-  a->set_bool("slide", state);
-  if (moves)
-    if (engine::AudioSource* s = SlideSound.get()) s->play();
+  SlideDoor::slide({GarageDoorAnim.get()}, state, SlideSound.get());
 }
 
 ENGINE_REGISTER_COMPONENT(GarageAnim, t) {

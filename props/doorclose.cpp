@@ -1,5 +1,7 @@
 #include "props/doorclose.h"
 
+#include "props/SlideDoor.h"
+
 namespace loadspot {
 
 namespace {
@@ -30,14 +32,7 @@ void doorclose::on_trigger_exit(engine::Collider& /*other*/) {
 }
 
 void doorclose::SlideDoors(bool state) {
-  bool moves = false;
-  for (engine::Animator* a : {leftanim.get(), rightanim.get()}) {
-    if (!a) continue;
-    moves = moves || a->get_bool("slide") != state;
-    a->set_bool("slide", state);
-  }
-  if (moves)
-    if (engine::AudioSource* s = SlideSound.get()) s->play();
+  SlideDoor::slide({leftanim.get(), rightanim.get()}, state, SlideSound.get());
 }
 
 ENGINE_REGISTER_COMPONENT(doorclose, t) {

@@ -1,5 +1,7 @@
 #include "props/truckanimation.h"
 
+#include "props/SlideDoor.h"
+
 namespace loadspot {
 
 void truckanimation::on_start() {
@@ -39,9 +41,7 @@ void truckanimation::kinemticfalse() {
 
 void truckanimation::destroyscript() { object().set_active(false); }
 
-void truckanimation::slideparkdoor(bool state) {
-  if (engine::Animator* a = truckpark.get()) a->set_bool("slide", state);
-}
+void truckanimation::slideparkdoor(bool state) { SlideDoor::slide({truckpark.get()}, state); }
 
 void truckanimation::register_ops(engine::TypeBuilder<truckanimation>& t) {
   t.field("player", &truckanimation::player)
