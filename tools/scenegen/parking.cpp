@@ -486,6 +486,7 @@ struct Pose {
   P2 at;
   double yaw;
   double along;  // metres driven so far
+  bool reverse = false;  // driven backwards here
 };
 
 std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
@@ -544,7 +545,8 @@ std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
     const double seg = length(b - a);
     const P2 f = seg > 1e-9 ? unit(b - a) : unit(r[k].at - r[k - 1].at);
     const double heading = yaw_of(f) + (r[k].reverse ? 180.0 : 0.0);
-    for (double s = 0; s < seg; s += step) out.push_back({a + f * s, heading, along + s});
+    for (double s = 0; s < seg; s += step)
+      out.push_back({a + f * s, heading, along + s, r[k].reverse});
     along += seg;
     if (arcs[k].any) {
       const Arc& arc = arcs[k];
@@ -555,14 +557,14 @@ std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
         const double sgn = arc.a1 > arc.a0 ? 1.0 : -1.0;
         const P2 tangent{-std::sin(ang) * sgn, std::cos(ang) * sgn};
         out.push_back({p, yaw_of(tangent) + (r[k + 1].reverse ? 180.0 : 0.0),
-                       along + arc.radius * std::fabs(ang - arc.a0)});
+                       along + arc.radius * std::fabs(ang - arc.a0), r[k + 1].reverse});
       }
       along += arc.radius * std::fabs(arc.a1 - arc.a0);
     }
   }
   out.push_back({r.back().at,
                  yaw_of(r.back().at - r[r.size() - 2].at) + (r.back().reverse ? 180.0 : 0.0),
-                 along});
+                 along, r.back().reverse});
   return out;
 }
 
@@ -740,6 +742,28 @@ ordered_json bay_object(const Vehicle& v, const Level& l, const char* bay_type) 
   return bay;
 }
 
+// The route as the scene carries it: the swept centre line, thinned to where the heading turns
+// by a few degrees, every change of direction kept.
+ordered_json route_object(const Vehicle& v, const Level& l) {
+  const auto poses = sweep(v, l);
+  std::vector<scenegen::RoutePoint> points;
+  const Pose* kept = nullptr;
+  for (std::size_t k = 1; k < poses.size(); ++k) {
+    const Pose& p = poses[k];
+    const bool last = k + 1 == poses.size();
+    const bool cusp = !last && poses[k + 1].reverse != p.reverse;
+    double turn = kept ? std::fabs(p.yaw - kept->yaw) : 90.0;
+    while (turn > 180.0) turn = std::fabs(turn - 360.0);
+    const double gap = kept ? length(p.at - kept->at) : 1e9;
+    if (!last && !cusp && turn < 4.0 && gap < 8.0) continue;
+    if (!last && !cusp && gap < 0.5) continue;
+    points.push_back({p.at.x, v.spawn_height, p.at.z, p.reverse});
+    kept = &p;
+  }
+  return scenegen::route_holder(
+      {scenegen::route_of(&v == &kCar ? "PlayerCar" : "PlayerBike", points, scenegen::RouteEnd::bay)});
+}
+
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
@@ -753,6 +777,7 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
   ordered_json a = named("Approach");
   place(a, approach.x, v.spawn_height, approach.z, l.bay_yaw + (l.reverse_in ? 180.0 : 0.0));
   child(o, std::move(a));
+  child(o, route_object(v, l));
   return o;
 }
 

@@ -1,0 +1,285 @@
+#include "platform/autopilot/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/vehicles/handling.h"
+
+namespace autopilot {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+float cross2(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// How a vehicle is driven: its kind and the numbers the pilot needs.
+struct Handling {
+  vehicles::CarDriver* car = nullptr;
+  vehicles::BikeDriver* bike = nullptr;
+  float wheelbase = 2.6f;
+  float top = 7.0f;      // the most the pilot drives, metres per second
+  float lateral = 2.5f;  // the sideways acceleration it allows in bends
+  float decel = 2.2f;    // how hard it plans to brake
+};
+
+Handling handling_of(engine::Object& v) {
+  Handling h;
+  h.car = v.get_component<vehicles::CarDriver>();
+  h.bike = v.get_component<vehicles::BikeDriver>();
+  if (h.car) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& w : h.car->wheels)
+      if (engine::Object* o = w.get()) {
+        lo = std::min(lo, o->local_position().z);
+        hi = std::max(hi, o->local_position().z);
+      }
+    if (hi > lo + 0.5f) h.wheelbase = hi - lo;
+    const bool sim = vehicles::VehicleSettings::handling() == vehicles::Handling::simulator;
+    h.top = sim ? 6.0f : 8.0f;
+    h.lateral = sim ? 1.6f : 2.5f;
+    h.decel = sim ? 1.6f : 2.2f;
+    if (h.car->keep_upright) h.top = 5.0f;  // the parking bike
+  } else if (h.bike) {
+    h.wheelbase = h.bike->wheelbase;
+    h.top = 7.0f;
+    h.lateral = 2.5f;
+  }
+  return h;
+}
+
+float speed_of(const Handling& h) {
+  if (h.car) return h.car->speed();
+  if (h.bike) return h.bike->speed();
+  return 0.0f;
+}
+
+}  // namespace
+
+engine::Object* current_vehicle() {
+  if (vehicles::CarDriver* car = vehicles::VehicleSettings::player_vehicle())
+    if (car->takes_input()) return &car->object();
+  if (vehicles::BikeCamera* cam = vehicles::BikeCamera::current())
+    if (vehicles::BikeDriver* bike = cam->bound_driver())
+      if (bike->takes_input()) return &bike->object();
+  return nullptr;
+}
+
+void Pilot::release() { vehicles::DrivingControls::set_pilot(std::nullopt); }
+
+void Pilot::take(engine::Object& v) {
+  vehicle_ = engine::ObjectRef(&v);
+  route_ = route_for(v);
+  path_.clear();
+  reverse_.clear();
+  seg_ = 1;
+  done_ = false;
+  stop_timer_ = 0.0f;
+  stalled_ = 0.0f;
+  best_left_ = 1e9f;
+  traces_.push_back({v.name(), {}});
+  if (!route_) return;
+  routes_driven_.push_back(*route_);
+  path_.push_back(v.position());
+  reverse_.push_back(route_->points.front().reverse);
+  for (const Waypoint& w : route_->points) {
+    path_.push_back(w.at);
+    reverse_.push_back(w.reverse);
+  }
+}
+
+void Pilot::step() {
+  engine::Object* v = current_vehicle();
+  if (v && v != vehicle_.get()) take(*v);
+  if (!v) {
+    // Between vehicles (a hand-over), or the level is over: hands off.
+    vehicles::DrivingControls::set_pilot(vehicles::DriveInput{});
+    return;
+  }
+  const float dt = 1.0f / 60.0f;
+  if (frames_++ % 6 == 0 && !traces_.empty()) traces_.back().points.push_back(v->position());
+  vehicles::DrivingControls::set_pilot(drive(*v, dt));
+}
+
+vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
+  vehicles::DriveInput in;
+  if (!route_ || path_.size() < 2) {
+    in.brake = 1.0f;
+    return in;
+  }
+  const Handling h = handling_of(v);
+  const glm::vec2 p = flat(v.position());
+  glm::vec2 fwd = flat(v.forward());
+  if (glm::length(fwd) < 1e-3f) fwd = {0.0f, 1.0f};
+  fwd = glm::normalize(fwd);
+  const float vf = speed_of(h);
+  const std::size_t last = path_.size() - 1;
+
+  // The end of the current leg: the next stop (a change of direction or the last waypoint).
+  auto leg_end = [&](std::size_t from) {
+    std::size_t k = from;
+    while (k < last && reverse_[k + 1] == reverse_[k]) ++k;
+    return k;
+  };
+  std::size_t end = leg_end(seg_);
+  // Move on past waypoints already reached.
+  auto progress = [&](std::size_t k) {
+    const glm::vec2 a = flat(path_[k - 1]), b = flat(path_[k]);
+    const glm::vec2 d = b - a;
+    const float len2 = glm::dot(d, d);
+    return len2 < 1e-6f ? 1.0f : glm::dot(p - a, d) / len2;
+  };
+  while (seg_ < end && (progress(seg_) >= 1.0f || glm::length(flat(path_[seg_]) - p) < 1.2f)) ++seg_;
+
+  const bool backwards = reverse_[seg_];
+  const float dir = backwards ? -1.0f : 1.0f;
+  const float v_travel = vf * dir;
+  // Distance left to the leg's end along the path.
+  const glm::vec2 a = flat(path_[seg_ - 1]), b = flat(path_[seg_]);
+  float t = std::clamp(progress(seg_), 0.0f, 1.0f);
+  glm::vec2 foot = a + (b - a) * t;
+  float left = glm::length(b - foot);
+  for (std::size_t k = seg_ + 1; k <= end; ++k) left += glm::length(flat(path_[k]) - flat(path_[k - 1]));
+  const bool past_end = seg_ == end && progress(seg_) > 1.0f;
+  if (seg_ == end) left = glm::dot(b - p, glm::normalize(b - a + glm::vec2(1e-6f)));
+
+  // Progress for the stall check: the whole route left.
+  float total_left = left;
+  for (std::size_t k = end + 1; k <= last; ++k)
+    total_left += glm::length(flat(path_[k]) - flat(path_[k - 1]));
+  if (total_left < best_left_ - 0.2f) {
+    best_left_ = total_left;
+    stalled_ = 0.0f;
+  } else if (!done_) {
+    stalled_ += dt;
+  }
+
+  // At a stop.
+  if (done_ || left < 0.25f || past_end) {
+    if (end == last) {
+      done_ = true;
+      stalled_ = 0.0f;
+      in.brake = 1.0f;
+      in.handbrake = std::fabs(vf) < 0.3f;
+      return in;
+    }
+    // A change of direction: stand still, then take the next leg.
+    in.brake = 1.0f;
+    if (std::fabs(vf) < 0.15f) {
+      stop_timer_ += dt;
+      if (stop_timer_ > 0.2f) {
+        seg_ = end + 1;
+        stop_timer_ = 0.0f;
+        best_left_ = 1e9f;
+      }
+    }
+    return in;
+  }
+
+  // Steering: pure pursuit on a point a little way along the path (past the leg's end the path
+  // goes straight on, so the run into a bay or onto a spot stays straight).
+  const float look = route_->end != "Spot" ? std::clamp(1.8f + 0.35f * std::fabs(vf), 1.8f, 5.0f)
+                                            : std::clamp(2.2f + 0.5f * std::fabs(vf), 2.2f, 7.0f);
+  glm::vec2 target = foot;
+  {
+    float want = look;
+    glm::vec2 from = foot;
+    std::size_t k = seg_;
+    while (true) {
+      const glm::vec2 to = flat(path_[k]);
+      const float d = glm::length(to - from);
+      if (d >= want) {
+        target = from + (to - from) * (want / std::max(d, 1e-6f));
+        break;
+      }
+      want -= d;
+      from = to;
+      if (k == end) {
+        const glm::vec2 prev = flat(path_[k - 1]);
+        glm::vec2 on = to - prev;
+        on = glm::length(on) > 1e-4f ? glm::normalize(on) : fwd * dir;
+        target = to + on * want;
+        break;
+      }
+      ++k;
+    }
+  }
+  const glm::vec2 heading = fwd * dir;
+  const glm::vec2 right{heading.y, -heading.x};
+  // Cars steer about their rear axle when driving forwards: pursue from there, so that bends
+  // are not cut.
+  // (The roads to the transporter are wide and kerbed: there the centre follows the line.)
+  const bool tight = route_->end != "Spot";
+  const glm::vec2 pivot = tight && h.car && !backwards ? p - fwd * (h.wheelbase * 0.5f) : p;
+  const glm::vec2 to_target = target - pivot;
+  const float dist = std::max(glm::length(to_target), 0.5f);
+  const float alpha = std::atan2(glm::dot(to_target, right), glm::dot(to_target, heading));
+  const float curvature = 2.0f * std::sin(alpha) / dist;  // > 0: the travel bends to the right
+  float steer = 0.0f;
+  if (h.car) {
+    const auto& tune = vehicles::tuning_of(vehicles::VehicleSettings::handling());
+    const float at_speed = std::clamp(std::fabs(vf) / std::max(1.0f, h.car->max_speed), 0.0f, 1.0f);
+    const float lock = h.car->max_steer_degrees * kPi / 180.0f *
+                       (1.0f + (tune.steer_at_speed - 1.0f) * at_speed);
+    steer = std::atan(curvature * h.wheelbase) / std::max(lock, 0.05f) * dir;
+  } else if (h.bike) {
+    const float roll_in = std::clamp(std::fabs(vf) / 3.0f, 0.3f, 1.0f);
+    const float calm = 1.0f - 0.45f * std::clamp(std::fabs(vf) / std::max(1.0f, h.bike->max_speed), 0.0f, 1.0f);
+    const float rate = h.bike->turn_rate_degrees * kPi / 180.0f * roll_in * calm;
+    steer = std::max(std::fabs(vf), 1.0f) * curvature / std::max(rate, 0.1f);
+  }
+  in.steer = std::clamp(steer, -1.0f, 1.0f);
+
+  // The speed profile: the top speed, slower where the route bends ahead, and a stop at the
+  // leg's end that braking can make.
+  float target_speed = h.top;
+  {
+    float ahead = glm::length(b - p);
+    for (std::size_t k = seg_; k < end && ahead < 40.0f; ++k) {
+      const glm::vec2 d0 = flat(path_[k]) - flat(path_[k - 1]);
+      const glm::vec2 d1 = flat(path_[k + 1]) - flat(path_[k]);
+      const float l0 = glm::length(d0), l1 = glm::length(d1);
+      if (l0 > 1e-3f && l1 > 1e-3f) {
+        const float turn = std::fabs(std::atan2(cross2(d0, d1), glm::dot(d0, d1)));
+        const float bend = turn / std::max(0.5f * (l0 + l1), 0.5f);
+        if (bend > 1e-3f) {
+          const float v_bend = std::sqrt(h.lateral / bend);
+          target_speed = std::min(target_speed, std::sqrt(v_bend * v_bend + 2.0f * h.decel * ahead));
+        }
+      }
+      ahead += l1;
+    }
+    // Ramps and decks: slow on the last metres of a transport route.
+    const float stop = std::sqrt(2.0f * h.decel * std::max(0.0f, left - 0.15f));
+    target_speed = std::min(target_speed, std::max(stop, left > 0.4f ? 0.7f : 0.35f));
+    // Sharp steering wants a slow car.
+    target_speed = std::min(target_speed, std::max(1.5f, h.top * (1.0f - 0.6f * std::fabs(in.steer))));
+    if (backwards) target_speed = std::min(target_speed, h.car ? std::min(3.0f, h.car->reverse_speed * 0.7f) : 1.5f);
+  }
+  const float error = target_speed - v_travel;
+  if (v_travel < -0.3f) {
+    // Rolling the wrong way (back down a ramp, say): brake by driving the right way.
+    in.throttle = dir;
+  } else if (error > -0.15f) {
+    in.throttle = dir * std::clamp(0.2f + 0.45f * error, 0.0f, 1.0f);
+  } else {
+    in.brake = std::clamp(-0.5f * error, 0.0f, 1.0f);
+  }
+  return in;
+}
+
+std::string Pilot::where() const {
+  char buf[256];
+  engine::Object* v = vehicle_.get();
+  if (!v) return "no vehicle under the player's control";
+  const glm::vec3 at = v->position();
+  std::snprintf(buf, sizeof buf, "%s at (%.1f, %.1f, %.1f), waypoint %zu of %zu%s", v->name().c_str(),
+                at.x, at.y, at.z, route_ ? seg_ : 0, route_ ? path_.size() - 1 : 0,
+                route_ ? (done_ ? ", at the route's end" : "") : ", no route in the scene");
+  return buf;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,67 @@
+#pragma once
+// The autopilot: drives the current vehicle along its route in the level shown now, exactly
+// as a player would, through the live driving controls (throttle, brake, steering, handbrake):
+// no placing, no physics shortcuts. A pure-pursuit path follower steers; a speed profile from
+// the route's bends and stops sets the pace; each change of direction is a stop, and the last
+// waypoint is a stop on the spot or in the bay.
+//
+// The current vehicle is the vehicle package's player car while it takes input, else the bike
+// that the bike camera drives. When a hand-over gives control to the next vehicle, the pilot
+// takes up that vehicle's route.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/autopilot/route.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicles/vehicles.h"
+
+namespace autopilot {
+
+class Pilot {
+ public:
+  // Works out this frame's input and hands it to the driving controls. Call before each frame.
+  void step();
+  // Takes the pilot's hands off the controls.
+  void release();
+
+  // The vehicle driven now, or nullptr.
+  engine::Object* vehicle() const { return vehicle_.get(); }
+  // Where the pilot is and what it does ("Vehicle6 at (0.0, 1.0, -9.3), waypoint 4 of 5 ...").
+  std::string where() const;
+  // Seconds (of frames stepped) without progress while the route is not done.
+  float stalled_seconds() const { return stalled_; }
+  bool has_route() const { return route_.has_value(); }
+  // The routes driven so far and the positions of each vehicle every few frames (level maps).
+  const std::vector<Route>& routes_driven() const { return routes_driven_; }
+  struct Trace {
+    std::string vehicle;
+    std::vector<glm::vec3> points;
+  };
+  const std::vector<Trace>& traces() const { return traces_; }
+
+ private:
+  void take(engine::Object& vehicle);
+  vehicles::DriveInput drive(engine::Object& v, float dt);
+
+  engine::ObjectRef vehicle_;
+  std::optional<Route> route_;
+  std::vector<glm::vec3> path_;  // the start, then the waypoints
+  std::vector<bool> reverse_;    // per path point: the leg ending there is driven backwards
+  std::size_t seg_ = 1;          // the path point the vehicle drives towards
+  bool done_ = false;
+  float stop_timer_ = 0.0f;
+  float stalled_ = 0.0f;
+  float best_left_ = 1e9f;
+  int frames_ = 0;
+  std::vector<Route> routes_driven_;
+  std::vector<Trace> traces_;
+};
+
+// The vehicle the player drives now (see above), or nullptr.
+engine::Object* current_vehicle();
+
+}  // namespace autopilot
