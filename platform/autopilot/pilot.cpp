@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/physics/physics.h"
 #include "platform/vehicles/handling.h"
 
 namespace autopilot {
@@ -11,6 +15,7 @@ namespace autopilot {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kBrake = 3.5f;  // how hard the pilot brakes to stop short of a barrier
 
 glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
 
@@ -57,7 +62,132 @@ float speed_of(const Handling& h) {
   return 0.0f;
 }
 
+// The footprint (ground outline, as points along its edges) of a barrier's trigger `ahead`
+// seconds of game time from now, following its animator's clips on the object itself.
+std::vector<glm::vec2> footprint_ahead(engine::Object& o, float ahead) {
+  std::vector<glm::vec2> out;
+  engine::Collider* c = nullptr;
+  for (engine::Collider* k : o.get_components<engine::Collider>())
+    if (k->active_and_enabled()) c = k;
+  if (!c) return out;
+  glm::vec3 pos = o.local_position();
+  glm::quat rot = o.local_rotation();
+  engine::Animator* a = o.get_component<engine::Animator>();
+  if (a && a->active_and_enabled() && ahead > 0.0f) {
+    for (const engine::AnimationClip& clip : a->clips) {
+      if (!clip.target.empty()) continue;
+      const bool on = clip.parameter.empty() || a->get_bool(clip.parameter);
+      if (!on || (clip.mode != engine::AnimationClip::Mode::pingpong &&
+                  clip.mode != engine::AnimationClip::Mode::loop))
+        continue;
+      auto shape = [&](float phase) {
+        return clip.mode == engine::AnimationClip::Mode::pingpong
+                   ? (phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f)
+                   : phase;
+      };
+      const float later = std::fmod(clip.phase + ahead * a->speed / clip.duration, 1.0f);
+      const glm::vec3 v_now = clip.from + (clip.to - clip.from) * shape(clip.phase);
+      const glm::vec3 v_then = clip.from + (clip.to - clip.from) * shape(later);
+      if (clip.property == engine::AnimationClip::Property::position) {
+        pos += v_then - v_now;
+      } else if (clip.property == engine::AnimationClip::Property::rotation) {
+        rot = rot * glm::inverse(engine::Object::euler_degrees(v_now)) * engine::Object::euler_degrees(v_then);
+      }
+    }
+  }
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(rot) *
+                glm::scale(glm::mat4(1.0f), o.local_scale());
+  if (engine::Object* parent = o.parent()) m = parent->world_matrix() * m;
+  const glm::vec3 half = c->size * 0.5f;
+  const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  glm::vec2 w[4];
+  for (int k = 0; k < 4; ++k) {
+    const glm::vec4 p = m * glm::vec4(c->center + glm::vec3(corners[k].x * half.x, 0.0f, corners[k].y * half.z), 1.0f);
+    w[k] = {p.x, p.z};
+  }
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i < 8; ++i) out.push_back(w[k] + (w[(k + 1) % 4] - w[k]) * (static_cast<float>(i) / 8.0f));
+  out.push_back((w[0] + w[2]) * 0.5f);
+  return out;
+}
+
 }  // namespace
+
+glm::vec2 Pilot::route_coords(glm::vec2 p) const {
+  float best = 1e9f, s_best = 0, d_best = 0, along = 0;
+  for (std::size_t k = 1; k < path_.size(); ++k) {
+    const glm::vec2 a = flat(path_[k - 1]), b = flat(path_[k]);
+    const glm::vec2 d = b - a;
+    const float len = glm::length(d);
+    if (len < 1e-4f) continue;
+    const glm::vec2 u = d / len;
+    const float t = std::clamp(glm::dot(p - a, u), 0.0f, len);
+    const glm::vec2 foot = a + u * t;
+    const float dist = glm::length(p - foot);
+    if (dist < best) {
+      best = dist;
+      s_best = along + t;
+      d_best = cross2(u, p - a);
+    }
+    along += len;
+  }
+  return {s_best, d_best};
+}
+
+void Pilot::find_gates(float half_width) {
+  gates_.clear();
+  std::vector<engine::Object*> stack;
+  for (engine::Object* root : engine::runtime().scenes().roots()) stack.push_back(root);
+  while (!stack.empty()) {
+    engine::Object* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_scene()) continue;
+    for (const auto& c : o->children()) stack.push_back(c.get());
+    if (!o->compare_tag("barrier") || !o->get_component<engine::Animator>()) continue;
+    Gate g;
+    g.object = engine::ObjectRef(o);
+    g.s0 = 1e9f;
+    g.s1 = -1e9f;
+    engine::Animator* a = o->get_component<engine::Animator>();
+    float cycle = 0.0f;
+    for (const auto& clip : a->clips) cycle = std::max(cycle, clip.duration / std::max(a->speed, 0.01f));
+    for (int i = 0; i < 32; ++i)
+      for (glm::vec2 p : footprint_ahead(*o, cycle * static_cast<float>(i) / 32.0f)) {
+        const glm::vec2 sd = route_coords(p);
+        if (std::fabs(sd.y) > half_width + 0.6f) continue;
+        g.s0 = std::min(g.s0, sd.x);
+        g.s1 = std::max(g.s1, sd.x);
+      }
+    if (g.s0 <= g.s1) gates_.push_back(g);
+  }
+}
+
+bool Pilot::blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const {
+  engine::Object* o = g.object.get();
+  if (!o || !o->active_in_scene()) return false;
+  for (glm::vec2 p : footprint_ahead(*o, ahead)) {
+    const glm::vec2 sd = route_coords(p);
+    if (sd.x >= s_lo && sd.x <= s_hi && std::fabs(sd.y) <= half_width + 0.45f) return true;
+  }
+  return false;
+}
+
+bool Pilot::clear_run(float s_now, float v_now, float accel, float top, float length, float half_width,
+                      const std::vector<const Gate*>& gates, float stop_at) const {
+  float s = s_now, v = std::max(0.0f, v_now);
+  const float step = 0.05f;
+  float far = -1e9f;
+  for (const Gate* g : gates) far = std::max(far, g->s1);
+  for (float t = 0.0f; t < 12.0f; t += step) {
+    const float lo = s - length / 2 - 0.6f, hi = s + length / 2 + 0.6f;
+    if (lo > far) return true;
+    for (const Gate* g : gates)
+      if (hi >= g->s0 && lo <= g->s1 && blocks(*g, t, lo, hi, half_width)) return false;
+    v = std::min({top, v + accel * step, std::sqrt(2.0f * kBrake * std::max(0.0f, stop_at - (s + length / 2)))});
+    s += v * step;
+  }
+  return true;
+}
 
 engine::Object* current_vehicle() {
   if (vehicles::CarDriver* car = vehicles::VehicleSettings::player_vehicle())
@@ -89,6 +219,10 @@ void Pilot::take(engine::Object& v) {
     path_.push_back(w.at);
     reverse_.push_back(w.reverse);
   }
+  committed_ = false;
+  gates_.clear();
+  gates_found_ = false;
+  taken_frame_ = frames_;
 }
 
 void Pilot::step() {
@@ -111,6 +245,11 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     return in;
   }
   const Handling h = handling_of(v);
+  // The barriers are looked at once their animators have taken their first pose.
+  if (!gates_found_ && frames_ - taken_frame_ >= 3) {
+    gates_found_ = true;
+    find_gates(h.bike || (h.car && h.car->keep_upright) ? 0.6f : 1.0f);
+  }
   const glm::vec2 p = flat(v.position());
   glm::vec2 fwd = flat(v.forward());
   if (glm::length(fwd) < 1e-3f) fwd = {0.0f, 1.0f};
@@ -259,8 +398,66 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     target_speed = std::min(target_speed, std::max(1.5f, h.top * (1.0f - 0.6f * std::fabs(in.steer))));
     if (backwards) target_speed = std::min(target_speed, h.car ? std::min(3.0f, h.car->reverse_speed * 0.7f) : 1.5f);
   }
+  // Moving barriers ahead: drive on only when the run through them is clear, else wait far
+  // enough back for a flying start.
+  if (!gates_.empty() && !backwards) {
+    const bool bike_like = h.bike || (h.car && h.car->keep_upright);
+    const float length = bike_like ? 2.6f : 4.6f;
+    const float half_width = bike_like ? 0.6f : 1.0f;
+    const float s_now = route_coords(p).x;
+    const float accel = accel_;
+    std::vector<const Gate*> ahead;
+    for (const Gate& g : gates_)
+      if (g.s1 + length / 2 + 0.6f > s_now && g.s0 - s_now < 30.0f) ahead.push_back(&g);
+    std::sort(ahead.begin(), ahead.end(), [](const Gate* a, const Gate* b) { return a->s0 < b->s0; });
+    if (!ahead.empty()) {
+      const Gate* next = ahead.front();
+      const Gate* after = ahead.size() > 1 ? ahead[1] : nullptr;
+      const float front = s_now + length / 2;
+      const float front_gap = next->s0 - front;
+      // Once the nose is at a barrier the run through it is on: judged again only for the
+      // next one.
+      if (committed_ && committed_to_ != next->object) committed_ = false;
+      auto all_clear = [&](const std::vector<const Gate*>& gates, float stop_at) {
+        for (float f : {0.9f, 1.0f, 1.12f})
+          if (!clear_run(s_now, std::max(0.0f, v_travel), accel * f, target_speed, length, half_width, gates, stop_at))
+            return false;
+        return true;
+      };
+      // Through all of them in one run, or through the next one with room to stop before the
+      // one after it.
+      // Where to wait for the one after: as far back from it as the room behind allows, for a
+      // run-up.
+      const float wait_at = after ? std::max(next->s1 + 0.8f + length, after->s0 - 0.6f - 4.0f) : 1e9f;
+      const bool through_all = all_clear(ahead, 1e9f);
+      // No room to wait between them: both in one run.
+      const bool room = !after || wait_at <= after->s0 - 0.6f;
+      const bool through_next = through_all || (room && all_clear({next}, wait_at));
+      bool go = committed_ || through_next;
+      if (go && !committed_ && front_gap < 2.0f) {
+        committed_ = true;
+        committed_to_ = next->object;
+      }
+      if (go && !through_all && after)
+        target_speed = std::min(target_speed, std::sqrt(2.0f * kBrake * std::max(0.0f, wait_at - front)));
+      if (!go) {
+        const float hold = std::max(0.0f, front_gap - 6.0f);
+        target_speed = std::min(target_speed, std::sqrt(2.0f * h.decel * std::max(0.0f, hold - 0.3f)));
+        if (hold < 0.5f) target_speed = 0.0f;
+      }
+      stalled_ = 0.0f;  // waiting for a barrier is not being stuck
+    }
+  }
+  // How hard this vehicle really speeds up under full throttle (for timing the barriers).
+  if (last_throttle_ >= 0.99f && v_travel > 0.5f && v_travel < h.top * 0.7f) {
+    const float observed = (v_travel - last_speed_) / dt;
+    if (observed > 0.5f && observed < 8.0f) accel_ += (observed - accel_) * 0.1f;
+  }
+  last_speed_ = v_travel;
   const float error = target_speed - v_travel;
-  if (v_travel < -0.3f) {
+  if (target_speed < 0.05f) {
+    in.brake = 1.0f;  // waiting
+  } else if (v_travel < -0.3f) {
     // Rolling the wrong way (back down a ramp, say): brake by driving the right way.
     in.throttle = dir;
   } else if (error > -0.15f) {
@@ -268,6 +465,7 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
   } else {
     in.brake = std::clamp(-0.5f * error, 0.0f, 1.0f);
   }
+  last_throttle_ = in.throttle * dir;
   return in;
 }
 

@@ -47,7 +47,30 @@ class Pilot {
   void take(engine::Object& vehicle);
   vehicles::DriveInput drive(engine::Object& v, float dt);
 
+  // A moving barrier across the route: where along the route it sweeps, and how it moves
+  // (read off its animator as a player reads it off the screen).
+  struct Gate {
+    engine::ObjectRef object;
+    float s0 = 0, s1 = 0;  // the stretch of the route its sweep covers
+  };
+  void find_gates(float half_width);
+  // Along-route distance and sideways offset of a point.
+  glm::vec2 route_coords(glm::vec2 p) const;
+  // Whether `g` stands in the way of a vehicle body between s_lo and s_hi, `ahead` seconds
+  // from now.
+  bool blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const;
+  // Whether driving on now (speeding up at `accel` to `top`, kept slow enough to stop before
+  // `stop_at`) passes `gates` clear.
+  bool clear_run(float s_now, float v_now, float accel, float top, float length, float half_width,
+                 const std::vector<const Gate*>& gates, float stop_at) const;
+
   engine::ObjectRef vehicle_;
+  std::vector<Gate> gates_;
+  bool committed_ = false;
+  bool gates_found_ = false;
+  int taken_frame_ = 0;
+  float accel_ = 3.0f, last_speed_ = 0.0f, last_throttle_ = 0.0f;
+  engine::ObjectRef committed_to_;
   std::optional<Route> route_;
   std::vector<glm::vec3> path_;  // the start, then the waypoints
   std::vector<bool> reverse_;    // per path point: the leg ending there is driven backwards

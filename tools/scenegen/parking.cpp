@@ -35,6 +35,12 @@ using scenegen::ordered_json;
 constexpr int kLevels = 50;
 constexpr int kSlots = 10;
 constexpr double kPi = 3.14159265358979323846;
+// How far a sliding boom's housing stands back from the lane: the boom is out of the lane for
+// that much more of each stroke.
+constexpr double kSliderRetreat = 2.5;
+// A swinging arm takes this much longer over its swing than a boom over its stroke: it sweeps
+// a long stretch of lane and must leave a driver a fair gap.
+constexpr double kArmSlowdown = 1.5;
 
 // ---------------------------------------------------------------------------------------------
 // Numbers and small JSON helpers
@@ -181,7 +187,7 @@ const std::array<Row, kLevels> kTable = {{
   {'Z', 12, 2.7, 5}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 7}, {'Z', 12, 2.8, 7},
   // 40-49: moving barriers
   {'M', 36, 5.0, 1}, {'M', 40, 5.0, 2}, {'M', 44, 4.5, 2}, {'M', 48, 4.5, 3}, {'M', 52, 4.5, 3},
-  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 56, 3.5, 4}, {'M', 60, 3.5, 4},
+  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 74, 4.0, 4}, {'M', 78, 4.0, 4},
 }};
 // clang-format on
 
@@ -394,7 +400,9 @@ Level build_level(const Vehicle& v, int index) {
       wp(0, a);
       const double lane_half = v.width / 2 + l.lane_free / 2 + 0.2;
       // The barriers stand between the start and the straight run into the bay.
-      const double lo = 6.0, hi = a - approach_distance(v) - v.length - 5.5;
+      // The first barrier leaves room for a run-up: a driver waits well back and goes as the
+      // lane clears.
+      const double lo = 9.5, hi = a - approach_distance(v) - v.length - 5.5;
       std::vector<double> at;
       for (int k = 1; k <= row.n; ++k) at.push_back(lo + (hi - lo) * (k - 0.5) / row.n);
       for (int k = 1; k <= row.n; ++k) {
@@ -408,13 +416,16 @@ Level build_level(const Vehicle& v, int index) {
                               {side * (lane_half + 0.3), z},
                               -90,
                               2 * lane_half + 0.3,
-                              row.b,
+                              row.b * kArmSlowdown,
                               side > 0 ? 1 : 0});
         } else {
           // A boom sliding out across the lane from its housing at the side.
+          // Its housing stands back from the lane, so the lane stays clear for a good part of
+          // each stroke.
+          l.pieces.push_back({Kind::slider, {side * (lane_half * 2 + 0.5 + kSliderRetreat), z}, 0,
+                              2 * lane_half + 0.4, row.b});
           l.pieces.push_back(
-              {Kind::slider, {side * (lane_half * 2 + 0.5), z}, 0, 2 * lane_half + 0.4, row.b});
-          l.pieces.push_back({Kind::block, {side * (lane_half * 3 + 1.2), z}, 90, 0.9});
+              {Kind::block, {side * (lane_half * 3 + 1.2 + kSliderRetreat), z}, 90, 0.9});
         }
         l.moving += 1;
       }
@@ -470,12 +481,13 @@ std::optional<Rect> footprint(const Piece& p) {
 std::optional<Rect> moving_zone(const Piece& p) {
   if (p.kind == Kind::slider) {
     const double toward = p.at.x > 0 ? -1.0 : 1.0;
-    const double travel = p.len + 0.3;
+    const double travel = p.len + 0.3 + kSliderRetreat;
     return Rect{p.at + P2{toward * travel / 2, 0}, 90, 0.2, (p.len + travel) / 2};
   }
   if (p.kind == Kind::arm) {
     const double across = p.variant == 1 ? -1.0 : 1.0;
-    return Rect{p.at + P2{across * p.len / 2, p.len / 2}, 0, p.len / 2, p.len / 2};
+    // From pointing away from the lane (half a swing back) to straight across it.
+    return Rect{p.at + P2{across * p.len * 0.15, p.len / 2}, 0, p.len * 0.85, p.len / 2};
   }
   return std::nullopt;
 }
@@ -682,7 +694,7 @@ ordered_json piece_object(const Piece& p, int n) {
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "position"},
                                 {"from", vec3(0, 0, 0)},
-                                {"to", vec3(toward * (p.len + 0.3), 0, 0)},
+                                {"to", vec3(toward * (p.len + 0.3 + kSliderRetreat), 0, 0)},
                                 {"duration", num(p.period)},
                                 {"parameter", "moving"},
                                 {"mode", "pingpong"}}});
@@ -699,7 +711,7 @@ ordered_json piece_object(const Piece& p, int n) {
           p.variant == 1 ? -90.0 : 90.0;  // across the lane, from its right or left
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "rotation"},
-                                {"from", vec3(0, 0, 0)},
+                                {"from", vec3(0, -swing / 2, 0)},
                                 {"to", vec3(0, swing, 0)},
                                 {"duration", num(p.period)},
                                 {"parameter", "moving"},
