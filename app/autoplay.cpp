@@ -215,9 +215,8 @@ Child spawn(const loadspot::ModeInfo& mode, int level, const AutoplayOptions& o)
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    engine::log().set_sink([](const engine::LogLine& line) {
-      if (line.level != engine::LogLevel::info) std::fprintf(stderr, "%s\n", line.text.c_str());
-    });
+    // A level's own log stays with it: what matters comes back in its result line.
+    engine::log().set_sink([](const engine::LogLine&) {});
     std::string line;
     try {
       line = to_json(play_level(mode, level, o)).dump() + "\n";

@@ -1,14 +1,15 @@
 #pragma once
-// The scene generator: writes the level layouts of the mode scenes from compact tables.
-// Its output is committed under scenes/; a test checks that generating again gives the same
-// files. Each family of scenes lives in its own file and registers here.
+// The scene generator: writes every scene and prefab of the game (and the scenarios generated
+// from the level tables) from compact tables. Its output is committed under scenes/; a test
+// checks that generating again gives the same files and that no committed scene is left over.
+// Each family of scenes lives in its own file and registers here; objects.h and ui.h are the
+// builders they share (docs/scenes.md tells how to add a scene or a panel).
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace scenegen {
 
@@ -28,32 +29,11 @@ struct Register {
   Register(std::string name, Generator g) { families().push_back({std::move(name), std::move(g)}); }
 };
 
-// Writes JSON the same way every time (two-space indent, keys in insertion order, newline at end).
+// Writes JSON the same way every time (one-space indent, keys in insertion order, newline at end).
 void write_json(const std::filesystem::path& file, const ordered_json& j);
-
-// Small builders for scene objects.
-ordered_json object(const std::string& name, std::initializer_list<float> position = {0, 0, 0});
-ordered_json& with_component(ordered_json& o, ordered_json component);
-ordered_json& with_child(ordered_json& o, ordered_json child);
+// Writes JSON compactly: a value on one line where it fits in 110 columns, else one line per
+// member (two-space indent). The menu scenes, which are read by people, use it.
+void write_compact_json(const std::filesystem::path& file, const ordered_json& j);
 
 }  // namespace scenegen
 
-namespace scenegen {
-
-// A level's route, as tools and tests read it from the scene (docs/scenes.md, "Routes"): an
-// inactive object "Route" under the level's object, with one child per vehicle named after the
-// vehicle's object, whose children are the waypoints in driving order. A waypoint's name says
-// how the leg that ends there is driven: "Drive" (forwards) or "Reverse" (backwards); the last
-// one is where the vehicle comes to rest, named after the final manoeuvre: "BayForwards",
-// "BayReversing" (a parking bay) or "Spot" (a loading spot, driven onto over the ramp).
-struct RoutePoint {
-  double x = 0, y = 0, z = 0;
-  bool reverse = false;
-};
-enum class RouteEnd { bay, spot };
-
-ordered_json route_of(const std::string& vehicle, const std::vector<RoutePoint>& points, RouteEnd end);
-// The "Route" holder, inactive, with the vehicles' routes as children.
-ordered_json route_holder(std::vector<ordered_json> vehicle_routes);
-
-}  // namespace scenegen
