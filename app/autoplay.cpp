@@ -70,13 +70,14 @@ struct LevelRun {
   int coins = 0;
   int64_t frames = 0;
   std::string why;
-  double wall = 0;  // seconds
+  double wall = 0;  // seconds, the level's whole run
+  double loop = 0;  // seconds of the frames alone (without loading)
 };
 
 nlohmann::json to_json(const LevelRun& r) {
   return {{"mode", r.mode},   {"level", r.level},   {"result", r.result}, {"time_used", r.used},
           {"time_allotted", r.allotted}, {"hits", r.hits}, {"coins", r.coins},
-          {"frames", r.frames}, {"why", r.why},   {"wall_seconds", r.wall}};
+          {"frames", r.frames}, {"why", r.why},   {"wall_seconds", r.wall}, {"loop_seconds", r.loop}};
 }
 
 LevelRun from_json(const nlohmann::json& j) {
@@ -91,6 +92,7 @@ LevelRun from_json(const nlohmann::json& j) {
   r.frames = j.value("frames", int64_t{0});
   r.why = j.value("why", "");
   r.wall = j.value("wall_seconds", 0.0);
+  r.loop = j.value("loop_seconds", 0.0);
   return r;
 }
 
@@ -126,6 +128,7 @@ LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOpt
   float remaining = 0;
   const int64_t limit = 60 * 60 * 6;  // six minutes of play: far more than any level allots
   autopilot::MapMarks marks;
+  const auto loop_start = std::chrono::steady_clock::now();
   for (; run.frames < limit; ++run.frames) {
     if (o.maps && run.frames == 2) {
       marks.shapes = autopilot::snapshot_shapes();
@@ -161,6 +164,7 @@ LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOpt
       break;
     }
   }
+  run.loop = std::chrono::duration<double>(std::chrono::steady_clock::now() - loop_start).count();
   run.hits = hits;
   run.coins = rt.prefs().get_int(loadspot::PrefKeys::TotalCoins, 0) - coins_before;
   run.used = std::max(0.0, run.allotted - std::max(0.0f, remaining));
@@ -276,6 +280,7 @@ void write_report(const std::filesystem::path& file, const std::vector<LevelRun>
     for (const LevelRun& r : runs) {
       nlohmann::json j = to_json(r);
       j.erase("wall_seconds");
+      j.erase("loop_seconds");
       all.push_back(j);
     }
     out << all.dump(1) << "\n";
@@ -370,17 +375,20 @@ int run_autoplay(const AutoplayOptions& o) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   int won = 0, good = 0;
-  double simulated = 0, level_wall = 0;
+  double simulated = 0, level_wall = 0, level_loop = 0;
   for (const LevelRun& r : runs) {
     const loadspot::ModeInfo* m = loadspot::mode_by_scene(r.mode);
     won += r.result == "won";
     good += margin_ok(r, m && m->parking);
     simulated += static_cast<double>(r.frames) * kFrame;
     level_wall += r.wall;
+    level_loop += r.loop;
   }
   std::printf("%d of %zu levels won, %d with the margins (20%% of the time left, no hit when parking); "
-              "%.1f s wall, %.0f simulated seconds at %.0fx real time per process\n",
-              won, runs.size(), good, wall, simulated, level_wall > 0 ? simulated / level_wall : 0.0);
+              "%.1f s wall; %.0f s of play simulated at %.0fx real time per level with loading, %.0fx "
+              "in the frames alone\n",
+              won, runs.size(), good, wall, simulated, level_wall > 0 ? simulated / level_wall : 0.0,
+              level_loop > 0 ? simulated / level_loop : 0.0);
   if (o.report) write_report(*o.report, runs);
   if (o.maps && !o.level) {
     for (const loadspot::ModeInfo* m : modes) {
