@@ -113,23 +113,19 @@ std::vector<glm::vec2> footprint_ahead(engine::Object& o, float ahead) {
 
 }  // namespace
 
-glm::vec2 Pilot::route_coords(glm::vec2 p) const {
-  float best = 1e9f, s_best = 0, d_best = 0, along = 0;
-  for (std::size_t k = 1; k < path_.size(); ++k) {
-    const glm::vec2 a = flat(path_[k - 1]), b = flat(path_[k]);
-    const glm::vec2 d = b - a;
-    const float len = glm::length(d);
-    if (len < 1e-4f) continue;
-    const glm::vec2 u = d / len;
-    const float t = std::clamp(glm::dot(p - a, u), 0.0f, len);
-    const glm::vec2 foot = a + u * t;
-    const float dist = glm::length(p - foot);
-    if (dist < best) {
-      best = dist;
-      s_best = along + t;
-      d_best = cross2(u, p - a);
+glm::vec2 Pilot::route_coords(glm::vec2 p, float s_lo, float s_hi) const {
+  float best = 1e18f, s_best = -1e9f, d_best = 1e9f;
+  for (const Segment& g : segments_) {
+    if (g.along + g.len < s_lo || g.along > s_hi) continue;
+    const glm::vec2 rel = p - g.a;
+    const float t = std::clamp(glm::dot(rel, g.u), 0.0f, g.len);
+    const glm::vec2 off = rel - g.u * t;
+    const float dist2 = glm::dot(off, off);
+    if (dist2 < best) {
+      best = dist2;
+      s_best = g.along + t;
+      d_best = cross2(g.u, rel);
     }
-    along += len;
   }
   return {s_best, d_best};
 }
@@ -166,7 +162,8 @@ bool Pilot::blocks(const Gate& g, float ahead, float s_lo, float s_hi, float hal
   engine::Object* o = g.object.get();
   if (!o || !o->active_in_scene()) return false;
   for (glm::vec2 p : footprint_ahead(*o, ahead)) {
-    const glm::vec2 sd = route_coords(p);
+    // Only the stretch of route near the body matters.
+    const glm::vec2 sd = route_coords(p, s_lo - 3.0f, s_hi + 3.0f);
     if (sd.x >= s_lo && sd.x <= s_hi && std::fabs(sd.y) <= half_width + 0.45f) return true;
   }
   return false;
@@ -220,6 +217,15 @@ void Pilot::take(engine::Object& v) {
     reverse_.push_back(w.reverse);
   }
   committed_ = false;
+  segments_.clear();
+  float along = 0.0f;
+  for (std::size_t k = 1; k < path_.size(); ++k) {
+    const glm::vec2 a = flat(path_[k - 1]), d = flat(path_[k]) - a;
+    const float len = glm::length(d);
+    if (len < 1e-4f) continue;
+    segments_.push_back({a, d / len, len, along});
+    along += len;
+  }
   gates_.clear();
   gates_found_ = false;
   taken_frame_ = frames_;
@@ -429,10 +435,22 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
       // Where to wait for the one after: as far back from it as the room behind allows, for a
       // run-up.
       const float wait_at = after ? std::max(next->s1 + 0.8f + length, after->s0 - 0.6f - 4.0f) : 1e9f;
-      const bool through_all = all_clear(ahead, 1e9f);
-      // No room to wait between them: both in one run.
-      const bool room = !after || wait_at <= after->s0 - 0.6f;
-      const bool through_next = through_all || (room && all_clear({next}, wait_at));
+      // Judged every third frame while standing or far off (the prediction is the costly part
+      // of a frame), every frame once moving in on a barrier.
+      const bool fresh = plan_age_ >= 2 || plan_for_ != next->object ||
+                         (v_travel > 0.5f && front_gap < 8.0f);
+      if (fresh) {
+        plan_all_ = all_clear(ahead, 1e9f);
+        // No room to wait between them: both in one run.
+        const bool room = !after || wait_at <= after->s0 - 0.6f;
+        plan_next_ = plan_all_ || (room && all_clear({next}, wait_at));
+        plan_age_ = 0;
+        plan_for_ = next->object;
+      } else {
+        ++plan_age_;
+      }
+      const bool through_all = plan_all_;
+      const bool through_next = plan_next_;
       bool go = committed_ || through_next;
       if (go && !committed_ && front_gap < 2.0f) {
         committed_ = true;

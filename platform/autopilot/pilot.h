@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/autopilot/route.h"
@@ -55,7 +56,8 @@ class Pilot {
   };
   void find_gates(float half_width);
   // Along-route distance and sideways offset of a point.
-  glm::vec2 route_coords(glm::vec2 p) const;
+  // Only legs that reach into [s_lo, s_hi] are looked at.
+  glm::vec2 route_coords(glm::vec2 p, float s_lo = -1e9f, float s_hi = 1e9f) const;
   // Whether `g` stands in the way of a vehicle body between s_lo and s_hi, `ahead` seconds
   // from now.
   bool blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const;
@@ -65,8 +67,17 @@ class Pilot {
                  const std::vector<const Gate*>& gates, float stop_at) const;
 
   engine::ObjectRef vehicle_;
+  // The route's legs for route_coords: start, direction, length, distance along before it.
+  struct Segment {
+    glm::vec2 a, u;
+    float len, along;
+  };
+  std::vector<Segment> segments_;
   std::vector<Gate> gates_;
   bool committed_ = false;
+  bool plan_all_ = false, plan_next_ = false;
+  int plan_age_ = 99;
+  engine::ObjectRef plan_for_;
   bool gates_found_ = false;
   int taken_frame_ = 0;
   float accel_ = 3.0f, last_speed_ = 0.0f, last_throttle_ = 0.0f;
