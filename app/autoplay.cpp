@@ -74,7 +74,7 @@ struct LevelRun {
   double loop = 0;  // seconds of the frames alone (without loading)
 };
 
-nlohmann::json to_json(const LevelRun& r) {
+nlohmann::ordered_json to_json(const LevelRun& r) {
   return {{"mode", r.mode},   {"level", r.level},   {"result", r.result}, {"time_used", r.used},
           {"time_allotted", r.allotted}, {"hits", r.hits}, {"coins", r.coins},
           {"frames", r.frames}, {"why", r.why},   {"wall_seconds", r.wall}, {"loop_seconds", r.loop}};
@@ -276,9 +276,9 @@ bool margin_ok(const LevelRun& r, bool parking) {
 void write_report(const std::filesystem::path& file, const std::vector<LevelRun>& runs) {
   std::ofstream out(file, std::ios::binary);
   if (file.extension() == ".json") {
-    nlohmann::json all = nlohmann::json::array();
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const LevelRun& r : runs) {
-      nlohmann::json j = to_json(r);
+      nlohmann::ordered_json j = to_json(r);
       j.erase("wall_seconds");
       j.erase("loop_seconds");
       all.push_back(j);
