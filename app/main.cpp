@@ -70,6 +70,7 @@ Options:
   --size WxH        window size (default 1280x720)
   --scene NAME      the scene to start in (a scene of scenes/build.json)
   --level N         with --scene: the level to play or show in a mode scene
+  --no-hud          with --screenshot: the level alone, without the menus and the HUD
   --verbose         print every line of the game's log on the terminal (by default only
                     warnings and errors; the whole log is always kept in loadspot.log in
                     the data folder, with the older logs as loadspot.log.1 to .3)
@@ -160,7 +161,7 @@ int run(int argc, char** argv) {
   std::optional<std::string> scene;
   std::optional<long> frames, level;
   bool headless_mode = false, fullscreen = false, scenario = false, verbose = false;
-  bool autoplay = false;
+  bool autoplay = false, no_hud = false;
   std::optional<std::filesystem::path> record;
   ads::Settings ad_settings;
   ad_settings.network = ads::Network::house;
@@ -233,6 +234,8 @@ int run(int argc, char** argv) {
       fullscreen = true;
     } else if (a == "--verbose") {
       verbose = true;
+    } else if (a == "--no-hud") {
+      no_hud = true;
     } else if (scenario && !a.starts_with("--")) {
       files.push_back(a);
     } else {
@@ -298,6 +301,7 @@ int run(int argc, char** argv) {
   });
   rt.prefs().open(store);
   if (level && !scene) return fail_usage("--level needs --scene NAME");
+  if (no_hud && !screenshot) return fail_usage("--no-hud is for --screenshot");
   if (scene && rt.scenes().build_index(*scene) < 0)
     return fail_usage("scene \"" + *scene + "\" is not in the build list " +
                       (root / "scenes" / "build.json").string());
@@ -313,6 +317,7 @@ int run(int argc, char** argv) {
     desktop::ScreenshotOptions options;
     options.headless_hint = headless_hint;
     options.file = *screenshot;
+    options.scene_only = no_hud;
     options.scene = *scene;
     options.frames = frames ? static_cast<int>(*frames) : 30;
     options.width = width;

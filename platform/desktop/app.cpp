@@ -427,10 +427,12 @@ void App::render() {
 
   std::vector<ButtonTarget> targets;
   ui_.begin(buffer_size_);
-  ui_.draw_scene_ui(buffer_size_, targets);
-  overlay_.clear();
-  engine::runtime().draw_overlay(overlay_);
-  ui_.draw_overlay(buffer_size_, overlay_);
+  if (config_.scene_ui) {
+    ui_.draw_scene_ui(buffer_size_, targets);
+    overlay_.clear();
+    engine::runtime().draw_overlay(overlay_);
+    ui_.draw_overlay(buffer_size_, overlay_);
+  }
   focus_.set_targets(targets, glm::vec2(buffer_size_));
   if (focus_.focused()) {
     // The focus: a yellow frame around its button.

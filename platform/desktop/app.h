@@ -42,6 +42,7 @@ struct AppConfig {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;   // no window on screen: screenshots
+  bool scene_ui = true;  // draw the scene's UI over the 3D view (off: pictures of the levels)
   bool vsync = true;
   int msaa = -1;         // samples; -1: 4 on a graphics card, none on a software renderer
   bool sound = true;     // open the sound card (without it sources still run, silently)

@@ -272,6 +272,9 @@ TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) 
   key(SDL_SCANCODE_RETURN);
   ASSERT_TRUE(object("/Canvas/ModePanel").active_in_scene());
   ASSERT_TRUE(tab_to("CarTransportButton"));
+  // The mode cards, the first one focused (docs/screenshots/mode-select.png).
+  std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+  EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "mode-select.png"), "");
   key(SDL_SCANCODE_RIGHT);
   EXPECT_EQ(focused(), "BikeTransportButton");
   key(SDL_SCANCODE_LEFT);
