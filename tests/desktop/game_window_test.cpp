@@ -93,6 +93,25 @@ class GameWindow : public ::testing::Test {
   engine::UiRect::Box laid_out(const engine::Object& o) {
     return engine::UiRect::screen_box(o, glm::vec2(app.frame_size()));
   }
+  // Starts level `index` of `mode` and runs until its driving controls (at `controls`) are on.
+  void start_level(const loadspot::ModeInfo& mode, int index, const std::string& controls) {
+    engine::runtime().prefs().set_int(mode.selected_level_key, index);
+    engine::runtime().scenes().load_now(mode.scene);
+    engine::Object& c = object(controls);
+    for (int k = 0; k < 600 && !c.active_in_scene(); ++k) frames(1);
+    ASSERT_TRUE(c.active_in_scene()) << "the driving controls never came on";
+  }
+  // A key pressed and let go, then two frames.
+  void key(SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(app.window());
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    frames(2);
+  }
   // A left button press or release at `p` (window coordinates), as SDL reports it.
   void button(bool down, glm::vec2 p) { testing_mouse::push_button(app, down, p); }
 
@@ -169,11 +188,7 @@ TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
 
 TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {
   engine::Runtime& rt = engine::runtime();
-  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
-  rt.scenes().load_now(loadspot::CarTransport.scene);
-  engine::Object& controls_object = object("/Canvas/CarController");
-  for (int k = 0; k < 600 && !controls_object.active_in_scene(); ++k) frames(1);
-  ASSERT_TRUE(controls_object.active_in_scene());
+  start_level(loadspot::CarTransport, 0, "/Canvas/CarController");
   frames(2);
 
   glm::vec2 at = centre(laid_out(object("/Canvas/MoreApps")));
@@ -189,24 +204,13 @@ TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {
   EXPECT_FLOAT_EQ(rt.time().time_scale, 1.0f);
 
   // A key: the player is back, and the level goes on from where it stood.
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = SDL_GetWindowID(app.window());
-  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
-  e.key.keysym.sym = SDLK_SPACE;
-  SDL_PushEvent(&e);
-  frames(2);
+  key(SDL_SCANCODE_SPACE);
   EXPECT_FALSE(app.away());
   EXPECT_EQ(rt.time().frame_count, still + 2);
 }
 
 TEST_F(GameWindow, TheFailurePanelSaysWhyTheLevelWasLost) {
-  engine::Runtime& rt = engine::runtime();
-  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndexParking, 0);
-  rt.scenes().load_now(loadspot::CarParking.scene);
-  engine::Object& controls = object("/Canvas/Controls");
-  for (int k = 0; k < 600 && !controls.active_in_scene(); ++k) frames(1);
-  ASSERT_TRUE(controls.active_in_scene());
+  start_level(loadspot::CarParking, 0, "/Canvas/Controls");
   engine::Object& canvas = object("/Canvas");
   const engine::TypeInfo* hud = engine::find_type(loadspot::CarParking.hud_type);
   ASSERT_NE(hud, nullptr);
@@ -235,16 +239,6 @@ TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) 
   engine::Runtime& rt = engine::runtime();
   rt.scenes().load_now(loadspot::SceneCatalogue::Main);
   frames(3);
-  auto key = [&](SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = SDL_GetWindowID(app.window());
-    e.key.keysym.scancode = code;
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    SDL_PushEvent(&e);
-    frames(2);
-  };
   auto focused = [&]() -> std::string {
     engine::Button* b = app.focus().focused();
     return b ? b->object().name() : "";
