@@ -35,6 +35,11 @@ Usage:
                                            prints "N passed, M failed", exit status 0 when
                                            all passed, 1 when some failed, 2 when a file
                                            could not be read or a line understood
+  loadspot privacy encipher|decipher [--pass-phrase TEXT] FILE
+                                           write FILE as the shipped privacy text format, or
+                                           read such a file back (exit status 1 when it does
+                                           not decipher); the pass phrase defaults to the
+                                           build setting Cipher_Passwords
   loadspot --help                          this text
 
 Options:
@@ -87,6 +92,7 @@ std::optional<long> parse_count(const std::string& s) {
 }  // namespace
 
 int run(int argc, char** argv);
+int run_privacy(const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
   int status = run(argc, argv);
@@ -104,6 +110,8 @@ int run(int argc, char** argv) {
   int width = 1280, height = 720;
   std::vector<std::string> files;
 
+  if (!args.empty() && args[0] == "privacy")
+    return run_privacy(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "scenario") {
     scenario = true;
     args.erase(args.begin());

@@ -256,7 +256,7 @@ class LineParser {
 void parse_command(Command& cmd, std::vector<Word> words) {
   LineParser p(std::move(words), cmd);
   const std::string& v = cmd.verb;
-  if (v == "fresh" || v == "mark" || v == "log") {
+  if (v == "fresh" || v == "restart" || v == "mark" || v == "log") {
   } else if (v == "pref") {
     const Word& kind = p.next("int, float or text");
     if (kind.text != "int" && kind.text != "float" && kind.text != "text")

@@ -70,6 +70,7 @@ class Runner {
   };
 
   void fresh();
+  void restart();
   void execute(const Command& c);
   void expect(const Command& c);
   void frames(int64_t n, double dt);
@@ -145,7 +146,19 @@ void Runner::fresh() {
   } catch (const engine::SceneError& e) {
     throw LineError(e.what());
   }
+  // File reads complete in the frame after they were asked for, as a fixed frame time expects.
+  rt.web().set_wait_for_workers(true);
   mark_log_ = printed_log_ = engine::log().size();
+  marked_.clear();
+}
+
+// The next run of the game on the same device: everything starts again except the store.
+void Runner::restart() {
+  engine::Runtime& rt = engine::runtime();
+  rt.prefs().save();
+  rt.reset();
+  engine::input().clear();
+  rt.web().set_wait_for_workers(true);
   marked_.clear();
 }
 
@@ -434,6 +447,8 @@ void Runner::execute(const Command& c) {
     expect(c);
   } else if (v == "fresh") {
     fresh();
+  } else if (v == "restart") {
+    restart();
   } else if (v == "pref") {
     const std::string& kind = c.names[0];
     const std::string& key = c.names[1];
