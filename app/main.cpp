@@ -80,13 +80,8 @@ std::optional<long> parse_count(const std::string& s) {
     "Or play without a window: loadspot --headless (scripted play: loadspot scenario FILE)";
 
 [[maybe_unused]] const char* level_key(const std::string& scene) {
-  using loadspot::PrefKeys;
-  using loadspot::SceneCatalogue;
-  if (scene == SceneCatalogue::CarTransfer) return PrefKeys::SelectedLevelIndex;
-  if (scene == SceneCatalogue::BikeTransport) return PrefKeys::SelectedLevelIndexBike;
-  if (scene == SceneCatalogue::Parking) return PrefKeys::SelectedLevelIndexParking;
-  if (scene == SceneCatalogue::BikeParking) return PrefKeys::SelectedLevelIndexBikeParking;
-  return nullptr;
+  const loadspot::ModeInfo* mode = loadspot::mode_by_scene(scene);
+  return mode ? mode->selected_level_key : nullptr;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void BM_ParkingFrame(benchmark::State& state) {
   engine::Runtime& rt = fresh_runtime();
   rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndexParking,
                      static_cast<int32_t>(state.range(0)));
-  rt.scenes().load_now(loadspot::SceneCatalogue::Parking);
+  rt.scenes().load_now(loadspot::CarParking.scene);
   rt.frame(1.0f / 60.0f);  // level start
   engine::Object* car = rt.scenes().find("/PlayerCar");
   const glm::vec3 start = car->position();
@@ -73,8 +73,8 @@ BENCHMARK(BM_ParkingFrame)->Arg(38)->Arg(48)->Unit(benchmark::kMicrosecond);
 // Loading a parking scene (read, build, bind, creation steps) and its level start.
 void BM_ParkingLoad(benchmark::State& state) {
   engine::Runtime& rt = fresh_runtime();
-  const char* scene = state.range(0) == 0 ? loadspot::SceneCatalogue::Parking
-                                          : loadspot::SceneCatalogue::BikeParking;
+  const char* scene = state.range(0) == 0 ? loadspot::CarParking.scene
+                                          : loadspot::BikeParking.scene;
   for (auto _ : state) {
     rt.scenes().load_now(scene);
     rt.frame(1.0f / 60.0f);

@@ -35,7 +35,7 @@ void restart_drive(engine::Runtime& rt, glm::vec3 start, float yaw) {
 void BM_CarTransferLevel0Frame(benchmark::State& state) {
   engine::Runtime& rt = fresh_runtime();
   rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
-  rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+  rt.scenes().load_now(loadspot::CarTransport.scene);
   rt.frame(1.0f / 60.0f);  // level start
   engine::Object* car = rt.scenes().find("/Vehicles/Vehicle0");
   const glm::vec3 start = car->position();
@@ -66,7 +66,7 @@ BENCHMARK(BM_CarTransferLevel0Frame)->Unit(benchmark::kMicrosecond);
 void BM_CarTransferLoad(benchmark::State& state) {
   engine::Runtime& rt = fresh_runtime();
   for (auto _ : state) {
-    rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+    rt.scenes().load_now(loadspot::CarTransport.scene);
     rt.frame(1.0f / 60.0f);
   }
   rt.reset();

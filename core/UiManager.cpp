@@ -12,8 +12,8 @@
 namespace loadspot {
 
 const LevelHud::Mode& UiManager::mode() const {
-  static const Mode m{PrefKeys::SelectedLevelIndex, SceneCatalogue::CarTransfer,
-                      SceneCatalogue::CarTransferLevels, "GameController"};
+  static const Mode m{PrefKeys::SelectedLevelIndex, CarTransport.scene,
+                      CarTransport.levels, "GameController"};
   return m;
 }
 
@@ -25,7 +25,7 @@ void UiManager::on_create() {
 }
 
 void UiManager::on_start() {
-  if (LevelIndex < 0 || LevelIndex >= SceneCatalogue::CarTransferLevels) return;
+  if (LevelIndex < 0 || LevelIndex >= CarTransport.levels) return;
   // The simulator preset in these levels, fun in every other one.
   constexpr std::array<int32_t, 8> simulator{1, 3, 7, 10, 14, 16, 18, 19};
   const bool sim = std::find(simulator.begin(), simulator.end(), LevelIndex) != simulator.end();

@@ -10,8 +10,8 @@
 namespace loadspot {
 
 const LevelHud::Mode& UiManager_Bike::mode() const {
-  static const Mode m{PrefKeys::SelectedLevelIndexBike, SceneCatalogue::BikeTransport,
-                      SceneCatalogue::BikeTransportLevels, "GameController_Bike"};
+  static const Mode m{PrefKeys::SelectedLevelIndexBike, BikeTransport.scene,
+                      BikeTransport.levels, "GameController_Bike"};
   return m;
 }
 

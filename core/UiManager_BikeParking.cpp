@@ -6,8 +6,8 @@
 namespace loadspot {
 
 const ParkingHud::Mode& UiManager_BikeParking::mode() const {
-  static const Mode m{PrefKeys::SelectedLevelIndexBikeParking, SceneCatalogue::BikeParking,
-                      "GameController_BikeParking", SceneCatalogue::BikeParkingLevels};
+  static const Mode m{PrefKeys::SelectedLevelIndexBikeParking, BikeParking.scene,
+                      "GameController_BikeParking", BikeParking.levels};
   return m;
 }
 

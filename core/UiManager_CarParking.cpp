@@ -7,8 +7,8 @@
 namespace loadspot {
 
 const ParkingHud::Mode& UiManager_CarParking::mode() const {
-  static const Mode m{PrefKeys::SelectedLevelIndexParking, SceneCatalogue::Parking,
-                      "GameController_CarParking", SceneCatalogue::ParkingLevels};
+  static const Mode m{PrefKeys::SelectedLevelIndexParking, CarParking.scene,
+                      "GameController_CarParking", CarParking.levels};
   return m;
 }
 

@@ -55,23 +55,23 @@ void MainMenuHandler::EnableMenu(engine::ObjectRef activeMenu) {
 }
 
 void MainMenuHandler::SelectLevel(int32_t LevelIndex) {
-  select(PrefKeys::SelectedLevelIndex, "delay", SceneCatalogue::CarTransfer,
-         SceneCatalogue::CarTransferLevels, LevelIndex);
+  select(PrefKeys::SelectedLevelIndex, "delay", CarTransport.scene,
+         CarTransport.levels, LevelIndex);
 }
 
 void MainMenuHandler::SelectLevelBike(int32_t LevelIndexBike) {
-  select(PrefKeys::SelectedLevelIndexBike, "delaybike", SceneCatalogue::BikeTransport,
-         SceneCatalogue::BikeTransportLevels, LevelIndexBike);
+  select(PrefKeys::SelectedLevelIndexBike, "delaybike", BikeTransport.scene,
+         BikeTransport.levels, LevelIndexBike);
 }
 
 void MainMenuHandler::SelectLevelParking(int32_t LevelIndexParking) {
-  select(PrefKeys::SelectedLevelIndexParking, "delayparking", SceneCatalogue::Parking,
-         SceneCatalogue::ParkingLevels, LevelIndexParking);
+  select(PrefKeys::SelectedLevelIndexParking, "delayparking", CarParking.scene,
+         CarParking.levels, LevelIndexParking);
 }
 
 void MainMenuHandler::SelectLevelBikeParking(int32_t LevelIndexBikeParking) {
-  select(PrefKeys::SelectedLevelIndexBikeParking, "delaybikeparking", SceneCatalogue::BikeParking,
-         SceneCatalogue::BikeParkingLevels, LevelIndexBikeParking);
+  select(PrefKeys::SelectedLevelIndexBikeParking, "delaybikeparking", BikeParking.scene,
+         BikeParking.levels, LevelIndexBikeParking);
 }
 
 void MainMenuHandler::select(std::string_view key, std::string_view delayed, std::string_view scene,
@@ -89,10 +89,10 @@ void MainMenuHandler::select(std::string_view key, std::string_view delayed, std
   pending_loads_.push_back(engine::runtime().time().game_time + LoadDelay);
 }
 
-void MainMenuHandler::delay() { load_mode_scene(SceneCatalogue::CarTransfer); }
-void MainMenuHandler::delaybike() { load_mode_scene(SceneCatalogue::BikeTransport); }
-void MainMenuHandler::delayparking() { load_mode_scene(SceneCatalogue::Parking); }
-void MainMenuHandler::delaybikeparking() { load_mode_scene(SceneCatalogue::BikeParking); }
+void MainMenuHandler::delay() { load_mode_scene(CarTransport.scene); }
+void MainMenuHandler::delaybike() { load_mode_scene(BikeTransport.scene); }
+void MainMenuHandler::delayparking() { load_mode_scene(CarParking.scene); }
+void MainMenuHandler::delaybikeparking() { load_mode_scene(BikeParking.scene); }
 
 void MainMenuHandler::load_mode_scene(std::string_view scene) {
   if (!pending_loads_.empty()) pending_loads_.erase(pending_loads_.begin());

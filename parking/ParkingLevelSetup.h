@@ -22,7 +22,7 @@ class ParkingLevelSetup : public LevelSetup {
   ENGINE_COMPONENT(ParkingLevelSetup)
  public:
   // Level indices 0 to 49 (both parking modes have 50 levels).
-  static constexpr int32_t LevelCount = SceneCatalogue::ParkingLevels;
+  static constexpr int32_t LevelCount = CarParking.levels;
 
   // One start marker per level; only its world position and rotation are read.
   std::vector<engine::ObjectRef> Startposition;

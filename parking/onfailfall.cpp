@@ -10,7 +10,7 @@ namespace loadspot {
 void onfailfall::rider_fell() {
   const engine::Preferences& prefs = engine::runtime().prefs();
   const int32_t mode = prefs.get_int(PrefKeys::Mode_Select, 0);
-  if (mode == SceneCatalogue::ModeBikeParking) {
+  if (mode == BikeParking.number) {
     if (UiManager_BikeParking* hud = UiManager_BikeParking::instance.get()) {
       hud->OnFail();
     } else {
@@ -19,7 +19,7 @@ void onfailfall::rider_fell() {
     }
     return;
   }
-  if (mode == SceneCatalogue::ModeBikeTransport) {
+  if (mode == BikeTransport.number) {
     if (UiManager_Bike* hud = UiManager_Bike::instance.get()) {
       hud->OnFail();
     } else {
