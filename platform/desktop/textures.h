@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/desktop/gl.h"
+#include "platform/engine/texture.h"
 
 namespace desktop {
 
@@ -24,10 +25,13 @@ class TextureCache {
   // The texture `name` (".png" may be left out); `repeat` for materials, clamped for sprites.
   // `who` names the asker for the message when the file is missing ("object /Hud/Icon: Image").
   Texture get(std::string_view name, bool repeat, const std::string& who);
+  // A texture made at run time (a fetched picture), uploaded again when its pixels change.
+  Texture get(const engine::Texture& texture);
   void release();
 
  private:
   std::map<std::string, Texture, std::less<>> loaded_;
+  std::map<uint64_t, Texture> runtime_;  // by revision
   GLuint white_ = 0;
 };
 

@@ -248,7 +248,10 @@ void Runtime::reset() {
 }
 
 std::filesystem::path Runtime::shipped_assets_path() const {
-  return scenes_.data_root() / "assets" / "shipped";
+  // Absolute: the path goes into file:/// addresses.
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::absolute(scenes_.data_root(), ec);
+  return (ec ? scenes_.data_root() : root).lexically_normal() / "assets" / "shipped";
 }
 
 }  // namespace engine

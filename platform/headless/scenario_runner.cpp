@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/headless/scenario.h"
@@ -413,6 +414,8 @@ void Runner::frames(int64_t n, double dt) {
   for (int64_t k = 0; k < n; ++k) {
     rt.frame(static_cast<float>(dt));
     engine::input().end_frame();
+    // Work the analytics SDK finishes on its own threads is in before the next line is checked.
+    analytics::sdk().wait_idle();
   }
 }
 
