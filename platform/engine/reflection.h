@@ -481,7 +481,9 @@ const TypeInfo& build_type(const char* name, void (*body)(TypeBuilder<T>&)) {
   static TypeInfo info;
   info.name = name;
   if constexpr (std::is_base_of_v<Component, T>) {
-    if constexpr (!std::is_abstract_v<T>) {
+    // A class with a protected constructor (a base that needs its derived class's data) cannot
+    // be created under its own name.
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info.create = [] { return std::unique_ptr<Component>(new T()); };
     }
     info.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
