@@ -22,6 +22,9 @@ std::vector<Word> split_words(const std::string& line) {
         if (ch == '\\' && k + 1 < line.size() && (line[k + 1] == '"' || line[k + 1] == '\\')) {
           w.text += line[k + 1];
           k += 2;
+        } else if (ch == '\\' && k + 1 < line.size() && line[k + 1] == 'n') {
+          w.text += '\n';  // a line break in a text
+          k += 2;
         } else if (ch == '"') {
           ++k;
           closed = true;
