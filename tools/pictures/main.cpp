@@ -1,7 +1,11 @@
 // shipped_pictures: draws the pictures the game ships for its first scene (the splash and the two
 // consent screens, box not ticked and ticked) and writes them as JPEG files.
 //
-//   shipped_pictures OUTDIR [--scale N] [--fonts DIR] [--png]
+//   shipped_pictures OUTDIR [--scale N] [--fonts DIR] [--png] [--textures DIR]
+//
+// --textures DIR also writes half-size PNG copies (splash.png, consent_unticked.png,
+// consent_ticked.png): the pictures the first scene shows of its own, before (or without) the
+// shipped ones.
 //
 // The consent screens are laid out on the UI's 1280x720 reference screen: the first scene puts
 // its tick-box button over the box drawn here (see TickBox below). --scale N writes pictures N
@@ -255,6 +259,15 @@ void consent(Canvas& c, const Font& bold, const Font& regular, bool ticked) {
 
 bool png_too = false;
 
+bool write_png(const std::filesystem::path& file, const Canvas& c, int scale) {
+  std::vector<unsigned char> px = c.bytes(scale);
+  if (!stbi_write_png(file.string().c_str(), W / scale, H / scale, 3, px.data(), W / scale * 3)) {
+    std::fprintf(stderr, "shipped_pictures: cannot write %s\n", file.string().c_str());
+    return false;
+  }
+  return true;
+}
+
 bool write(const std::filesystem::path& file, const Canvas& c, int scale) {
   std::vector<unsigned char> px = c.bytes(scale);
   if (png_too) {
@@ -272,7 +285,7 @@ bool write(const std::filesystem::path& file, const Canvas& c, int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path out;
+  std::filesystem::path out, textures;
   int scale = 1;
   std::filesystem::path font_dir = "/usr/share/fonts/truetype/dejavu";
   for (int k = 1; k < argc; ++k) {
@@ -281,12 +294,14 @@ int main(int argc, char** argv) {
       scale = std::atoi(argv[++k]);
     } else if (a == "--png") {
       png_too = true;  // also PNG copies, to look at
+    } else if (a == "--textures" && k + 1 < argc) {
+      textures = argv[++k];
     } else if (a == "--fonts" && k + 1 < argc) {
       font_dir = argv[++k];
     } else if (!a.starts_with("--") && out.empty()) {
       out = a;
     } else {
-      std::fprintf(stderr, "usage: shipped_pictures OUTDIR [--scale N] [--fonts DIR]\n");
+      std::fprintf(stderr, "usage: shipped_pictures OUTDIR [--scale N] [--fonts DIR] [--png] [--textures DIR]\n");
       return 2;
     }
   }
@@ -308,5 +323,10 @@ int main(int argc, char** argv) {
   consent(c2, bold, regular, true);
   bool ok = write(out / "UserSplash.jpg", s, scale) && write(out / "ConsentS1.jpg", c1, scale) &&
             write(out / "ConsentS2.jpg", c2, scale);
+  if (ok && !textures.empty()) {
+    std::filesystem::create_directories(textures, ec);
+    ok = write_png(textures / "splash.png", s, 2) && write_png(textures / "consent_unticked.png", c1, 2) &&
+         write_png(textures / "consent_ticked.png", c2, 2);
+  }
   return ok ? 0 : 1;
 }
