@@ -355,6 +355,10 @@ void parse_command(Command& cmd, std::vector<Word> words) {
       p.boolean();
     } else if (w == "text") {
       p.target();
+      if (p.more() && !p.peek().quoted && p.peek().text == "contains") {
+        p.next("contains");
+        cmd.flag = true;
+      }
       p.text("text");
     } else if (w == "fill") {
       p.target();

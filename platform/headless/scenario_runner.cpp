@@ -654,7 +654,11 @@ void Runner::expect(const Command& c) {
           bool_text(comp.enabled()));
   } else if (w == "text") {
     auto& t = find_on<engine::Text>(c.targets[0], "text");
-    check(t.text == c.names[0], "text " + in_quotes(c.names[0]), in_quotes(t.text));
+    if (c.flag.value_or(false))
+      check(t.text.find(c.names[0]) != std::string::npos, "text containing " + in_quotes(c.names[0]),
+            in_quotes(t.text));
+    else
+      check(t.text == c.names[0], "text " + in_quotes(c.names[0]), in_quotes(t.text));
   } else if (w == "fill") {
     auto& img = find_on<engine::Image>(c.targets[0], "image");
     check(std::abs(img.fill_amount() - c.numbers[0]) <= 1e-4, "fill " + number_text(c.numbers[0]),
