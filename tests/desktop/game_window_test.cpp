@@ -201,6 +201,23 @@ TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMe
   EXPECT_GT(p.at(static_cast<int>(box.x), static_cast<int>(box.y)).g, 230);
   shot("consent.png");
 
+  // The full notice opens over the consent screen and closes again.
+  glm::vec2 notice = centre(laid_out(object("/Canvas/ConsentUntick/NoticeButton")));
+  button(true, notice);
+  frames(1);
+  button(false, notice);
+  frames(3);
+  ASSERT_TRUE(object("/Canvas/NoticePanel").active_in_scene());
+  EXPECT_TRUE(object("/Canvas/NoticePanel/View").get_component<engine::Text>()->text.starts_with(
+      "Loadspot privacy notice"));
+  shot("consent-notice.png");
+  glm::vec2 close = centre(laid_out(object("/Canvas/NoticePanel/CloseButton")));
+  button(true, close);
+  frames(1);
+  button(false, close);
+  frames(2);
+  ASSERT_FALSE(object("/Canvas/NoticePanel").active_in_scene());
+
   button(true, box);
   frames(1);
   button(false, box);
