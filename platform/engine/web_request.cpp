@@ -62,11 +62,8 @@ void WebRequests::start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebRequests::complete_finished() {
-  // Completion may start routine steps that ask for more: those join the next frame's list.
   std::vector<std::shared_ptr<WebRequest>> still;
-  std::vector<std::shared_ptr<WebRequest>> list = std::move(pending_);
-  pending_.clear();
-  for (auto& r : list) {
+  for (auto& r : pending_) {
     if (!wait_for_workers_ &&
         r->pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       still.push_back(r);
@@ -77,7 +74,6 @@ void WebRequests::complete_finished() {
     r->error_ = std::move(result.error);
     r->done_ = true;
   }
-  for (auto& r : pending_) still.push_back(r);
   pending_ = std::move(still);
 }
 
