@@ -183,6 +183,13 @@ TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
 
 TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMenu) {
   const char* shots = std::getenv("LOADSPOT_SCREENSHOTS");
+  // A press and release at `at`, then `after` frames.
+  auto click = [&](glm::vec2 at, int after) {
+    button(true, at);
+    frames(1);
+    button(false, at);
+    frames(after);
+  };
   auto shot = [&](const char* name) {
     if (shots) {
       EXPECT_EQ(app.save_png(std::filesystem::path(shots) / name), "");
@@ -203,25 +210,16 @@ TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMe
 
   // The full notice opens over the consent screen and closes again.
   glm::vec2 notice = centre(laid_out(object("/Canvas/ConsentUntick/NoticeButton")));
-  button(true, notice);
-  frames(1);
-  button(false, notice);
-  frames(3);
+  click(notice, 3);
   ASSERT_TRUE(object("/Canvas/NoticePanel").active_in_scene());
   EXPECT_TRUE(object("/Canvas/NoticePanel/View").get_component<engine::Text>()->text.starts_with(
       "Loadspot privacy notice"));
   shot("consent-notice.png");
   glm::vec2 close = centre(laid_out(object("/Canvas/NoticePanel/CloseButton")));
-  button(true, close);
-  frames(1);
-  button(false, close);
-  frames(2);
+  click(close, 2);
   ASSERT_FALSE(object("/Canvas/NoticePanel").active_in_scene());
 
-  button(true, box);
-  frames(1);
-  button(false, box);
-  frames(2);
+  click(box, 2);
   ASSERT_TRUE(object("/Canvas/ConsentTick").active_in_scene());
   p = picture();
   glm::ivec3 ticked = p.at(static_cast<int>(box.x) - 20, static_cast<int>(box.y));
@@ -231,10 +229,7 @@ TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMe
 
   engine::Object& ok = object("/Canvas/ConsentTick/OKButton");
   glm::vec2 at = centre(laid_out(ok));
-  button(true, at);
-  frames(1);
-  button(false, at);
-  frames(2);
+  click(at, 2);
   EXPECT_EQ(engine::runtime().prefs().get_int(loadspot::PrefKeys::ConsentAd, 0), 1);
   // Six seconds of game time later the menu loads (in long frames: the wait is not the test).
   for (int k = 0; k < 26; ++k) ASSERT_TRUE(app.step(0.25f));
@@ -243,10 +238,7 @@ TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMe
   engine::Object& privacy = object("/Canvas/MainMenuPanel/PrivacyButton");
   frames(2);
   at = centre(laid_out(privacy));
-  button(true, at);
-  frames(1);
-  button(false, at);
-  frames(3);
+  click(at, 3);
   ASSERT_TRUE(object("/Canvas/PrivacyPanel").active_in_scene());
   const std::string shown = object("/Canvas/PrivacyPanel/View").get_component<engine::Text>()->text;
   EXPECT_TRUE(shown.starts_with("Loadspot privacy notice")) << shown;
