@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "tools/scenegen/ads.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
 
@@ -126,7 +127,9 @@ J first_scene() {
   add(consent, J{{"type", "NoticePanelSwitch"}, {"Panel", "/Canvas/NoticePanel"}});
   J beacon = named("Analytics");
   add(beacon, J{{"type", "BeaconInitial"}});
-  return {{"name", FirstScene}, {"objects", list({camera, id, canvas, consent, beacon})}};
+  // The ad SDK's object: made here, at start-up, it lives through every scene load.
+  return {{"name", FirstScene},
+          {"objects", list({camera, id, canvas, consent, beacon, ad::sdk_object()})}};
 }
 
 }  // namespace
