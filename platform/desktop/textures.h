@@ -25,13 +25,26 @@ class TextureCache {
   // The texture `name` (".png" may be left out); `repeat` for materials, clamped for sprites.
   // `who` names the asker for the message when the file is missing ("object /Hud/Icon: Image").
   Texture get(std::string_view name, bool repeat, const std::string& who);
+  // The same, with `who` made only when the texture is first asked for (no strings built for
+  // one already loaded: the renderers ask every frame).
+  template <typename Who>
+  Texture find(std::string_view name, bool repeat, Who&& who) {
+    auto& loaded = repeat ? repeat_ : clamp_;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second;
+    return get(name, repeat, who());
+  }
   // A texture made at run time (a fetched picture), uploaded again when its pixels change.
   Texture get(const engine::Texture& texture);
+  // How many run-time textures have been uploaded: a new one may reuse a freed texture name, so
+  // the UI counts a new upload as a change of what it shows.
+  uint64_t uploads() const { return uploads_; }
   void release();
 
  private:
-  std::map<std::string, Texture, std::less<>> loaded_;
+  std::map<std::string, Texture, std::less<>> repeat_, clamp_;
   std::map<uint64_t, Texture> runtime_;  // by revision
+  uint64_t uploads_ = 0;
   GLuint white_ = 0;
 };
 
