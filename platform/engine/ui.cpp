@@ -63,6 +63,12 @@ void Image::set_fill_amount(float amount) {
   fill_amount_ = std::min(amount, 1.0f);
 }
 
+std::string Image::picture_size() const {
+  if (!picture_) return {};
+  return std::to_string(static_cast<int>(picture_->rect.z)) + "x" +
+         std::to_string(static_cast<int>(picture_->rect.w));
+}
+
 void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
   if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("op") ||
       !j["op"].is_string())
@@ -147,6 +153,7 @@ ENGINE_REGISTER_COMPONENT(Image, t) {
       .field("fill_method", &Image::fill_method);
   // The fill amount goes through its setter, so it stays within 0 and 1.
   t.property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
+  t.property("picture", &Image::picture_size);
 }
 
 ENGINE_REGISTER_COMPONENT(Button, t) {
