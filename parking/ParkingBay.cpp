@@ -104,7 +104,9 @@ bool ParkingBay::raise_progress(const char* key) {
   const int32_t l = level();
   if (l < 0 || l >= ParkingLevelSetup::LevelCount) return false;
   engine::Preferences& prefs = engine::runtime().prefs();
-  prefs.set_int(key, prefs.get_int(key, l) + 1);
+  // A stored count at the top of the range stays there (one more would wrap and lock level 1).
+  const int32_t stored = prefs.get_int(key, l);
+  prefs.set_int(key, stored < INT32_MAX ? stored + 1 : stored);
   return true;
 }
 
