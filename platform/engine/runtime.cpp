@@ -159,6 +159,14 @@ void Runtime::frame(float unscaled_dt) {
   for (FrameHook* h : hooks_) h->draw();
   run_pending_destroys();
   scenes_.end_of_frame();
+  // Overlay components that are gone leave their list (which is walked only when drawing),
+  // or it would grow with every scene load of a headless run.
+  if (overlay_dirty_) {
+    overlay_list_.erase(std::remove_if(overlay_list_.begin(), overlay_list_.end(),
+                                       [](Id id) { return component_table().get(id) == nullptr; }),
+                        overlay_list_.end());
+    overlay_dirty_ = false;
+  }
   if (prefs_.dirty()) prefs_.save();
   in_frame_ = false;
 }
@@ -202,6 +210,7 @@ void Runtime::teardown_component(Component& c) {
   }
   if (c.created_) c.on_destroy();
   c.destroyed_ = true;
+  if (c.type().steps & step_overlay) overlay_dirty_ = true;
   scheduler_.forget(c);
   for (FrameHook* h : hooks_) h->component_destroyed(c);
 }
