@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 
 #include "platform/desktop/assets.h"
@@ -42,6 +43,11 @@ std::shared_ptr<const Clip> decode_wav(SDL_RWops* source, std::string& error) {
     SDL_FreeWAV(buffer);
     return nullptr;
   }
+  if (length == 0) {
+    error = "holds no sound";
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) < 0) {
     error = std::string("unsupported sample format (") + SDL_GetError() + ")";
@@ -60,8 +66,9 @@ std::shared_ptr<const Clip> decode_wav(SDL_RWops* source, std::string& error) {
   int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
   auto clip = std::make_shared<Clip>();
   clip->rate = format.freq;
-  clip->samples.resize(static_cast<std::size_t>(bytes) / sizeof(float));
-  std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+  clip->samples.resize(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(float) : 0);
+  if (!clip->samples.empty())
+    std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
   if (clip->samples.empty() || !(clip->seconds() >= engine::min_clip_seconds)) {
     error = "holds less than a millisecond of sound";
     return nullptr;
@@ -70,14 +77,46 @@ std::shared_ptr<const Clip> decode_wav(SDL_RWops* source, std::string& error) {
 }
 }  // namespace
 
+// The largest sound file read: ten minutes of 48 kHz stereo 32-bit float, and a little.
+constexpr std::size_t max_wav_bytes = 240u << 20;
+
 std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error) {
-  return decode_wav(SDL_RWFromFile(file.string().c_str(), "rb"), error);
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!in || ec) {
+    error = "cannot be read as WAV (cannot be opened)";
+    return nullptr;
+  }
+  if (size > max_wav_bytes) {
+    error = "is longer than the game plays (" + std::to_string(max_wav_bytes >> 20) + " MiB at most)";
+    return nullptr;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    error = "cannot be read as WAV (read failed)";
+    return nullptr;
+  }
+  return load_wav_bytes(bytes.data(), bytes.size(), error);
 }
 
 std::shared_ptr<const Clip> load_wav_bytes(const void* data, std::size_t size, std::string& error) {
-  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    error = "is too large";
+  if (size > max_wav_bytes) {
+    error = "is longer than the game plays (" + std::to_string(max_wav_bytes >> 20) + " MiB at most)";
     return nullptr;
+  }
+  // SDL takes a chunk's stated size for the memory it asks: a header stating gigabytes in a
+  // small file is refused before.
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t at = 12; size >= 12 && at + 8 <= size;) {
+    uint32_t chunk = 0;
+    std::memcpy(&chunk, bytes + at + 4, 4);
+    if (chunk > size - at - 8) {
+      error = "cannot be read as WAV (a chunk is larger than the file)";
+      return nullptr;
+    }
+    if (std::memcmp(bytes + at, "data", 4) == 0) break;
+    at += 8 + static_cast<std::size_t>(chunk) + (chunk & 1u);
   }
   return decode_wav(SDL_RWFromConstMem(data, static_cast<int>(size)), error);
 }
