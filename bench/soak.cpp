@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "core/PrefKeys.h"
+#include "core/Modes.h"
 #include "core/SceneCatalogue.h"
 #include "platform/engine/engine.h"
 
@@ -28,12 +28,6 @@ long resident_kib() {
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-
-struct Mode {
-  const char* scene;
-  const char* level_key;
-  int levels;
-};
 
 }  // namespace
 
@@ -51,14 +45,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  using loadspot::PrefKeys;
-  using loadspot::SceneCatalogue;
-  const Mode modes[] = {
-      {SceneCatalogue::CarTransfer, PrefKeys::SelectedLevelIndex, SceneCatalogue::CarTransferLevels},
-      {SceneCatalogue::BikeTransport, PrefKeys::SelectedLevelIndexBike, SceneCatalogue::BikeTransportLevels},
-      {SceneCatalogue::Parking, PrefKeys::SelectedLevelIndexParking, SceneCatalogue::ParkingLevels},
-      {SceneCatalogue::BikeParking, PrefKeys::SelectedLevelIndexBikeParking, SceneCatalogue::BikeParkingLevels},
-  };
   const char* const keys[] = {"up", "down", "left", "right", "space", "w", "a", "s", "d", "escape"};
 
   engine::Runtime& rt = engine::runtime();
@@ -71,10 +57,10 @@ int main(int argc, char** argv) {
 
   long start_kib = 0, log_lines = 0;
   for (long n = 0; n < starts; ++n) {
-    const Mode& m = modes[n % 4];
-    rt.prefs().set_int(m.level_key, static_cast<int32_t>(random() % static_cast<unsigned>(m.levels)));
+    const loadspot::ModeInfo& m = loadspot::modes[static_cast<std::size_t>(n) % loadspot::modes.size()];
+    rt.prefs().set_int(m.selected_level_key, static_cast<int32_t>(random() % static_cast<unsigned>(m.levels)));
     try {
-      if (n % 10 == 0) rt.scenes().load_now(SceneCatalogue::Main);
+      if (n % 10 == 0) rt.scenes().load_now(loadspot::SceneCatalogue::Main);
       rt.scenes().load_now(m.scene);
     } catch (const engine::SceneError& e) {
       std::fprintf(stderr, "soak: %s\n", e.what());
