@@ -525,6 +525,10 @@ const TypeInfo& register_variant(std::string name, std::function<void(T&)> setup
   const TypeInfo& own = T::static_type();
   const_cast<TypeInfo&>(own).create = nullptr;
   auto* info = new TypeInfo();  // lives as long as the program, as every registration does
+  // Held from a pointer that is never destroyed, so that it is still reachable after the
+  // registry itself is gone at exit (the leak check of the sanitizer build looks then).
+  static auto* const held = new std::vector<std::unique_ptr<TypeInfo>>();
+  held->emplace_back(info);
   info->name = std::move(name);
   info->base = &own;
   info->steps = own.steps;
