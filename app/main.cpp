@@ -13,9 +13,11 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
+#include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
+#include "services/HouseAds.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/desktop.h"
 #endif
@@ -51,6 +53,12 @@ Options:
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
   --level N         with --screenshot: the level to show in a mode scene
+  --ads NETWORK     where ads come from: house (the game's own house ads, loaded
+                    over a second or so; the default), test (filled at once) or off
+                    (no ads); `scenario` always uses test
+  --ad-delay S      with --ads house: seconds an ad takes to load (default 1.5)
+  --render-scale F  draw the 3D view at F (0.25 to 1) of the window's resolution and
+                    stretch it, the UI at full resolution (for slow machines; default 1)
 )";
 
 // Where the game's scenes and assets are. `source_tree` is set for a program run from its build
@@ -129,7 +137,10 @@ int run(int argc, char** argv) {
   std::optional<std::string> scene;
   std::optional<long> frames, level;
   bool headless_mode = false, fullscreen = false, scenario = false;
+  ads::Settings ad_settings;
+  ad_settings.network = ads::Network::house;
   int width = 1280, height = 720;
+  float render_scale = 1.0f;
   std::vector<std::string> files;
 
   if (!args.empty() && args[0] == "scenario") {
@@ -165,6 +176,25 @@ int run(int argc, char** argv) {
       auto v = value("--size");
       if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
         return fail_usage("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+    } else if (a == "--ads") {
+      auto v = value("--ads");
+      auto n = v ? ads::parse_network(*v) : std::nullopt;
+      if (!n) return fail_usage("--ads takes house, test or off");
+      ad_settings.network = *n;
+    } else if (a == "--ad-delay") {
+      auto v = value("--ad-delay");
+      char* end = nullptr;
+      double d = v ? std::strtod(v->c_str(), &end) : -1.0;
+      if (!v || v->empty() || *end != '\0' || !(d >= 0.0 && d <= 60.0))
+        return fail_usage("--ad-delay takes seconds from 0 to 60");
+      ad_settings.load_seconds = d;
+    } else if (a == "--render-scale") {
+      auto v = value("--render-scale");
+      char* end = nullptr;
+      float f = v ? std::strtof(v->c_str(), &end) : 0.0f;
+      if (!v || v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
+        return fail_usage("--render-scale takes a number from 0.25 to 1, e.g. 0.5");
+      render_scale = f;
     } else if (a == "--headless") {
       headless_mode = true;
     } else if (a == "--fullscreen") {
@@ -194,6 +224,12 @@ int run(int argc, char** argv) {
     data = *found;
   }
   const std::filesystem::path& root = data.root;
+
+  if (scenario) ad_settings.network = ads::Network::test;
+  // A player sees an interstitial of one place at most every half minute (scenarios and tests
+  // see every one they ask for).
+  ad_settings.pacing_seconds = ad_settings.network == ads::Network::house ? 30.0 : 0.0;
+  ads::adrix().configure(ad_settings, loadspot::HouseAds::Catalogue());
 
   if (scenario) {
     if (files.empty()) return fail_usage("scenario needs at least one FILE");
@@ -234,6 +270,7 @@ int run(int argc, char** argv) {
     options.frames = frames ? static_cast<int>(*frames) : 30;
     options.width = width;
     options.height = height;
+    options.render_scale = render_scale;
     options.source_tree_assets = data.source_tree;
     return desktop::run_screenshot(options);
 #else
@@ -253,10 +290,12 @@ int run(int argc, char** argv) {
   options.source_tree_assets = data.source_tree;
   options.width = width;
   options.height = height;
+  options.render_scale = render_scale;
   if (frames) options.frames = *frames;
   return desktop::run_window(options);
 #else
   (void)fullscreen;
+  (void)render_scale;
   return fail_usage("this build has no window; run `loadspot --headless`");
 #endif
 }

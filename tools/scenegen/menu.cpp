@@ -9,6 +9,7 @@
 
 #include "core/Modes.h"
 #include "core/SceneCatalogue.h"
+#include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -98,7 +99,7 @@ J main_panel() {
   child(p, ui::on_escape(
                ui::button("QuitButton", ui::rect(260, 80, 0.5, 0.72, 150, 0), "QUIT", grey(),
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
-  return p;
+  return add(p, ad::placement("BackToMainAd"));
 }
 
 // The modes as the menu shows them, in the mode table's order: the button on the mode panel,
@@ -161,6 +162,7 @@ J mode_panel() {
   child(p, badge("AllClearBadge", ui::rect(520, 56, 0.5, 0.84), "ALL MODES CLEARED!", 32));
   child(p, back_button(mdp, "BackButton", "/Canvas/MainMenuPanel"));
   add(p, selection);
+  add(p, ad::placement("SelectionAds", "SelectionScene"));
   return add(p, animator);
 }
 
@@ -196,6 +198,7 @@ J level_list(const std::string& panel, const std::string& caption, int count,
                 {"Spacing", scenegen::vec2(200, 200)}});
   child(slides, std::move(content));
   J p = menu_panel(panel);
+  add(p, ad::placement("SelectionAds", "SelectionScene"));
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
   child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
@@ -211,6 +214,8 @@ J shop_panel() {
   J p = menu_panel("ShopPanel");
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SHOP", 56));
   child(p, coins());
+  child(p, ad::reward_button("RewardButton", ui::rect(520, 90, 0.5, 0.5),
+                             "/Canvas/ShopPanel/RewardButton", "StoreScene", 30));
   return child(
       p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
                                   list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
@@ -219,6 +224,7 @@ J shop_panel() {
 J loading_panel() {
   J p = menu_panel("LoadingPanel");
   add(p, ui::image(rgba(0.02, 0.04, 0.08, 0.92)));
+  add(p, ad::placement("LoadingAd"));
   add(p, J{{"type", "WaitingPanel"},
            {"Menu", "/MenuManager"},
            {"Bar", "/Canvas/LoadingPanel/BarBack/Bar:Image"}});
@@ -234,6 +240,7 @@ J loading_panel() {
 J exit_panel() {
   const std::string ep = "/Canvas/ExitPanel";
   J p = menu_panel("ExitPanel");
+  add(p, ad::placement("AppExitAd"));
   child(p, tile("Dim", ui::stretch(), rgba(0, 0, 0, 0.6)));
   child(p, tile("Box", ui::rect(640, 320), rgba(0.12, 0.16, 0.26)));
   child(p, ui::label("Question", ui::rect(600, 80, 0.5, 0.42), "Leave the game?", 42));
@@ -304,7 +311,8 @@ J splash_scene() {
                      rgba(0.8, 0.85, 0.95)));
   J splash = named("Splash");
   add(splash, J{{"type", "SplashScreen"}, {"Seconds", 2}});
-  return {{"name", "Splash"}, {"objects", list({camera(), c, splash})}};
+  // The ad SDK's object: made here, at start-up, it lives through every scene load.
+  return {{"name", "Splash"}, {"objects", list({camera(), c, splash, ad::sdk_object()})}};
 }
 
 // The build list: the scenes by position (the splash first, then the menu, then the modes).
