@@ -29,6 +29,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
+#include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
 
@@ -41,6 +42,12 @@ static_assert(kLevels == loadspot::BikeParking.levels,
               "the two parking modes share one level table");
 constexpr int kSlots = 10;
 constexpr double kPi = 3.14159265358979323846;
+// How far a sliding boom's housing stands back from the lane: the boom is out of the lane for
+// that much more of each stroke.
+constexpr double kSliderRetreat = 2.5;
+// A swinging arm takes this much longer over its swing than a boom over its stroke: it sweeps
+// a long stretch of lane and must leave a driver a fair gap.
+constexpr double kArmSlowdown = 1.5;
 
 // ---------------------------------------------------------------------------------------------
 // Numbers and small JSON helpers
@@ -166,7 +173,7 @@ const std::array<Row, kLevels> kTable = {{
   {'Z', 12, 2.7, 5}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 7}, {'Z', 12, 2.8, 7},
   // 40-49: moving barriers
   {'M', 36, 5.0, 1}, {'M', 40, 5.0, 2}, {'M', 44, 4.5, 2}, {'M', 48, 4.5, 3}, {'M', 52, 4.5, 3},
-  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 56, 3.5, 4}, {'M', 60, 3.5, 4},
+  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 74, 4.0, 4}, {'M', 78, 4.0, 4},
 }};
 // clang-format on
 
@@ -379,7 +386,9 @@ Level build_level(const Vehicle& v, int index) {
       wp(0, a);
       const double lane_half = v.width / 2 + l.lane_free / 2 + 0.2;
       // The barriers stand between the start and the straight run into the bay.
-      const double lo = 6.0, hi = a - approach_distance(v) - v.length - 5.5;
+      // The first barrier leaves room for a run-up: a driver waits well back and goes as the
+      // lane clears.
+      const double lo = 9.5, hi = a - approach_distance(v) - v.length - 5.5;
       std::vector<double> at;
       for (int k = 1; k <= row.n; ++k) at.push_back(lo + (hi - lo) * (k - 0.5) / row.n);
       for (int k = 1; k <= row.n; ++k) {
@@ -393,13 +402,16 @@ Level build_level(const Vehicle& v, int index) {
                               {side * (lane_half + 0.3), z},
                               -90,
                               2 * lane_half + 0.3,
-                              row.b,
+                              row.b * kArmSlowdown,
                               side > 0 ? 1 : 0});
         } else {
           // A boom sliding out across the lane from its housing at the side.
+          // Its housing stands back from the lane, so the lane stays clear for a good part of
+          // each stroke.
+          l.pieces.push_back({Kind::slider, {side * (lane_half * 2 + 0.5 + kSliderRetreat), z}, 0,
+                              2 * lane_half + 0.4, row.b});
           l.pieces.push_back(
-              {Kind::slider, {side * (lane_half * 2 + 0.5), z}, 0, 2 * lane_half + 0.4, row.b});
-          l.pieces.push_back({Kind::block, {side * (lane_half * 3 + 1.2), z}, 90, 0.9});
+              {Kind::block, {side * (lane_half * 3 + 1.2 + kSliderRetreat), z}, 90, 0.9});
         }
         l.moving += 1;
       }
@@ -455,12 +467,13 @@ std::optional<Rect> footprint(const Piece& p) {
 std::optional<Rect> moving_zone(const Piece& p) {
   if (p.kind == Kind::slider) {
     const double toward = p.at.x > 0 ? -1.0 : 1.0;
-    const double travel = p.len + 0.3;
+    const double travel = p.len + 0.3 + kSliderRetreat;
     return Rect{p.at + P2{toward * travel / 2, 0}, 90, 0.2, (p.len + travel) / 2};
   }
   if (p.kind == Kind::arm) {
     const double across = p.variant == 1 ? -1.0 : 1.0;
-    return Rect{p.at + P2{across * p.len / 2, p.len / 2}, 0, p.len / 2, p.len / 2};
+    // From pointing away from the lane (half a swing back) to straight across it.
+    return Rect{p.at + P2{across * p.len * 0.15, p.len / 2}, 0, p.len * 0.85, p.len / 2};
   }
   return std::nullopt;
 }
@@ -471,6 +484,7 @@ struct Pose {
   P2 at;
   double yaw;
   double along;  // metres driven so far
+  bool reverse = false;  // driven backwards here
 };
 
 std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
@@ -529,7 +543,8 @@ std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
     const double seg = length(b - a);
     const P2 f = seg > 1e-9 ? unit(b - a) : unit(r[k].at - r[k - 1].at);
     const double heading = yaw_of(f) + (r[k].reverse ? 180.0 : 0.0);
-    for (double s = 0; s < seg; s += step) out.push_back({a + f * s, heading, along + s});
+    for (double s = 0; s < seg; s += step)
+      out.push_back({a + f * s, heading, along + s, r[k].reverse});
     along += seg;
     if (arcs[k].any) {
       const Arc& arc = arcs[k];
@@ -540,14 +555,14 @@ std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
         const double sgn = arc.a1 > arc.a0 ? 1.0 : -1.0;
         const P2 tangent{-std::sin(ang) * sgn, std::cos(ang) * sgn};
         out.push_back({p, yaw_of(tangent) + (r[k + 1].reverse ? 180.0 : 0.0),
-                       along + arc.radius * std::fabs(ang - arc.a0)});
+                       along + arc.radius * std::fabs(ang - arc.a0), r[k + 1].reverse});
       }
       along += arc.radius * std::fabs(arc.a1 - arc.a0);
     }
   }
   out.push_back({r.back().at,
                  yaw_of(r.back().at - r[r.size() - 2].at) + (r.back().reverse ? 180.0 : 0.0),
-                 along});
+                 along, r.back().reverse});
   return out;
 }
 
@@ -665,7 +680,7 @@ ordered_json piece_object(const Piece& p, int n) {
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "position"},
                                 {"from", mm3(0, 0, 0)},
-                                {"to", mm3(toward * (p.len + 0.3), 0, 0)},
+                                {"to", mm3(toward * (p.len + 0.3 + kSliderRetreat), 0, 0)},
                                 {"duration", scenegen::num(mm(p.period))},
                                 {"parameter", "moving"},
                                 {"mode", "pingpong"}}});
@@ -682,7 +697,7 @@ ordered_json piece_object(const Piece& p, int n) {
           p.variant == 1 ? -90.0 : 90.0;  // across the lane, from its right or left
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "rotation"},
-                                {"from", mm3(0, 0, 0)},
+                                {"from", mm3(0, -swing / 2, 0)},
                                 {"to", mm3(0, swing, 0)},
                                 {"duration", scenegen::num(mm(p.period))},
                                 {"parameter", "moving"},
@@ -713,6 +728,28 @@ ordered_json bay_object(const Vehicle& v, const Level& l, const char* bay_type) 
   return bay;
 }
 
+// The route as the scene carries it: the swept centre line, thinned to where the heading turns
+// by a few degrees, every change of direction kept.
+ordered_json route_object(const Vehicle& v, const Level& l) {
+  const auto poses = sweep(v, l);
+  std::vector<scenegen::RoutePoint> points;
+  const Pose* kept = nullptr;
+  for (std::size_t k = 1; k < poses.size(); ++k) {
+    const Pose& p = poses[k];
+    const bool last = k + 1 == poses.size();
+    const bool cusp = !last && poses[k + 1].reverse != p.reverse;
+    double turn = kept ? std::fabs(p.yaw - kept->yaw) : 90.0;
+    while (turn > 180.0) turn = std::fabs(turn - 360.0);
+    const double gap = kept ? length(p.at - kept->at) : 1e9;
+    if (!last && !cusp && turn < 4.0 && gap < 8.0) continue;
+    if (!last && !cusp && gap < 0.5) continue;
+    points.push_back({p.at.x, v.spawn_height, p.at.z, p.reverse});
+    kept = &p;
+  }
+  return scenegen::route_holder(
+      {scenegen::route_of(&v == &kCar ? "PlayerCar" : "PlayerBike", points, scenegen::RouteEnd::bay)});
+}
+
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
@@ -726,6 +763,7 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
   ordered_json a = named("Approach");
   locate(a, approach.x, v.spawn_height, approach.z, l.bay_yaw + (l.reverse_in ? 180.0 : 0.0));
   child(o, std::move(a));
+  child(o, route_object(v, l));
   return o;
 }
 
@@ -866,6 +904,40 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   for (int t : times) slots.push_back(t);
   return add(canvas, ui::countdown(m.row.countdown_type, "/Canvas/Timer/Time:Text",
                                    "/Canvas/TimeUp/Text:Text", std::move(slots)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Props
+
+// A level's props: three coins on the route and two off it, a checkpoint on the longer routes,
+// and in the straight drives a double door (even levels) or a garage (odd levels) on the way.
+// The coins and doors keep clear of the fixed obstacles; moving barriers are the player's to time.
+ordered_json level_props(scenegen::props::SceneProps& sp, const Vehicle& v, const Level& l,
+                         int allotted) {
+  scenegen::props::Course c;
+  c.scene = v.scene;
+  c.level = "Level" + std::to_string(l.index + 1);
+  c.path = "/Levels/" + c.level;
+  for (const Waypoint& w : l.route) c.route.push_back({w.at.x, w.at.z});
+  c.half_width = v.width / 2;
+  c.half_length = v.length / 2;
+  c.lane = 0.85 * l.lane_free / 2;
+  c.corner = v.turn_radius;
+  c.occupied = [&l](scenegen::props::Point at, double heading, double across, double along) {
+    const Rect r{{at.x, at.z}, heading, across, along};
+    for (const Piece& p : l.pieces)
+      if (auto f = footprint(p); f && overlaps(*f, r)) return true;
+    return false;
+  };
+  c.needed = needed_time(v, l);
+  c.allotted = allotted;
+  if (l.theme == 'S') {
+    if (l.index % 2 == 0)
+      sp.double_door();
+    else
+      sp.garage();
+  }
+  return sp.level(c, 3, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1015,9 +1087,18 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   }
   objects.push_back(std::move(chase));
 
+  const bool car = s.vehicle == &kCar;
+  scenegen::props::SceneProps sp(v.scene, "/Canvas");
   ordered_json level_root = named("Levels");
-  for (const Level& l : levels) child(level_root, level_object(v, l, s.bay_type));
+  for (const Level& l : levels) {
+    ordered_json lo = level_object(v, l, s.bay_type);
+    child(lo, level_props(sp, v, l, times[static_cast<std::size_t>(l.index % kSlots)]));
+    if (car) scenegen::props::SceneProps::theme(lo);
+    child(level_root, std::move(lo));
+  }
   objects.push_back(std::move(level_root));
+  objects.push_back(sp.pieces(car));
+  if (car) objects.push_back(scenegen::props::SceneProps::theme_object());
 
   ordered_json starts = named("StartPositions");
   for (const Level& l : levels) {
@@ -1027,7 +1108,10 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   }
   objects.push_back(std::move(starts));
 
-  objects.push_back(hud(s.mode, times));
+  ordered_json canvas = hud(s.mode, times);
+  child(canvas, sp.pictures());
+  objects.push_back(std::move(canvas));
+  objects.push_back(sp.sounds());
 
   ordered_json sounds = named("Sounds");
   ordered_json click = named("Click");
@@ -1035,6 +1119,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   child(sounds, std::move(click));
   objects.push_back(std::move(sounds));
 
+  scene["materials"] = sp.materials(car);
   scene["objects"] = std::move(objects);
   scenegen::write_json(out / "scenes" / (std::string(v.scene) + ".json"), scene);
   write_drive_in(out, s, levels);
@@ -1070,6 +1155,11 @@ void write_prefabs(const std::filesystem::path& out) {
   }
   write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
   write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false));
+  // The same in the car parking levels' colour theme (the props' shared theme material).
+  write("block_theme", piece("Block", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                             mm3(1.9, 0.8, 0.6), false));
+  write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                            mm3(3, 0.25, 0.4), false));
   write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
                             mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that

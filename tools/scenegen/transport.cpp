@@ -21,6 +21,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
+#include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
 #include "transport/TransportPlan.h"
@@ -109,11 +110,14 @@ constexpr float kDeckFront = -14.0f;  // z of the deck's front end
 constexpr float kDeckRear = 0.0f;     // z of the deck's rear end, where the ramp starts
 constexpr float kRampFoot = 5.5f;     // z where the ramp meets the ground
 constexpr float kDeckWidth = 3.4f;
-// The end positions: the first vehicle of a level drives up to the deck's front wall, the
-// second up to the first one. Each loading spot is 4 m long, so a car standing against the
-// wall (or against the first car) is on it.
+// The end positions: the first vehicle of a level drives up towards the deck's front wall,
+// the second up behind the first one. Each loading spot is 4 m long. A delivered vehicle is
+// frozen where the detector finds the spot, which in the bike mode is as soon as its centre
+// crosses the spot's rear edge (z = -9.2): the rear spot must then still be in reach of the
+// second vehicle standing against the first. With the longest pair (pickup 5.2 m, then SUV
+// 4.7 m) the SUV's centre gets to z = -4.25, so the rear spot reaches back to z = -3.4.
 constexpr float kFrontSlot = -11.2f;  // z of the end position for a level's first vehicle
-constexpr float kRearSlot = -6.4f;    // z of the end position for a level's second vehicle
+constexpr float kRearSlot = -5.4f;    // z of the end position for a level's second vehicle
 constexpr float kSpotLength = 4.0f;
 
 // ------------------------------------------------------------------------------------------
@@ -283,6 +287,8 @@ J building_prefab() {
 // ------------------------------------------------------------------------------------------
 // Levels
 
+enum class Mode { car, bike };
+
 // A small deterministic generator for scenery placement (the same files on every run).
 struct Lcg {
   uint32_t s;
@@ -354,7 +360,25 @@ Start second_start(const Route& r) {
 }
 
 // The level's own objects: road, kerbs, cones and blocks, scenery and a start pad.
-J level_object(int l, const Route& r, const Start& first) {
+// What a level's props are told: the road's centre line from the start to the ramp's foot,
+// how far a vehicle may stray from it, and what it must keep clear of.
+struct Hard {
+  float x, z, radius;
+};
+J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
+              const std::vector<Hard>& hard);
+
+// Seconds a careful player needs for a level: its route at 4 m/s and 15 s to line each vehicle
+// up on the deck, per delivery, and the 1 s hand-over between them.
+float needed_seconds(Mode mode, int l) {
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const int deliveries = plan[static_cast<std::size_t>(l)].deliveries;
+  return deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
+         (deliveries - 1) * 1.0f;
+}
+
+J level_object(Mode mode, int l, const Route& r, const Start& first, props::SceneProps& sp) {
+  std::vector<Hard> hard;
   J level = node("Level" + std::to_string(l));
   hide(level);
   J road = node("Road");
@@ -409,6 +433,7 @@ J level_object(int l, const Route& r, const Start& first) {
     const float z = kRampFoot + 8.0f + c * ((z_far - kRampFoot - 12.0f) / std::max(1, r.cones));
     const float x = ((c % 2) ? 1.0f : -1.0f) * (w / 2 - 1.4f);
     child(obstacles, prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
+    hard.push_back({x, z, 0.4f});
   }
   // Blocks narrowing the first side road, alternating sides.
   if (segs.size() > 1) {
@@ -419,6 +444,7 @@ J level_object(int l, const Route& r, const Start& first) {
       const float off = ((b % 2) ? 1.0f : -1.0f) * (w / 2 - 0.9f);
       child(obstacles, solid("Block" + std::to_string(b), x, 0.45f, side.z0 + off, 1.6f, 0.9f, 1.2f,
                              "Transport_Block"));
+      hard.push_back({x, side.z0 + off, 0.7f});  // its half depth across the road
     }
   }
   // Scenery: trees and buildings beside the road, away from it and from the truck.
@@ -463,13 +489,12 @@ J level_object(int l, const Route& r, const Start& first) {
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   child(level, std::move(pad));
+  child(level, level_props(sp, mode, l, r, hard));
   return level;
 }
 
 // ------------------------------------------------------------------------------------------
 // The scenes
-
-enum class Mode { car, bike };
 
 // The mode table's row of a transport mode.
 const ModeInfo& mode_row(Mode mode) {
@@ -509,6 +534,51 @@ const char* car_prefab(int n) {
 Start start_of(const VehiclePlace& p) {
   const Route& r = kRoutes[static_cast<std::size_t>(p.level)];
   return p.second ? second_start(r) : first_start(r);
+}
+
+// The line a careful driver takes from a vehicle's start to its end position: onto the road's
+// centre line, round each bend on a quarter circle, straight up the ramp and along the deck.
+std::vector<scenegen::RoutePoint> drive_route(const Route& r, const Start& s, float slot_z) {
+  std::vector<scenegen::RoutePoint> out;
+  const std::vector<Segment> segs = segments(r);
+  const float radius = std::min(6.0f, r.width);
+  auto point = [&](float x, float z, float y = 0.0f) { out.push_back({x, y, z, false}); };
+  // Join the centre line a few metres on.
+  const Segment& g0 = segs.front();
+  const float dx0 = g0.x1 - g0.x0, dz0 = g0.z1 - g0.z0;
+  const float len0 = std::sqrt(dx0 * dx0 + dz0 * dz0);
+  const float ux = dx0 / len0, uz = dz0 / len0;
+  const float ahead = 6.0f;
+  point(s.x + ux * ahead + (g0.x0 + ux * 4.0f - s.x) * (ux == 0 ? 1.0f : 0.0f),
+        s.z + uz * ahead + (g0.z0 + uz * 4.0f - s.z) * (uz == 0 ? 1.0f : 0.0f));
+  for (std::size_t k = 0; k + 1 < segs.size(); ++k) {
+    const Segment& a = segs[k];
+    const Segment& b = segs[k + 1];
+    const float ax = (a.x1 - a.x0), az = (a.z1 - a.z0);
+    const float al = std::sqrt(ax * ax + az * az);
+    const float bx = (b.x1 - b.x0), bz = (b.z1 - b.z0);
+    const float bl = std::sqrt(bx * bx + bz * bz);
+    const float r0 = std::min({radius, al / 2, bl / 2});
+    // The corner at a's end, rounded: from r0 before it to r0 after it.
+    const float cx = a.x1, cz = a.z1;
+    const float inx = ax / al, inz = az / al, outx = bx / bl, outz = bz / bl;
+    const float px = cx - inx * r0, pz = cz - inz * r0;  // arc start
+    const float qx = cx + outx * r0, qz = cz + outz * r0;  // arc end
+    const float ox = px + outx * r0, oz = pz + outz * r0;  // arc centre
+    point(px, pz);
+    for (int i = 1; i < 6; ++i) {
+      const float t = static_cast<float>(i) / 6.0f * kPi / 2;
+      // From (p - o) to (q - o) on a quarter circle.
+      const float sx = px - ox, sz = pz - oz, ex = qx - ox, ez = qz - oz;
+      point(ox + sx * std::cos(t) + ex * std::sin(t), oz + sz * std::cos(t) + ez * std::sin(t));
+    }
+    point(qx, qz);
+  }
+  point(0, kRampFoot + 6.0f);
+  point(0, kRampFoot);
+  point(0, kDeckRear, kDeckTop);
+  point(0, slot_z, kDeckTop);
+  return out;
 }
 
 J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
@@ -677,6 +747,42 @@ J camera_object(const std::string& name, const std::string& follower) {
   return cam;
 }
 
+// A level's props: coins along its road (four on the centre line, two out towards the kerbs),
+// checkpoints on the long roads, in some car levels the truck's park door that holds the
+// arriving car for a second, and in others a jump ramp on the long straight.
+J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
+              const std::vector<Hard>& hard) {
+  const bool car = mode == Mode::car;
+  const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const std::vector<Segment> segs = segments(r);
+  props::Course c;
+  c.scene = mode_row(mode).scene;
+  c.level = "Level" + std::to_string(l);
+  c.path = "/Levels/" + c.level;
+  const Start first = first_start(r);  // the line starts where the level's vehicle stands
+  c.route.push_back({first.x, first.z});
+  for (const Segment& g : segs) c.route.push_back({g.x1, g.z1});
+  const float half = 1.0f;  // half a car's width: the widest vehicle of both modes
+  c.half_width = half;
+  c.lane = r.width / 2 - half - 0.6f;
+  c.corner = r.width + 1.0f;
+  c.blocked = [&segs, &hard, &r, half](props::Point p, double) {
+    if (distance_to_road(segs, static_cast<float>(p.x), static_cast<float>(p.z)) >
+        r.width / 2 - half - 0.3f)
+      return true;
+    for (const Hard& h : hard)
+      if (std::hypot(p.x - h.x, p.z - h.z) < h.radius + half + 0.4) return true;
+    return false;
+  };
+  c.needed = needed_seconds(mode, l);
+  c.allotted = (car ? kCarTimes : kBikeTimes)[static_cast<std::size_t>(l % 10)];
+  if (car && l % 4 == 2)
+    sp.park_door("/Vehicles/Vehicle" + std::to_string(plan[static_cast<std::size_t>(l)].first),
+                 r.width);
+  if (car && (l == 1 || l == 7 || l == 9 || l == 11)) sp.ramp(-1, r.width - 1.0f);
+  return sp.level(c, 4, 2);
+}
+
 J scene(Mode mode) {
   const bool car = mode == Mode::car;
   const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
@@ -684,6 +790,7 @@ J scene(Mode mode) {
   const std::vector<VehiclePlace> where = places(plan, count);
 
   J objects = J::array();
+  props::SceneProps sp(mode_row(mode).scene, "/Canvas");
   J sun = node("Sun", 0, 50, 0);
   rotate(sun, 50, -30);
   add(sun,
@@ -721,9 +828,20 @@ J scene(Mode mode) {
 
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
-    const int first = plan[static_cast<std::size_t>(l)].first;
-    child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)],
-                               start_of(where[static_cast<std::size_t>(first)])));
+    const TransportPlan::Level& lv = plan[static_cast<std::size_t>(l)];
+    const int first = lv.first;
+    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    J level = level_object(mode, l, r, start_of(where[static_cast<std::size_t>(first)]), sp);
+    std::vector<J> routes;
+    for (int n : {lv.first, lv.second}) {
+      if (n < 0) continue;
+      const VehiclePlace& p = where[static_cast<std::size_t>(n)];
+      routes.push_back(scenegen::route_of("Vehicle" + std::to_string(n),
+                                          drive_route(r, start_of(p), p.second ? kRearSlot : kFrontSlot),
+                                          scenegen::RouteEnd::spot));
+    }
+    child(level, scenegen::route_holder(std::move(routes)));
+    child(levels, std::move(level));
   }
   objects.push_back(std::move(levels));
 
@@ -749,7 +867,10 @@ J scene(Mode mode) {
     objects.push_back(std::move(fall));
   }
 
-  objects.push_back(hud(mode));
+  J canvas = hud(mode);
+  child(canvas, sp.pictures());
+  objects.push_back(std::move(canvas));
+  objects.push_back(sp.sounds());
 
   // The set-up controller.
   J setup{{"type", mode_row(mode).setup_type}};
@@ -771,19 +892,15 @@ J scene(Mode mode) {
   objects.push_back(std::move(controller));
 
   // The materials ("Transport_...") are shared ones, in assets/materials.json.
-  return J{{"name", mode_row(mode).scene}, {"objects", objects}};
+  // The props' materials are the scene's own.
+  return J{{"name", mode_row(mode).scene}, {"materials", sp.materials(false)}, {"objects", objects}};
 }
 
 // Each slot's allotted time must leave a careful player enough time in both levels using it.
 void check_times(Mode mode) {
-  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const auto& times = mode == Mode::car ? kCarTimes : kBikeTimes;
   for (int l = 0; l < kLevels; ++l) {
-    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
-    const int deliveries = v.deliveries;
-    const float needed =
-        deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
-        (deliveries - 1) * 1.0f;
+    const float needed = needed_seconds(mode, l);
     if (static_cast<float>(times[static_cast<std::size_t>(l % 10)]) < needed)
       throw std::runtime_error(std::string(mode_row(mode).scene) + ": the allotted time of slot " +
                                std::to_string(l % 10) + " is below the " +
