@@ -826,7 +826,10 @@ Object* SceneManager::clone(const Object& original, glm::vec3 position, glm::qua
   root->local_rotation_ = glm::normalize(rotation);
 
   // Then the fields, with references into the original's tree moved to the copy.
-  for (auto [from, to] : pairs) {
+  for (const auto& pair : pairs) {
+    // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+    auto* const from = pair.first;
+    auto* const to = pair.second;
     each_field(&from->type(), [&](const FieldInfo& f) {
       if (f.copy) {
         f.copy(from, to);
