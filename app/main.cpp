@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +137,7 @@ int fail_usage(const std::string& message) {
 std::optional<long> parse_count(const std::string& s) {
   char* end = nullptr;
   long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < 0) return std::nullopt;
+  if (s.empty() || *end != '\0' || v < 0 || v > INT32_MAX) return std::nullopt;
   return v;
 }
 

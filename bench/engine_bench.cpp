@@ -1,4 +1,5 @@
-// Engine speed: one frame of a large scene, many pending delayed calls, loading a large file.
+// Engine speed: one frame of a large scene, many pending delayed calls, loading a large file,
+// creating and unloading many root objects.
 
 #include <benchmark/benchmark.h>
 
@@ -111,5 +112,20 @@ void BM_Load5000ObjectScene(benchmark::State& state) {
 BENCHMARK(BM_Load5000ObjectScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Creating N root objects at run time and unloading them with the scene: linear in N (the
+// removal from the roots' list once scanned from the front, which made it N squared).
+void BM_CreateAndUnloadRoots(benchmark::State& state) {
+  engine::Runtime& rt = engine::runtime();
+  rt.reset();
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int k = 0; k < n; ++k) rt.scenes().create_object("Root");
+    rt.scenes().unload_all();
+  }
+  state.SetComplexityN(n);
+  rt.reset();
+}
+BENCHMARK(BM_CreateAndUnloadRoots)->Arg(25000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

@@ -103,7 +103,9 @@ bool ParkingBay::raise_progress() {
   if (l < 0 || l >= mode().levels) return false;
   const char* key = mode().unlocked_key;
   engine::Preferences& prefs = engine::runtime().prefs();
-  prefs.set_int(key, prefs.get_int(key, l) + 1);
+  // A stored count at the top of the range stays there (one more would wrap and lock level 1).
+  const int32_t stored = prefs.get_int(key, l);
+  prefs.set_int(key, stored < INT32_MAX ? stored + 1 : stored);
   return true;
 }
 

@@ -52,7 +52,9 @@ void LoadingPoint::count_delivery() {
   // The HUD's won phase stops the clock.
   hud()->SuccessPannel();
   stop_controls_on_win(*s, *l);
-  const int32_t unlocked = rt.prefs().get_int(mode().unlocked_key, *l) + 1;
+  // A stored count at the top of the range stays there (one more would wrap and lock level 1).
+  const int32_t stored = rt.prefs().get_int(mode().unlocked_key, *l);
+  const int32_t unlocked = stored < INT32_MAX ? stored + 1 : stored;
   rt.prefs().set_int(mode().unlocked_key, unlocked);
   StaticVariable::count = 0;
   if (*l == 0 || *l == 15) engine::log().info("Level Index = " + std::to_string(unlocked));

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <limits>
 
 #include "platform/desktop/assets.h"
 #include "platform/engine/log.h"
@@ -63,12 +65,31 @@ class BackendChatter {
 
 }  // namespace
 
-std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error) {
+namespace {
+std::shared_ptr<const Clip> decode_wav(SDL_RWops* source, std::string& error) {
+  if (!source) {
+    error = std::string("cannot be read as WAV (") + SDL_GetError() + ")";
+    return nullptr;
+  }
   SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(source, 1, &format, &buffer, &length)) {
     error = std::string("cannot be read as WAV (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const double bytes_per_second = static_cast<double>(format.freq) * format.channels *
+                                  (SDL_AUDIO_BITSIZE(format.format) / 8.0);
+  if (!(bytes_per_second > 0.0) || length / bytes_per_second > engine::max_clip_seconds ||
+      length > static_cast<Uint32>(std::numeric_limits<int>::max() / 8)) {
+    error = "is longer than the game plays (" + std::to_string(static_cast<int>(engine::max_clip_seconds)) +
+            " s at most)";
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
+  if (length == 0) {
+    error = "holds no sound";
+    SDL_FreeWAV(buffer);
     return nullptr;
   }
   SDL_AudioCVT cvt;
@@ -89,9 +110,59 @@ std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::str
   int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
   auto clip = std::make_shared<Clip>();
   clip->rate = format.freq;
-  clip->samples.resize(static_cast<std::size_t>(bytes) / sizeof(float));
-  std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+  clip->samples.resize(bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(float) : 0);
+  if (!clip->samples.empty())
+    std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+  if (clip->samples.empty() || !(clip->seconds() >= engine::min_clip_seconds)) {
+    error = "holds less than a millisecond of sound";
+    return nullptr;
+  }
   return clip;
+}
+}  // namespace
+
+// The largest sound file read: ten minutes of 48 kHz stereo 32-bit float, and a little.
+constexpr std::size_t max_wav_bytes = 240u << 20;
+
+std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!in || ec) {
+    error = "cannot be read as WAV (cannot be opened)";
+    return nullptr;
+  }
+  if (size > max_wav_bytes) {
+    error = "is longer than the game plays (" + std::to_string(max_wav_bytes >> 20) + " MiB at most)";
+    return nullptr;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    error = "cannot be read as WAV (read failed)";
+    return nullptr;
+  }
+  return load_wav_bytes(bytes.data(), bytes.size(), error);
+}
+
+std::shared_ptr<const Clip> load_wav_bytes(const void* data, std::size_t size, std::string& error) {
+  if (size > max_wav_bytes) {
+    error = "is longer than the game plays (" + std::to_string(max_wav_bytes >> 20) + " MiB at most)";
+    return nullptr;
+  }
+  // SDL takes a chunk's stated size for the memory it asks: a header stating gigabytes in a
+  // small file is refused before.
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t at = 12; size >= 12 && at + 8 <= size;) {
+    uint32_t chunk = 0;
+    std::memcpy(&chunk, bytes + at + 4, 4);
+    if (chunk > size - at - 8) {
+      error = "cannot be read as WAV (a chunk is larger than the file)";
+      return nullptr;
+    }
+    if (std::memcmp(bytes + at, "data", 4) == 0) break;
+    at += 8 + static_cast<std::size_t>(chunk) + (chunk & 1u);
+  }
+  return decode_wav(SDL_RWFromConstMem(data, static_cast<int>(size)), error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,8 +196,11 @@ void Mixer::mix(float* out, int frames) {
     Voice& v = it->second;
     const std::vector<float>& s = v.clip->samples;
     const double n = static_cast<double>(s.size());
-    const double step = std::max(0.0f, v.pitch) * static_cast<double>(v.clip->rate) / rate_;
-    const float gain = std::max(0.0f, v.volume) * master_;
+    double step = engine::AudioSource::playback_rate(v.pitch) * static_cast<double>(v.clip->rate) / rate_;
+    if (!std::isfinite(step) || step < 0.0) step = 0.0;
+    const float gain = std::isfinite(v.volume) ? std::max(0.0f, v.volume) * master_ : 0.0f;
+    // A position that is no number (never a valid index) starts the clip again.
+    if (!std::isfinite(v.position) || v.position < 0.0) v.position = 0.0;
     bool ended = false;
     for (int f = 0; f < frames; ++f) {
       if (v.position >= n) {
@@ -136,7 +210,7 @@ void Mixer::mix(float* out, int frames) {
         }
         v.position = std::fmod(v.position, n);
       }
-      auto i = static_cast<std::size_t>(v.position);
+      auto i = std::min(static_cast<std::size_t>(v.position), s.size() - 1);
       double frac = v.position - static_cast<double>(i);
       std::size_t j = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
       float sample = static_cast<float>(s[i] + (s[j] - s[i]) * frac) * gain;
@@ -150,7 +224,8 @@ void Mixer::mix(float* out, int frames) {
       ++it;
     }
   }
-  for (int k = 0; k < frames * 2; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+  for (int k = 0; k < frames * 2; ++k)
+    out[k] = std::isfinite(out[k]) ? std::clamp(out[k], -1.0f, 1.0f) : 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------

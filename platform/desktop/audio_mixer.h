@@ -27,6 +27,8 @@ struct Clip {
 
 // Decodes a WAV file into a mono float clip; nullptr with `error` on failure.
 std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error);
+// The same from a WAV file's bytes in memory.
+std::shared_ptr<const Clip> load_wav_bytes(const void* data, std::size_t size, std::string& error);
 
 // The mixing itself, free of any device (the audio thread calls mix(); its owner locks).
 class Mixer {

@@ -17,7 +17,8 @@ void Codec<AnimationClip>::from_json(const nlohmann::json& j, AnimationClip& out
     const auto& v = j[key];
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
       throw FieldError(std::string(key) + ": expected [x, y, z]");
-    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    return glm::vec3(json_float(v[0], std::string(key) + " x"), json_float(v[1], std::string(key) + " y"),
+                     json_float(v[2], std::string(key) + " z"));
   };
   for (const auto& [key, value] : j.items()) {
     if (key == "property") {
@@ -34,9 +35,10 @@ void Codec<AnimationClip>::from_json(const nlohmann::json& j, AnimationClip& out
       else if (m == "once") c.mode = AnimationClip::Mode::once;
       else throw FieldError("mode: tween, loop, pingpong or once");
     } else if (key == "duration") {
-      if (!value.is_number() || value.get<float>() <= 0.0f)
+      if (!value.is_number() || !(value.get<double>() > 0.0))
         throw FieldError("duration: a number of seconds above 0");
-      c.duration = value.get<float>();
+      c.duration = json_float(value, "duration");
+      if (!(c.duration > 0.0f)) throw FieldError("duration: a number of seconds above 0");
     } else if (key == "parameter" || key == "target") {
       if (!value.is_string()) throw FieldError(key + ": expected a text");
       (key == "parameter" ? c.parameter : c.target) = value.get<std::string>();

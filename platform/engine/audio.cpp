@@ -1,6 +1,7 @@
 #include "platform/engine/audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -9,11 +10,7 @@
 
 namespace engine {
 
-namespace {
-// Reads the length of a PCM WAV file from its header.
-ClipInfo wav_info(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
+ClipInfo read_wav_info(std::istream& in) {
   char riff[12];
   if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
     return {};
@@ -29,20 +26,36 @@ ClipInfo wav_info(const std::filesystem::path& file) {
       in.seekg(size - 16 + (size & 1), std::ios::cur);
     } else if (std::memcmp(id, "data", 4) == 0) {
       if (byte_rate == 0) return {};
-      return ClipInfo{static_cast<double>(size) / byte_rate, true};
+      const double seconds = static_cast<double>(size) / byte_rate;
+      if (seconds < min_clip_seconds || seconds > max_clip_seconds) return {};
+      return ClipInfo{seconds, true};
     } else {
       in.seekg(size + (size & 1), std::ios::cur);
     }
   }
   return {};
 }
+
+namespace {
+ClipInfo wav_info(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  return read_wav_info(in);
+}
 }  // namespace
+
+float AudioSource::playback_rate(float pitch) {
+  if (!(pitch > 0.0f)) return 0.0f;  // also NaN
+  return std::min(pitch, max_pitch);
+}
 
 ClipInfo AudioBackend::clip_info(std::string_view clip) {
   return wav_info(runtime().scenes().data_root() / "assets" / "sounds" / (std::string(clip) + ".wav"));
 }
 
-void AudioSystem::set_master_volume(float v) { master_volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSystem::set_master_volume(float v) {
+  master_volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 AudioBackend& AudioSystem::backend() { return backend_ ? *backend_ : fallback_; }
 
@@ -89,12 +102,13 @@ void AudioSource::on_frame() {
   if (!playing_) return;
   AudioSystem& audio = runtime().audio();
   if (audio.paused()) return;
-  position_ += runtime().time().unscaled_delta * pitch;
+  position_ += runtime().time().unscaled_delta * playback_rate(pitch);
   ClipInfo info = audio.clip(clip);
-  if (info.seconds <= 0.0) return;  // unknown length: plays until stopped
+  if (!(info.seconds > 0.0) || !std::isfinite(info.seconds)) return;  // unknown length: plays until stopped
   if (position_ >= info.seconds) {
     if (loop) {
-      while (position_ >= info.seconds) position_ -= info.seconds;
+      // One step, however short the clip and long the frame.
+      position_ = std::fmod(position_, info.seconds);
     } else {
       stop();
     }

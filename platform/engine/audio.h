@@ -2,6 +2,7 @@
 // Audio: sources with a clip and volume, the master volume and the global pause. The engine
 // keeps the playing state (headless runs read it back); an output backend mixes the sound.
 
+#include <istream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ struct ClipInfo {
   double seconds = 0.0;  // 0: unknown (not found): then it plays until stopped
   bool found = false;
 };
+
+// Clips the game plays: from a millisecond to ten minutes. A file outside is not played.
+inline constexpr double min_clip_seconds = 0.001;
+inline constexpr double max_clip_seconds = 600.0;
+
+// The length of a PCM WAV file from its header (its "fmt " byte rate and "data" size); not
+// found when the header is not one or the length is outside the clips the game plays.
+ClipInfo read_wav_info(std::istream& in);
 
 class AudioBackend {
  public:
@@ -49,9 +58,12 @@ class AudioSystem {
 class AudioSource : public Component {
   ENGINE_COMPONENT(AudioSource)
  public:
+  // The fastest playback: a scene or script asking more gets this.
+  static constexpr float max_pitch = 3.0f;
+
   std::string clip;
   float volume = 1.0f;
-  float pitch = 1.0f;
+  float pitch = 1.0f;  // playback rate, used held between 0 and max_pitch
   bool loop = false;
   bool play_on_awake = false;
   bool mute = false;
@@ -62,6 +74,9 @@ class AudioSource : public Component {
   bool is_playing() const { return playing_; }
   // Seconds into the clip.
   double time() const { return position_; }
+
+  // The rate a pitch plays at: held between 0 and max_pitch, 0 for NaN.
+  static float playback_rate(float pitch);
 
   void on_enable() override;
   void on_disable() override;

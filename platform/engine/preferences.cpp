@@ -1,6 +1,7 @@
 #include "platform/engine/preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,16 +218,41 @@ Moved move_aside(const fs::path& file) {
   return {{}, EEXIST};
 }
 
-// Reads a whole file. Returns 0 or the error (ENOENT when there is none).
+// The largest store read: far above what the game keeps (a few hundred bytes), far below what
+// would hurt to hold in memory.
+constexpr std::size_t max_file_size = 4 << 20;
+
+// Reads a whole file. Returns 0 or the error (ENOENT when there is none). Only a regular file is
+// read, and only up to max_file_size: a pipe, a device or a folder in its place gives ENODEV or
+// EISDIR, a larger file EFBIG, without blocking or reading on.
 int read_file(const fs::path& file, std::string& contents) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a FIFO with no writer returns at once.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+  }
+  if (info.st_size > static_cast<off_t>(max_file_size)) {
+    ::close(fd);
+    return EFBIG;
+  }
   char buffer[1 << 16];
   int error = 0;
   for (;;) {
     const ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count > 0) {
       contents.append(buffer, static_cast<std::size_t>(count));
+      if (contents.size() > max_file_size) {  // grew while read
+        error = EFBIG;
+        break;
+      }
     } else if (count == 0) {
       break;
     } else if (errno != EINTR) {
@@ -479,6 +505,12 @@ bool Preferences::open(const fs::path& file) {
   std::string problem;
   if (const int error = read_file(file_, contents); error == ENOENT) {
     return true;  // a fresh install
+  } else if (error == ENODEV) {
+    problem = "it is not a regular file";
+  } else if (error == EISDIR) {
+    problem = "it is a folder";
+  } else if (error == EFBIG) {
+    problem = "it is larger than " + std::to_string(max_file_size >> 20) + " MiB";
   } else if (error != 0) {
     problem = "cannot read it: " + error_text(error);
   } else if (contents.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -601,6 +633,14 @@ void Preferences::report_save_error(const std::string& message) {
 
 bool Preferences::save() {
   if (!dirty_ || file_.empty()) return true;
+  // A file-size limit (ulimit -f) must make a write fail, not end the game with SIGXFSZ.
+  static const bool size_signal_ignored = [] {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+      ::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)size_signal_ignored;
 
   if (damaged_in_place_) {
     const Moved moved = move_aside(file_);

@@ -1,5 +1,8 @@
 #include "platform/engine/reflection.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace engine {
 
 namespace {
@@ -33,6 +36,25 @@ std::string json_kind(const nlohmann::json& j) {
     case nlohmann::json::value_t::array: return "a list";
     case nlohmann::json::value_t::object: return "an object";
     default: return "a value";
+  }
+}
+
+float json_float(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, found " + json_kind(j));
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", d);
+    throw FieldError("number " + std::string(text) + " is out of range");
+  }
+  return static_cast<float>(d);
+}
+
+float json_float(const nlohmann::json& j, const std::string& what) {
+  try {
+    return json_float(j);
+  } catch (const FieldError& e) {
+    throw FieldError(what + ": " + e.what());
   }
 }
 

@@ -53,6 +53,11 @@ class LoadContext {
 Object* value_object(const Value& v);
 Component* value_component(const Value& v);
 std::string json_kind(const nlohmann::json& j);
+// A JSON number as a 32-bit float; FieldError when it is not a number or does not fit one
+// (1e300 is not taken for infinity).
+float json_float(const nlohmann::json& j);
+// Like json_float, naming the part of a value that is wrong ("x: ...").
+float json_float(const nlohmann::json& j, const std::string& what);
 
 // Conversion of field types to and from scene JSON and Values. Specialised per field type;
 // other headers add their own (materials, button bindings).
@@ -79,6 +84,8 @@ struct Codec<int32_t> {
   static std::string describe() { return "an integer"; }
   static void from_json(const nlohmann::json& j, int32_t& out, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected an integer, found " + json_kind(j));
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+      throw FieldError("integer " + std::to_string(j.get<uint64_t>()) + " is out of range");
     auto x = j.get<int64_t>();
     if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
       throw FieldError("integer " + std::to_string(x) + " is out of range");
@@ -98,13 +105,15 @@ template <>
 struct Codec<float> {
   static std::string describe() { return "a number"; }
   static void from_json(const nlohmann::json& j, float& out, LoadContext&) {
-    if (!j.is_number()) throw FieldError("expected a number, found " + json_kind(j));
-    out = j.get<float>();
+    out = json_float(j);
   }
   static Value to_value(float v) { return Value::real(v); }
   static std::string from_value(const Value& v, float& out) {
     if (!v.is_number()) return "expected a number, found " + v.describe();
-    out = static_cast<float>(v.number());
+    const double d = v.number();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+      return "number " + v.describe() + " is out of range";
+    out = static_cast<float>(d);
     return {};
   }
 };
@@ -131,7 +140,7 @@ struct Codec<glm::vec3> {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
         !j[2].is_number())
       throw FieldError("expected a vector [x, y, z], found " + json_kind(j));
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    out = {json_float(j[0], "x"), json_float(j[1], "y"), json_float(j[2], "z")};
   }
   static Value to_value(glm::vec3 v) { return Value::vector3(v); }
   static std::string from_value(const Value& v, glm::vec3& out) {
@@ -524,6 +533,10 @@ const TypeInfo& register_variant(std::string name, std::function<void(T&)> setup
   const TypeInfo& own = T::static_type();
   const_cast<TypeInfo&>(own).create = nullptr;
   auto* info = new TypeInfo();  // lives as long as the program, as every registration does
+  // Held from a pointer that is never destroyed, so that it is still reachable after the
+  // registry itself is gone at exit (the leak check of the sanitizer build looks then).
+  static auto* const held = new std::vector<std::unique_ptr<TypeInfo>>();
+  held->emplace_back(info);
   info->name = std::move(name);
   info->base = &own;
   info->steps = own.steps;

@@ -1,6 +1,8 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
@@ -138,10 +140,13 @@ void Runtime::fixed_steps() {
 }
 
 void Runtime::frame(float unscaled_dt) {
-  if (unscaled_dt < 0.0f) unscaled_dt = 0.0f;
+  // A frame time or time scale that is not a number would poison every clock and the physics
+  // accumulator for good: such a frame passes no time.
+  if (!(unscaled_dt >= 0.0f) || !std::isfinite(unscaled_dt)) unscaled_dt = 0.0f;
   in_frame_ = true;
   time_.unscaled_delta = unscaled_dt;
   time_.delta = time_.capped(unscaled_dt) * time_.time_scale;
+  if (!std::isfinite(time_.delta) || time_.delta < 0.0f) time_.delta = 0.0f;
   time_.game_time += time_.delta;
   time_.unscaled_time += unscaled_dt;
   ++time_.frame_count;
@@ -155,6 +160,14 @@ void Runtime::frame(float unscaled_dt) {
   for (FrameHook* h : hooks_) h->draw();
   run_pending_destroys();
   scenes_.end_of_frame();
+  // Overlay components that are gone leave their list (which is walked only when drawing),
+  // or it would grow with every scene load of a headless run.
+  if (overlay_dirty_) {
+    overlay_list_.erase(std::remove_if(overlay_list_.begin(), overlay_list_.end(),
+                                       [](Id id) { return component_table().get(id) == nullptr; }),
+                        overlay_list_.end());
+    overlay_dirty_ = false;
+  }
   if (prefs_.dirty()) prefs_.save();
   in_frame_ = false;
 }
@@ -198,6 +211,7 @@ void Runtime::teardown_component(Component& c) {
   }
   if (c.created_) c.on_destroy();
   c.destroyed_ = true;
+  if (c.type().steps & step_overlay) overlay_dirty_ = true;
   scheduler_.forget(c);
   for (FrameHook* h : hooks_) h->component_destroyed(c);
 }
@@ -209,9 +223,10 @@ void Runtime::teardown_object(Object& o) {
 
 void Runtime::destroy_now(Component& c) {
   teardown_component(c);
+  // From the back: the last one is the usual one to go (a scene torn down, a list emptied).
   auto& list = c.object_->components_;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it);
+  auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Runtime::destroy_now(Object& o) {
@@ -223,8 +238,9 @@ void Runtime::destroy_now(Object& o) {
     list = &o.scene_->roots_;
   }
   if (!list) return;
-  auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == &o; });
-  if (it != list->end()) list->erase(it);
+  // From the back, for the same reason: unloading 100,000 roots must not take their square.
+  auto it = std::find_if(list->rbegin(), list->rend(), [&](const auto& p) { return p.get() == &o; });
+  if (it != list->rend()) list->erase(std::next(it).base());
 }
 
 void Runtime::reset() {

@@ -1,5 +1,6 @@
 #include "platform/engine/scene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,7 +47,11 @@ glm::vec4 read_color(const json& j, const std::string& where) {
   glm::vec4 c{1.0f};
   for (std::size_t k = 0; k < j.size(); ++k) {
     if (!j[k].is_number()) throw SceneError(where + ": colour parts are numbers");
-    c[static_cast<int>(k)] = j[k].get<float>();
+    try {
+      c[static_cast<int>(k)] = json_float(j[k]);
+    } catch (const FieldError& e) {
+      throw SceneError(where + ": " + e.what());
+    }
   }
   return c;
 }
@@ -68,7 +73,11 @@ void MaterialLibrary::define(const json& materials, const std::string& where) {
         fresh.texture = value.get<std::string>();
       } else if (key == "shininess") {
         if (!value.is_number()) throw SceneError(at + ": shininess: expected a number");
-        fresh.shininess = value.get<float>();
+        try {
+          fresh.shininess = json_float(value);
+        } catch (const FieldError& e) {
+          throw SceneError(at + ": shininess: " + e.what());
+        }
       } else {
         throw SceneError(at + ": unknown property \"" + key + "\"");
       }
@@ -85,7 +94,8 @@ class SceneLoader : public LoadContext {
   SceneLoader(Runtime& rt, SceneManager& sm, std::string file_label, Scene& target)
       : rt_(rt), sm_(sm), file_(std::move(file_label)), target_(target) {}
 
-  // Expands prefabs and overrides into one tree of object descriptions.
+  // Expands prefabs and overrides into one tree of object descriptions. `depth` counts the
+  // objects above this one.
   json expand(const json& node, const std::string& path, int depth);
   // Builds the expanded objects under `parent` (or as roots of the target scene), binds their
   // fields and returns the new objects. On failure everything built is removed again.
@@ -113,12 +123,27 @@ class SceneLoader : public LoadContext {
   SceneManager& sm_;
   std::string file_;
   Scene& target_;
+  std::vector<std::string> prefab_chain_;  // the prefabs being expanded, outermost first
+  std::size_t expanded_ = 0;               // objects described so far
   std::vector<Pending> pending_;
   Object* binding_prefab_root_ = nullptr;
   std::vector<std::unique_ptr<Object>>* staging_roots_ = nullptr;
 };
 
 namespace {
+
+// What one file, with its prefabs, may make the loader do. The shipped scenes stay far below:
+// they nest under 20 levels of JSON and make a few thousand objects.
+constexpr int max_json_depth = 256;          // lists and objects inside one another, per file
+constexpr int max_object_depth = 100;        // objects inside objects, prefabs included
+constexpr std::size_t max_objects = 200000;  // objects one load makes, prefabs included
+
+// The text under `key` of an object description, or `fallback` when it is missing or no text.
+std::string text_or(const json& node, const char* key, const std::string& fallback) {
+  if (!node.is_object()) return fallback;
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
 
 const char* const object_keys[] = {"name",     "tag",      "active",   "position", "rotation",
                                    "scale",    "components", "children", "prefab", "overrides",
@@ -145,7 +170,7 @@ json* child_by_segment(json& node, std::string_view segment) {
     return index < children.size() ? &children[index] : nullptr;
   }
   for (auto& c : children)
-    if (c.is_object() && c.value("name", std::string()) == segment) return &c;
+    if (c.is_object() && text_or(c, "name", std::string()) == segment) return &c;
   return nullptr;
 }
 
@@ -162,7 +187,7 @@ json* component_entry(json& node, std::string_view wanted) {
   }
   if (!node.contains("components") || !node["components"].is_array()) return nullptr;
   for (auto& c : node["components"]) {
-    if (c.is_object() && c.value("type", std::string()) == type) {
+    if (c.is_object() && text_or(c, "type", std::string()) == type) {
       if (nth == 0) return &c;
       --nth;
     }
@@ -174,17 +199,22 @@ json* component_entry(json& node, std::string_view wanted) {
 
 json SceneLoader::expand(const json& node, const std::string& path, int depth) {
   if (!node.is_object()) fail(path, "expected an object description, found " + json_kind(node));
-  if (depth > 32) fail(path, "prefabs nest too deep (does a prefab contain itself?)");
-  std::string name = node.contains("name") && node["name"].is_string()
-                         ? node["name"].get<std::string>()
-                         : std::string();
+  if (depth >= max_object_depth)
+    fail(path, "objects nest deeper than " + std::to_string(max_object_depth) + " levels");
   for (const auto& [key, value] : node.items())
     if (!known(key, object_keys)) fail(path, "unknown key \"" + key + "\"");
+  if (node.contains("__prefab_root") && !node["__prefab_root"].is_boolean())
+    fail(path, "__prefab_root: expected true or false");
 
   json out;
   if (node.contains("prefab")) {
     if (!node["prefab"].is_string()) fail(path, "prefab: expected a prefab name");
     std::string prefab = node["prefab"].get<std::string>();
+    if (std::find(prefab_chain_.begin(), prefab_chain_.end(), prefab) != prefab_chain_.end()) {
+      std::string chain;
+      for (const auto& p : prefab_chain_) chain += p + " > ";
+      fail(path, "prefab " + prefab + " contains itself (" + chain + prefab + ")");
+    }
     const json* source = nullptr;
     try {
       source = &sm_.prefab_json(prefab);
@@ -192,7 +222,10 @@ json SceneLoader::expand(const json& node, const std::string& path, int depth) {
       fail(path, e.what());
     }
     std::string inner_path = path.empty() ? "(prefab " + prefab + ")" : path;
-    out = expand(*source, inner_path, depth + 1);
+    // The prefab's root is this object itself: it sits at the same depth.
+    prefab_chain_.push_back(prefab);
+    out = expand(*source, inner_path, depth);
+    prefab_chain_.pop_back();
     out["__prefab_root"] = true;
     // The instance's own keys apply to the prefab's root.
     for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
@@ -200,9 +233,11 @@ json SceneLoader::expand(const json& node, const std::string& path, int depth) {
     for (const char* key : {"components", "children"}) {
       if (!node.contains(key)) continue;
       if (!node[key].is_array()) fail(path, std::string(key) + ": expected a list");
+      if (out.contains(key) && !out[key].is_array())
+        fail(path, std::string(key) + ": the prefab's " + key + " are not a list");
       for (const auto& item : node[key]) {
         if (std::string(key) == "children") {
-          std::string child_name = item.is_object() ? item.value("name", std::string("?")) : "?";
+          std::string child_name = text_or(item, "name", "?");
           out[key].push_back(expand(item, path + "/" + child_name, depth + 1));
         } else {
           out[key].push_back(item);
@@ -215,6 +250,7 @@ json SceneLoader::expand(const json& node, const std::string& path, int depth) {
       for (const auto& [target_path, change] : overrides.items()) {
         std::string where = path + " overrides \"" + target_path + "\"";
         json* target = &out;
+        int target_depth = depth;
         std::string_view rest = target_path;
         while (!rest.empty()) {
           auto slash = rest.find('/');
@@ -222,6 +258,7 @@ json SceneLoader::expand(const json& node, const std::string& path, int depth) {
           if (!segment.empty()) {
             target = child_by_segment(*target, segment);
             if (!target) fail(where, "the prefab " + prefab + " has no such child");
+            ++target_depth;
           }
           rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         }
@@ -238,8 +275,11 @@ json SceneLoader::expand(const json& node, const std::string& path, int depth) {
             }
           } else if (key == "components" || key == "children") {
             if (!value.is_array()) fail(where, key + ": expected a list");
+            if (target->contains(key) && !(*target)[key].is_array())
+              fail(where, key + ": the prefab's " + key + " are not a list");
             for (const auto& item : value)
-              (*target)[key].push_back(key == "children" ? expand(item, where, depth + 1) : item);
+              (*target)[key].push_back(key == "children" ? expand(item, where, target_depth + 1)
+                                                         : item);
           } else {
             (*target)[key] = value;
           }
@@ -248,19 +288,21 @@ json SceneLoader::expand(const json& node, const std::string& path, int depth) {
     }
   } else {
     if (node.contains("overrides")) fail(path, "overrides without a prefab");
+    // Each object is counted once, here: a prefab instance is its prefab's root.
+    if (++expanded_ > max_objects)
+      fail(path, "the scene makes more than " + std::to_string(max_objects) +
+                     " objects (counting those of its prefabs)");
     out = node;
     if (out.contains("children")) {
       if (!out["children"].is_array()) fail(path, "children: expected a list");
       json expanded = json::array();
       for (const auto& child : out["children"]) {
-        std::string child_name =
-            child.is_object() ? child.value("name", std::string("?")) : std::string("?");
+        std::string child_name = text_or(child, "name", "?");
         expanded.push_back(expand(child, path + "/" + child_name, depth + 1));
       }
       out["children"] = std::move(expanded);
     }
   }
-  (void)name;
   return out;
 }
 
@@ -276,7 +318,9 @@ Object* SceneLoader::build_object(const json& node, Object* parent, Object* pref
   into.push_back(std::move(made));
   const std::string where = "object " + o->path();
 
-  if (node.value("__prefab_root", false)) prefab_root = o;
+  if (node.contains("__prefab_root") && node["__prefab_root"].is_boolean() &&
+      node["__prefab_root"].get<bool>())
+    prefab_root = o;
   if (node.contains("tag")) {
     if (!node["tag"].is_string()) fail(where, "tag: expected a text");
     o->tag_ = node["tag"].get<std::string>();
@@ -288,11 +332,15 @@ Object* SceneLoader::build_object(const json& node, Object* parent, Object* pref
   auto vec3 = [&](const char* key, glm::vec3 fallback) {
     if (!node.contains(key)) return fallback;
     const json& v = node[key];
-    if (std::string(key) == "scale" && v.is_number()) return glm::vec3(v.get<float>());
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
-      fail(where, std::string(key) + ": expected [x, y, z]");
-    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    try {
+      if (std::string(key) == "scale" && v.is_number()) return glm::vec3(json_float(v));
+      if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+          !v[2].is_number())
+        fail(where, std::string(key) + ": expected [x, y, z]");
+      return glm::vec3(json_float(v[0], "x"), json_float(v[1], "y"), json_float(v[2], "z"));
+    } catch (const FieldError& e) {
+      fail(where, std::string(key) + ": " + e.what());
+    }
   };
   o->local_position_ = vec3("position", glm::vec3(0.0f));
   o->local_rotation_ = Object::euler_degrees(vec3("rotation", glm::vec3(0.0f)));
@@ -350,6 +398,8 @@ std::vector<Object*> SceneLoader::build(const json& objects, Object* parent) {
           try {
             f->from_json(p.component, value, *this);
           } catch (const FieldError& e) {
+            fail(p.where, "field " + name + ": " + e.what());
+          } catch (const json::exception& e) {
             fail(p.where, "field " + name + ": " + e.what());
           }
         }
@@ -423,23 +473,71 @@ void SceneManager::set_data_root(std::filesystem::path root) {
 }
 
 namespace {
+
+// The line of the first place where `text` nests lists and objects deeper than `limit`, or 0.
+// Counted on the text, without a stack: the parsed tree is copied and walked recursively.
+std::size_t line_too_deep(const std::string& text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  std::size_t line = 1;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char ch = text[k];
+    if (ch == '\n') ++line;
+    if (in_string) {
+      if (ch == '\\') ++k;
+      else if (ch == '"') in_string = false;
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > limit) return line;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+
+// Builds the document and keeps where and why parsing stopped (a syntax error, or a number
+// too large for a double, which nlohmann reports as out_of_range without a position).
+class DocumentReader : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit DocumentReader(json& out) : json_sax_dom_parser(out, false) {}
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    position_ = position;
+    message_ = e.what();
+    return false;
+  }
+  std::size_t position_ = 0;
+  std::string message_;
+};
+
 json read_json_file(const std::filesystem::path& file, const std::string& label) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw SceneError(label + ": is a folder, not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw SceneError(label + ": cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  try {
-    return json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    // e.byte is the position of the fault; tell the line too.
-    std::string text = buffer.str();
-    std::size_t line = 1;
-    for (std::size_t k = 0; k < text.size() && k + 1 < e.byte; ++k)
-      if (text[k] == '\n') ++line;
-    throw SceneError(label + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")");
-  }
+  return parse_json_text(buffer.str(), label);
 }
+
 }  // namespace
+
+json parse_json_text(const std::string& text, const std::string& label) {
+  if (std::size_t line = line_too_deep(text, max_json_depth))
+    throw SceneError(label + ":" + std::to_string(line) + ": lists and objects nest deeper than " +
+                     std::to_string(max_json_depth) + " levels");
+  json doc;
+  DocumentReader reader(doc);
+  if (json::sax_parse(text, &reader)) return doc;
+  // The position is that of the fault; tell the line.
+  std::size_t line = 1;
+  for (std::size_t k = 0; k < text.size() && k + 1 < reader.position_; ++k)
+    if (text[k] == '\n') ++line;
+  const bool range = reader.message_.find("out_of_range") != std::string::npos;
+  throw SceneError(label + ":" + std::to_string(line) + ": " +
+                   (range ? "a number out of range (" : "not valid JSON (") + reader.message_ + ")");
+}
 
 void SceneManager::load_build_list() {
   std::filesystem::path file = data_root_ / "scenes" / "build.json";
@@ -450,7 +548,9 @@ void SceneManager::load_build_list() {
   std::vector<std::string> names;
   for (const auto& n : doc["scenes"]) {
     if (!n.is_string() || n.get<std::string>().empty())
-      throw SceneError(label + ": scene names are texts");
+      throw SceneError(label + ": scenes[" + std::to_string(names.size()) +
+                       "]: scene names are texts, found " +
+                       (n.is_string() ? std::string("an empty text") : json_kind(n)));
     names.push_back(n.get<std::string>());
   }
   build_list_ = std::move(names);
@@ -542,16 +642,19 @@ void SceneManager::load_now(std::string_view name) {
     throw SceneError(label + ": name: the file says it is not \"" + std::string(name) + "\"");
   if (!doc.contains("objects")) throw SceneError(label + ": objects: missing");
 
-  if (doc.contains("materials")) materials_.define(doc["materials"], label);
-  auto next = std::make_unique<Scene>(std::string(name), index, file);
-  SceneLoader loader(rt_, *this, label, *next);
-  json expanded = json::array();
   if (!doc["objects"].is_array()) throw SceneError(label + ": objects: expected a list");
-  for (const auto& node : doc["objects"]) {
-    std::string n = node.is_object() ? node.value("name", std::string("?")) : std::string("?");
-    expanded.push_back(loader.expand(node, "object /" + n, 0));
+  auto next = std::make_unique<Scene>(std::string(name), index, file);
+  try {
+    if (doc.contains("materials")) materials_.define(doc["materials"], label);
+    SceneLoader loader(rt_, *this, label, *next);
+    json expanded = json::array();
+    for (const auto& node : doc["objects"])
+      expanded.push_back(loader.expand(node, "object /" + text_or(node, "name", "?"), 0));
+    loader.build(expanded, nullptr);
+  } catch (const json::exception& e) {
+    // A value of a shape no check above foresaw: still the file's fault, never the game's end.
+    throw SceneError(label + ": " + e.what());
   }
-  loader.build(expanded, nullptr);
   replace_active(std::move(next));
 }
 
@@ -610,8 +713,13 @@ Object* SceneManager::instantiate(std::string_view prefab, Object* parent) {
   std::string label = "prefab " + std::string(prefab);
   SceneLoader loader(rt_, *this, label, *scene);
   json node = {{"prefab", std::string(prefab)}};
-  json expanded = json::array({loader.expand(node, label, 0)});
-  std::vector<Object*> made = loader.build(expanded, parent);
+  std::vector<Object*> made;
+  try {
+    json expanded = json::array({loader.expand(node, label, 0)});
+    made = loader.build(expanded, parent);
+  } catch (const json::exception& e) {
+    throw SceneError(label + ": " + e.what());
+  }
   if (made.empty()) return nullptr;
   Object* o = made.front();
   std::vector<Component*> up, down;
@@ -718,7 +826,10 @@ Object* SceneManager::clone(const Object& original, glm::vec3 position, glm::qua
   root->local_rotation_ = glm::normalize(rotation);
 
   // Then the fields, with references into the original's tree moved to the copy.
-  for (auto [from, to] : pairs) {
+  for (const auto& pair : pairs) {
+    // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+    auto* const from = pair.first;
+    auto* const to = pair.second;
     each_field(&from->type(), [&](const FieldInfo& f) {
       if (f.copy) {
         f.copy(from, to);

@@ -26,6 +26,11 @@ struct SceneError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Parses the text of a scene, prefab, build list or materials file named `label`. Refuses,
+// naming the file and line, text that is not JSON, numbers beyond a double and nesting deeper
+// than the loader walks safely.
+nlohmann::json parse_json_text(const std::string& text, const std::string& label);
+
 class Scene {
  public:
   Scene(std::string name, int build_index, std::filesystem::path file)

@@ -10,7 +10,7 @@ namespace engine {
 void Codec<glm::vec2>::from_json(const nlohmann::json& j, glm::vec2& out, LoadContext&) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     throw FieldError("expected a pair [x, y], found " + json_kind(j));
-  out = {j[0].get<float>(), j[1].get<float>()};
+  out = {json_float(j[0], "x"), json_float(j[1], "y")};
 }
 
 std::string Codec<glm::vec2>::from_value(const Value& v, glm::vec2& out) {
@@ -25,7 +25,7 @@ void Codec<glm::vec4>::from_json(const nlohmann::json& j, glm::vec4& out, LoadCo
   glm::vec4 c{1.0f};
   for (std::size_t k = 0; k < j.size(); ++k) {
     if (!j[k].is_number()) throw FieldError("colour parts are numbers");
-    c[static_cast<int>(k)] = j[k].get<float>();
+    c[static_cast<int>(k)] = json_float(j[k], "colour part " + std::to_string(k));
   }
   out = c;
 }
@@ -89,6 +89,9 @@ void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out
     const auto& a = j["arg"];
     if (a.is_boolean()) {
       out.argument = Value::boolean(a.get<bool>());
+    } else if (a.is_number_unsigned() &&
+               a.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+      throw FieldError("binding arg: integer " + std::to_string(a.get<uint64_t>()) + " is out of range");
     } else if (a.is_number_integer()) {
       out.argument = Value::integer(a.get<int64_t>());
     } else if (a.is_number()) {

@@ -1,6 +1,8 @@
 #include <cctype>
 #include <charconv>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "platform/headless/scenario.h"
@@ -157,11 +159,12 @@ std::optional<int64_t> as_integer(const std::string& s) {
   return v;
 }
 
+// A finite number: "nan", "inf" and numbers past a double are not numbers here.
 std::optional<double> as_number(const std::string& s) {
   if (s.empty()) return std::nullopt;
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -195,6 +198,10 @@ Literal parse_literal(const Word& w, bool allow_target) {
 
 namespace {
 
+// What one line may ask: frames of at most an hour each, ten million frames.
+constexpr double max_dt = 3600.0;
+constexpr int64_t max_frames = 10000000;
+
 class LineParser {
  public:
   LineParser(std::vector<Word> words, Command& cmd) : words_(std::move(words)), cmd_(cmd) {}
@@ -211,6 +218,9 @@ class LineParser {
     const Word& w = next(what);
     auto d = w.quoted ? std::nullopt : as_number(w.text);
     if (!d) throw ScenarioSyntaxError("\"" + w.text + "\" is not a number (" + what + ")");
+    // Every number reaches the game as a 32-bit float.
+    if (std::abs(*d) > static_cast<double>(std::numeric_limits<float>::max()))
+      throw ScenarioSyntaxError("\"" + w.text + "\" is out of range (" + what + ")");
     cmd_.numbers.push_back(*d);
     return *d;
   }
@@ -238,13 +248,17 @@ class LineParser {
     if (!i || *i < 0) throw ScenarioSyntaxError("\"" + w.text + "\" is not a count");
     cmd_.count = *i;
   }
+  // The word holding the count or the seconds, for messages about them.
+  const std::string& word_at(std::size_t k) const { return words_[k].text; }
   void dt_option() {
     if (!more()) return;
     const Word& w = peek();
     if (w.quoted || !w.text.starts_with("dt=")) return;
     ++pos_;
     auto d = as_number(w.text.substr(3));
-    if (!d || *d < 0) throw ScenarioSyntaxError("\"" + w.text + "\": dt= takes seconds");
+    if (!d || *d < 0 || *d > max_dt)
+      throw ScenarioSyntaxError("\"" + w.text + "\": dt= takes seconds, from 0 to " +
+                                std::to_string(static_cast<int>(max_dt)));
     cmd_.dt = *d;
   }
   void done() {
@@ -273,6 +287,8 @@ void parse_command(Command& cmd, std::vector<Word> words) {
       cmd.literals.push_back(parse_literal(value, false));
     } else {
       Literal l = parse_literal(value, false);
+      if (l.kind == Literal::Kind::real && std::abs(l.d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw ScenarioSyntaxError("\"" + value.text + "\" is out of range (a 32-bit float)");
       if (l.kind != Literal::Kind::integer && !(kind.text == "float" && l.kind == Literal::Kind::real))
         throw ScenarioSyntaxError("\"" + value.text + "\" is not " +
                                   (kind.text == "int" ? "an integer" : "a number"));
@@ -280,14 +296,32 @@ void parse_command(Command& cmd, std::vector<Word> words) {
     }
   } else if (v == "load") {
     p.name("scene");
+    const std::string& scene = cmd.names.back();
+    if (scene.size() > 1 && scene[0] == '#' && scene.find_first_not_of("0123456789", 1) == std::string::npos) {
+      int index = 0;
+      auto [end, ec] = std::from_chars(scene.data() + 1, scene.data() + scene.size(), index);
+      if (ec != std::errc() || end != scene.data() + scene.size())
+        throw ScenarioSyntaxError("\"" + scene + "\" is out of range (build-list position)");
+    }
   } else if (v == "frame") {
     if (p.more() && !p.peek().text.starts_with("dt=")) p.optional_count();
     p.dt_option();
+    if (cmd.count && *cmd.count > max_frames)
+      throw ScenarioSyntaxError("\"" + std::to_string(*cmd.count) + "\" is too many frames (at most " +
+                                std::to_string(max_frames) + ")");
   } else if (v == "run") {
     p.number("seconds");
     p.dt_option();
+    const double seconds = cmd.numbers[0];
+    const double dt = cmd.dt.value_or(1.0 / 60.0);
+    if (seconds < 0) throw ScenarioSyntaxError("\"" + p.word_at(0) + "\" is not a number of seconds (at least 0)");
+    if (dt > 0 && seconds / dt > static_cast<double>(max_frames))
+      throw ScenarioSyntaxError("\"" + p.word_at(0) + "\" seconds are too many frames (at most " +
+                                std::to_string(max_frames) + ")");
   } else if (v == "timescale") {
     p.number("time scale");
+    if (cmd.numbers[0] < 0)
+      throw ScenarioSyntaxError("\"" + p.word_at(0) + "\" is not a time scale (0 or more)");
   } else if (v == "press" || v == "show") {
     p.target();
   } else if (v == "call") {
@@ -527,10 +561,12 @@ Script parse_script(const std::string& file, const std::string& text) {
     start = end == std::string::npos ? text.size() + 1 : end + 1;
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    std::size_t first = 0;
+    while (first < line.size() && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
+    if (first == line.size() || line[first] == '#') continue;
     try {
       std::vector<Word> words = split_words(line);
+      if (words.empty()) continue;  // blanks of every kind only (form feed, vertical tab, CR)
       Command cmd;
       cmd.line = line_no;
       if (words.front().quoted) throw ScenarioSyntaxError("a command cannot be quoted");

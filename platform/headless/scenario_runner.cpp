@@ -167,6 +167,12 @@ void Runner::restart() {
 void Runner::run_file(const std::string& file) {
   file_ = file;
   line_ = 0;
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    out_ << file << ": is a folder, not a scenario file\n";
+    unreadable_ = true;
+    return;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     out_ << file << ": cannot be read\n";

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "platform/desktop/audio_mixer.h"
 
@@ -64,6 +66,45 @@ TEST(Mixer, VolumesPitchLoopsAndPause) {
   m.start(6, constant_clip(100, 0.9f, 22050), 1.0f, 1.0f, false);
   m.mix(out.data(), 10);
   EXPECT_FLOAT_EQ(out[0], 1.0f);
+}
+
+// Pitches and volumes no scene should hold still mix to a sound inside -1..1, and a voice whose
+// position is no number starts again instead of indexing with it.
+TEST(Mixer, PitchesAndVolumesPastAnyUseStayBounded) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float pitches[] = {inf, nan, 1e30f, -5.0f, 3.0f};
+  const float volumes[] = {1.0f, nan, inf};
+  for (float pitch : pitches) {
+    for (float volume : volumes) {
+      SCOPED_TRACE(std::to_string(pitch) + " " + std::to_string(volume));
+      desktop::Mixer m(44100);
+      m.start(1, constant_clip(50, 0.5f, 22050), volume, pitch, true);
+      std::vector<float> out(2 * 4096);
+      for (int round = 0; round < 4; ++round) m.mix(out.data(), 4096);
+      for (float v : out) {
+        ASSERT_TRUE(std::isfinite(v));
+        ASSERT_LE(std::abs(v), 1.0f);
+      }
+      EXPECT_TRUE(m.playing(1));
+    }
+  }
+}
+
+TEST(GameSounds, WavBytesThatAreNoClipAreRefused) {
+  std::string error;
+  EXPECT_EQ(desktop::load_wav_bytes("RIFF", 4, error), nullptr);
+  EXPECT_NE(error.find("cannot be read as WAV"), std::string::npos) << error;
+  std::ifstream in(std::filesystem::path(LOADSPOT_SOUNDS) / "click.wav", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  error.clear();
+  EXPECT_NE(desktop::load_wav_bytes(bytes.data(), bytes.size(), error), nullptr) << error;
+  // The same header with only two bytes of sound: under a millisecond.
+  std::string tiny = bytes.substr(0, 44);
+  std::memcpy(tiny.data() + 40, "\x02\0\0\0", 4);
+  tiny += "\0\0";
+  EXPECT_EQ(desktop::load_wav_bytes(tiny.data(), tiny.size(), error), nullptr);
 }
 
 TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -412,6 +413,69 @@ TEST_F(PreferencesTest, LeftoverTemporaryFileFromACrashIsIgnored) {
   EXPECT_FALSE(again.has("b"));
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_TRUE(new_warnings().empty());
+}
+
+// Something other than a small regular file in the store's place: a FIFO (which would block the
+// start for ever), a link to /dev/zero (endless), a folder, a file far too large. Each is reported,
+// moved aside whole, and the store starts empty and saves a fresh file.
+TEST_F(PreferencesTest, WhatIsNoSmallRegularFileIsKeptAsideWithoutReadingIt) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "it is not a regular file"},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }, "it is a folder"},
+      {"huge", [](const fs::path& f) { std::ofstream(f) << std::string(5 << 20, ' '); }, "it is larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.make(file_);
+    Preferences prefs;
+    EXPECT_FALSE(prefs.open(file_));
+    auto warnings = new_warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(std::string("is damaged (") + c.problem + ")"), std::string::npos) << warnings[0];
+    EXPECT_EQ(names_starting(folder_, "preferences.json.damaged-").size(), 1u);
+    prefs.set_int("a", 1);
+    EXPECT_TRUE(prefs.save());
+    Preferences again;
+    EXPECT_TRUE(again.open(file_));
+    EXPECT_EQ(again.get_int("a"), 1);
+  }
+}
+
+// Under a file-size limit the save fails like a full disk: reported, the old file whole, the
+// changes kept; the game is not ended by SIGXFSZ.
+TEST_F(PreferencesTest, SaveUnderAFileSizeLimitFailsWithoutASignal) {
+  {
+    Preferences old;
+    old.open(file_);
+    old.set_text("old", "kept");
+    ASSERT_TRUE(old.save());
+  }
+  const std::string before = read_bytes(file_);
+  Preferences prefs;
+  ASSERT_TRUE(prefs.open(file_));
+  prefs.set_text("big", std::string(4096, 'x'));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved_ok = prefs.save();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_FALSE(saved_ok);
+  EXPECT_TRUE(prefs.dirty());
+  EXPECT_EQ(read_bytes(file_), before);
+  auto warnings = new_warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("File too large"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(prefs.save());
 }
 
 TEST_F(PreferencesTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {

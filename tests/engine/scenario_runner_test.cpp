@@ -68,6 +68,21 @@ TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
       {"audio loud", "x.scenario:2: \"loud\": audio paused true|false or audio volume V"},
       {"audio volume 2", "x.scenario:2: audio volume takes 0 to 1"},
       {"audio paused", "x.scenario:2: audio: missing true or false"},
+      // Numbers that are none, or that no frame count or float can hold.
+      {"run nan", "x.scenario:2: \"nan\" is not a number (seconds)"},
+      {"run inf", "x.scenario:2: \"inf\" is not a number (seconds)"},
+      {"run 1e300", "x.scenario:2: \"1e300\" is out of range (seconds)"},
+      {"run 1e9", "x.scenario:2: \"1e9\" seconds are too many frames"},
+      {"run 10 dt=1e-9", "x.scenario:2: \"10\" seconds are too many frames"},
+      {"run -1", "x.scenario:2: \"-1\" is not a number of seconds"},
+      {"frame 2 dt=nan", "x.scenario:2: \"dt=nan\": dt= takes seconds"},
+      {"frame dt=1e300", "x.scenario:2: \"dt=1e300\": dt= takes seconds"},
+      {"frame 9223372036854775807", "x.scenario:2: \"9223372036854775807\" is too many frames"},
+      {"timescale nan", "x.scenario:2: \"nan\" is not a number (time scale)"},
+      {"timescale -1", "x.scenario:2: \"-1\" is not a time scale"},
+      {"place /Car 1e39 0 0", "x.scenario:2: \"1e39\" is out of range (x)"},
+      {"pref float Key 1e300", "x.scenario:2: \"1e300\" is out of range"},
+      {"load #4294967296", "x.scenario:2: \"#4294967296\" is out of range (build-list position)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -76,6 +91,28 @@ TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
     EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("0 passed, 0 failed"), std::string::npos) << o.output;  // nothing ran
   }
+}
+
+// Blanks of every kind make a blank line: form feeds, vertical tabs, lone carriage returns and
+// "\r\r\n" line ends.
+TEST(ScenarioSyntax, LinesOfOtherBlanksAreBlankLines) {
+  const char* const texts[] = {"\f\n", "\v\n", "\r\n", "\r\r\n", " \f \v\t\r\n", "\f# a comment\n"};
+  for (const char* blank : texts) {
+    SCOPED_TRACE(testing::PrintToString(std::string(blank)));
+    auto script = headless::parse_script("x.scenario", std::string(blank) + "frame 2\r\r\n" + blank);
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(script.commands[0].line, 2);
+    EXPECT_EQ(script.commands[0].count, 2);
+  }
+}
+
+TEST(ScenarioSyntax, AFolderIsNoScenarioFile) {
+  headless::ScenarioOptions options;
+  options.assets = LOADSPOT_TEST_DATA;
+  std::ostringstream out;
+  const fs::path folder = fs::temp_directory_path();
+  EXPECT_EQ(headless::run_scenarios({folder.string()}, options, out), 2);
+  EXPECT_NE(out.str().find(folder.string() + ": is a folder, not a scenario file"), std::string::npos) << out.str();
 }
 
 TEST(ScenarioSyntax, WordsAndTargets) {

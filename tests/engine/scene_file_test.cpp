@@ -101,11 +101,104 @@ TEST_F(SceneFileTest, DamagedFilesAreRefusedNamingFileObjectAndField) {
        {"field on_click", "no operation \"Fly\""}},
       {R"([{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "on_click": [{"target": "/A:Probe", "op": "Add"}]}]}])",
        {"field on_click", "Add takes an integer"}},
+      // Valid JSON of the wrong type or out of range: refused like the rest, never an abort.
+      {R"([{"name": ["A"]}])", {"/(child 0)", "name: expected a text"}},
+      {R"([{"name": "A", "children": [{"name": 7}]}])", {"/A/(child 0)", "name: expected a text"}},
+      {R"([{"name": "A", "active": "yes"}])", {"object /A", "active: expected true or false"}},
+      {R"([{"name": "A", "position": [1e300, 0, 0]}])", {"object /A", "position", "out of range"}},
+      {R"([{"name": "A", "scale": -1e39}])", {"object /A", "scale", "out of range"}},
+      {R"([{"name": "A", "components": [{"type": "Probe", "speed": 1e300}]}])", {"field speed", "out of range"}},
+      {R"([{"name": "A", "components": [{"type": "Probe", "counter": 18446744073709551615}]}])",
+       {"field counter", "18446744073709551615 is out of range"}},
+      {R"([{"name": "A", "components": [{"type": "Probe", "numbers": [1, 4294967296]}]}])", {"field numbers", "[1]", "out of range"}},
+      {R"([{"name": "A", "components": [{"type": "Probe", "label": 1e400}]}])", {"T.json:1", "a number out of range"}},
+      {R"([{"name": "A", "components": [{"type": "Probe", "enabled": "no"}]}])", {"component Probe", "enabled: expected true or false"}},
+      {R"([{"name": "A", "components": [{"type": 5}]}])", {"object /A", "each entry needs a \"type\""}},
+      {R"([{"name": "A", "components": [{"type": "Animator", "clips": [{"property": "scale", "duration": 1e300}]}]}])",
+       {"field clips", "duration", "out of range"}},
+      {R"([{"name": "A", "components": [{"type": "Button", "on_click": [{"target": "/A:Button", "op": "Press", "arg": 18446744073709551615}]}]}])",
+       {"field on_click", "out of range"}},
+      {R"([{"name": "A", "__prefab_root": "x"}])", {"object /A", "__prefab_root: expected true or false"}},
+      {R"([{"prefab": "crate", "name": "A", "overrides": {"Lid": {"children": 3}}}])", {"overrides \"Lid\"", "children: expected a list"}},
   };
   for (const Case& c : cases) {
     std::string err = load_objects(c.objects);
     SCOPED_TRACE(c.objects);
     EXPECT_NE(err.find((root_ / "scenes" / "T.json").string()), std::string::npos) << err;
+    for (const auto& part : c.message_parts) EXPECT_NE(err.find(part), std::string::npos) << err;
+  }
+}
+
+// What a file can make the loader do is bounded: nesting, prefab expansion and prefab cycles
+// are refused with a message, quickly, and a deep but sound tree still loads.
+TEST_F(SceneFileTest, NestingAndPrefabExpansionAreBounded) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int k = 0; k < levels; ++k) text += "{\"name\": \"N" + std::to_string(k) + "\", \"children\": [";
+    for (int k = 0; k < levels; ++k) text += "]}";
+    return "[" + text + "]";
+  };
+  // 41 levels of plain children are a tree, not a prefab that contains itself.
+  ASSERT_EQ(load_objects(nested(41)), "");
+  EXPECT_NE(rt().scenes().find("/N0/N1/N2/N3/N4/N5/N6/N7/N8/N9/N10/N11/N12/N13/N14/N15/N16/N17/N18/N19/N20/"
+                               "N21/N22/N23/N24/N25/N26/N27/N28/N29/N30/N31/N32/N33/N34/N35/N36/N37/N38/N39/N40"),
+            nullptr);
+  EXPECT_NE(load_objects(nested(101)).find("objects nest deeper than 100 levels"), std::string::npos);
+
+  // 100,000 levels of JSON: refused from the text, before anything walks the tree.
+  std::string deep(100000, '[');
+  deep += std::string(100000, ']');
+  std::string err = load_objects(deep);
+  EXPECT_NE(err.find("T.json:1: lists and objects nest deeper than 256 levels"), std::string::npos) << err;
+
+  // Eight prefabs of ten instances of the next: 10^8 objects asked, refused at the bound.
+  for (int k = 0; k < 8; ++k) {
+    std::string children;
+    for (int c = 0; c < 10; ++c)
+      children += std::string(c ? "," : "") + (k == 7 ? "{\"name\": \"Leaf\"}" : "{\"prefab\": \"p" + std::to_string(k + 1) + "\"}");
+    write("scenes/prefabs/p" + std::to_string(k) + ".json",
+          "{\"object\": {\"name\": \"P" + std::to_string(k) + "\", \"children\": [" + children + "]}}");
+  }
+  err = load_objects(R"([{"prefab": "p0"}])");
+  EXPECT_NE(err.find("makes more than 200000 objects"), std::string::npos) << err;
+
+  // A cycle is named with its chain.
+  write("scenes/prefabs/ping.json", R"({"object": {"name": "Ping", "children": [{"prefab": "pong"}]}})");
+  write("scenes/prefabs/pong.json", R"({"object": {"name": "Pong", "children": [{"prefab": "ping"}]}})");
+  err = load_objects(R"([{"prefab": "ping", "name": "A"}])");
+  EXPECT_NE(err.find("prefab ping contains itself (ping > pong > ping)"), std::string::npos) << err;
+  // The same prefab side by side is no cycle.
+  EXPECT_EQ(load_objects(R"([{"prefab": "crate", "name": "A", "children": [{"prefab": "crate", "name": "B"}]}])"), "");
+  EXPECT_EQ(rt().scenes().active()->name(), "T");
+}
+
+// The build list and the shared materials are refused the same way, naming the file and entry.
+TEST_F(SceneFileTest, DamagedBuildListAndMaterialsAreRefused) {
+  struct Case {
+    const char* file;
+    const char* text;
+    std::vector<std::string> message_parts;
+  };
+  const Case cases[] = {
+      {"scenes/build.json", R"({"scenes": ["Keep", 5]})", {"build.json", "scenes[1]", "found an integer"}},
+      {"scenes/build.json", R"({"scenes": ["Keep", ""]})", {"build.json", "scenes[1]", "an empty text"}},
+      {"scenes/build.json", R"({"scenes": [1e999]})", {"build.json:1", "a number out of range"}},
+      {"assets/materials.json", R"({"Red": {"color": [1e300, 0, 0]}})", {"materials.json", "material Red", "color", "out of range"}},
+      {"assets/materials.json", R"({"Red": {"shininess": 1e39}})", {"materials.json", "material Red", "shininess", "out of range"}},
+      {"assets/materials.json", R"({"Red": {"texture": 3}})", {"materials.json", "material Red", "texture"}},
+  };
+  fs::create_directories(root_ / "assets");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    write("scenes/build.json", R"({"scenes": ["Keep", "T"]})");
+    fs::remove(root_ / "assets" / "materials.json");
+    write(c.file, c.text);
+    std::string err;
+    try {
+      rt().scenes().load_build_list();
+    } catch (const engine::SceneError& e) {
+      err = e.what();
+    }
     for (const auto& part : c.message_parts) EXPECT_NE(err.find(part), std::string::npos) << err;
   }
 }
