@@ -12,6 +12,8 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
+#include "frontend/FPSDisplay1.h"
+#include "frontend/FrameTimeToggle.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
@@ -48,6 +50,7 @@ Options:
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
   --level N         with --screenshot: the level to show in a mode scene
+  --fps             show the frame-time overlay from the start (F3 shows and hides it)
 )";
 
 std::filesystem::path find_assets(const char* argv0) {
@@ -100,7 +103,7 @@ int run(int argc, char** argv) {
   std::optional<std::filesystem::path> data_dir, assets, screenshot;
   std::optional<std::string> scene;
   std::optional<long> frames, level;
-  bool headless_mode = false, fullscreen = false, scenario = false;
+  bool headless_mode = false, fullscreen = false, scenario = false, fps = false;
   int width = 1280, height = 720;
   std::vector<std::string> files;
 
@@ -138,6 +141,8 @@ int run(int argc, char** argv) {
       headless_mode = true;
     } else if (a == "--fullscreen") {
       fullscreen = true;
+    } else if (a == "--fps") {
+      fps = true;
     } else if (scenario && !a.starts_with("--")) {
       files.push_back(a);
     } else {
@@ -169,6 +174,16 @@ int run(int argc, char** argv) {
     std::fprintf(line.level == engine::LogLevel::info ? stdout : stderr, "%s\n", line.text.c_str());
   });
   rt.prefs().open(store);
+
+#ifdef LOADSPOT_HAS_DESKTOP
+  // The frame-time overlay of the desktop game, over every scene: F3 shows and hides it.
+  if (!headless_mode) {
+    engine::Object* overlay = rt.scenes().create_object("FrameTimeOverlay");
+    overlay->add_component<loadspot::FPSDisplay1>()->set_enabled(fps);
+    overlay->add_component<loadspot::FrameTimeToggle>();
+  }
+#endif
+  (void)fps;
 
   if (screenshot) {
 #ifdef LOADSPOT_HAS_DESKTOP
