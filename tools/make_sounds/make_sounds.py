@@ -2,7 +2,7 @@
 """Writes the game's own sounds into assets/sounds/ as mono 16-bit 22050 Hz WAV files.
 
 Every sound is made here from sine waves and noise (seeded, so running again gives the same
-bytes). Looping sounds (engine_hum, siren, music_menu, music_game) end exactly where they begin:
+bytes). Looping sounds (engine_hum, siren, the music_menu and music_game pieces) end exactly where they begin:
 their tones are whole cycles of the loop, and the tails of late notes wrap round to the start.
 
     python3 tools/make_sounds/make_sounds.py [OUTPUT_DIR]
@@ -250,10 +250,29 @@ def music_game(rng):
     return music(chords, 160, melody, [0, None, 0, 0, None, 0, -1, 0], True, rng)
 
 
+def music_menu2(rng):
+    chords = [['F3', 'A3', 'C4'], ['G3', 'B3', 'D4'], ['E3', 'G3', 'B3'], ['A3', 'C4', 'E4']]
+    melody = [(0, 'A5', 1), (1, 'C6', 0.5), (1.5, 'A5', 0.5), (2, 'F5', 2), (4, 'G5', 1),
+              (5, 'B5', 1), (6, 'D6', 2), (8, 'E5', 1), (9, 'G5', 1), (10, 'B5', 2),
+              (12, 'C6', 1), (13, 'A5', 1), (14, 'E5', 2)]
+    return music(chords, 112, melody, [0, None, None, 0, None, None, 0, None], False, rng)
+
+
+def music_game2(rng):
+    chords = [['D4', 'F4', 'A4'], ['A#3', 'D4', 'F4'], ['F3', 'A3', 'C4'], ['C4', 'E4', 'G4']]
+    melody = []
+    riff = ['D5', 'F5', 'A5', 'F5', 'D5', 'A4', 'D5', 'F5', 'C5', 'E5', 'G5', 'E5', 'C5', 'G4',
+            'C5', 'E5']
+    for i, name in enumerate(riff):
+        melody.append((i, name, 0.5))
+    return music(chords, 150, melody, [0, 0, None, 0, 0, None, 1, 0], True, rng)
+
+
 SOUNDS = [
     ('engine_hum', engine_hum), ('click', click), ('coin', coin), ('crash', crash),
     ('siren', siren), ('success', success), ('failure', failure), ('nitro', nitro),
     ('music_menu', music_menu), ('music_game', music_game),
+    ('music_menu2', music_menu2), ('music_game2', music_game2),
 ]
 
 
