@@ -329,6 +329,9 @@ void UiRenderer::draw_overlay(glm::ivec2 size, const engine::Overlay& overlay) {
     engine::UiRect::Box box{item.position, item.position + item.size};
     if (item.kind == engine::Overlay::Item::Kind::box) {
       rect(box, item.color);
+    } else if (item.kind == engine::Overlay::Item::Kind::image) {
+      Texture t = textures_.get(item.text, false, "overlay image");
+      rect(box, item.color, t.id);
     } else {
       text(item.text, box, item.font_size, item.color, Align::left, false);
     }

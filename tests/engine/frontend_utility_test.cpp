@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/AnimationEnabler.h"
+#include "frontend/ColorPicker.h"
 #include "frontend/FPSDisplay1.h"
 #include "frontend/GOEnabler.h"
 #include "frontend/Shop.h"
@@ -190,6 +191,58 @@ TEST_F(UtilityTest, SlidersHoldTheirRangeAndCallTheirBindingsOnlyOnAChange) {
   slider->interactable = false;
   slider->drag_to(0.1f);
   EXPECT_FLOAT_EQ(slider->value(), 0.9f) << "a switched-off slider does not move";
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 x 2 picture: top row red, green, blue, white; bottom row black, yellow, cyan, magenta.
+TEST_F(UtilityTest, TheColourPickerSitsInTheBottomRightCornerAndReadsThePixelUnderAHeldPointer) {
+  engine::Object* o = rt().scenes().create_object("Picker");
+  auto* picker = o->add_component<loadspot::ColorPicker>();
+  picker->colorPicker = "swatches";
+  engine::input().screen_size = {1280.0f, 720.0f};
+  auto draw = [&]() {
+    engine::Overlay overlay;
+    rt().draw_overlay(overlay);
+    return overlay.items();
+  };
+  frames(1);
+  EXPECT_TRUE(draw().empty()) << "hidden while showPicker is off";
+
+  picker->showPicker = true;
+  auto items = draw();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].kind, engine::Overlay::Item::Kind::image);
+  EXPECT_EQ(items[0].position, glm::vec2(1276.0f, 718.0f));
+  EXPECT_EQ(items[0].size, glm::vec2(4.0f, 2.0f));
+  EXPECT_EQ(picker->setColor, glm::vec4(0.0f)) << "nothing taken while not held";
+
+  struct Case {
+    glm::vec2 pointer;
+    glm::vec4 colour;
+  };
+  const Case cases[] = {
+      {{1276.5f, 719.5f}, {0, 0, 0, 1}},  // bottom left: black
+      {{1277.5f, 719.5f}, {1, 1, 0, 1}},  // yellow
+      {{1279.5f, 718.5f}, {1, 1, 1, 1}},  // top right: white
+      {{1276.5f, 718.5f}, {1, 0, 0, 1}},  // top left: red
+  };
+  for (const Case& c : cases) {
+    engine::input().pointers = {{0, c.pointer, true}};
+    draw();
+    EXPECT_EQ(picker->setColor, c.colour) << c.pointer.x << "," << c.pointer.y;
+    EXPECT_EQ(picker->lastSetColor, c.colour);
+  }
+  engine::input().pointers = {{0, {100.0f, 100.0f}, true}};  // held elsewhere
+  draw();
+  EXPECT_EQ(picker->setColor, glm::vec4(1, 0, 0, 1)) << "keeps the last colour taken";
+  engine::input().pointers.clear();
+
+  picker->colorPicker = "no_such_picture";
+  EXPECT_TRUE(draw().empty());
+  EXPECT_NE(log_since_start().back().find("no_such_picture.png cannot be read"), std::string::npos);
 }
 
 }  // namespace
