@@ -38,6 +38,7 @@ Usage:
                                            all passed, 1 when some failed, 2 when a file
                                            could not be read or a line understood
   loadspot --help                          this text
+  loadspot --version                       the program's version
 
 Options:
   --data-dir DIR    where progress is stored (default: $LOADSPOT_DATA_DIR, else
@@ -45,7 +46,8 @@ Options:
                     `scenario` the store is kept there and emptied for each file,
                     otherwise in a temporary folder
   --assets DIR      the folder with scenes/ and assets/ (default: next to the program,
-                    else the source tree it was built from)
+                    else ../share/loadspot from the program's folder, else, for a
+                    program in its build tree, the source tree it was built from)
   --frames N        stop after N frames
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
@@ -53,13 +55,43 @@ Options:
   --fps             show the frame-time overlay from the start (F3 shows and hides it)
 )";
 
-std::filesystem::path find_assets(const char* argv0) {
+// Where the game's scenes and assets are. `source_tree` is set for a program run from its build
+// tree: it may then also take assets it lacks from the source tree. An installed program never
+// does, so a file missing from its share folder shows as missing instead of being picked up
+// from wherever the game happened to be built.
+struct DataFolder {
+  std::filesystem::path root;
+  bool source_tree = false;
+};
+
+std::filesystem::path program_path(const char* argv0) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  for (std::filesystem::path dir : {exe.parent_path(), exe.parent_path() / ".." / "share" / "loadspot"})
-    if (std::filesystem::exists(dir / "scenes" / "build.json", ec)) return dir;
-  return LOADSPOT_SOURCE_DIR;
+  return exe;
+}
+
+// The program where the build put it (not a copy installed somewhere, even inside the build tree).
+bool in_build_tree(const std::filesystem::path& exe) {
+  std::error_code ec;
+  auto dir = std::filesystem::weakly_canonical(LOADSPOT_BUILD_PROGRAM_DIR, ec);
+  return !ec && std::filesystem::weakly_canonical(exe.parent_path(), ec) == dir && !ec;
+}
+
+// Next to the program (a folder unpacked anywhere), else the installed share folder, else the
+// source tree for a program in its build tree. `searched` lists the folders looked at.
+std::optional<DataFolder> find_data(const std::filesystem::path& exe,
+                                    std::vector<std::filesystem::path>& searched) {
+  std::error_code ec;
+  const bool from_build = in_build_tree(exe);
+  std::vector<std::filesystem::path> candidates{
+      exe.parent_path(), (exe.parent_path() / LOADSPOT_DATA_FROM_PROGRAM).lexically_normal()};
+  if (from_build) candidates.push_back(LOADSPOT_SOURCE_DIR);
+  for (const auto& dir : candidates) {
+    searched.push_back(dir);
+    if (std::filesystem::exists(dir / "scenes" / "build.json", ec)) return DataFolder{dir, from_build};
+  }
+  return std::nullopt;
 }
 
 int fail_usage(const std::string& message) {
@@ -78,13 +110,8 @@ std::optional<long> parse_count(const std::string& s) {
     "Or play without a window: loadspot --headless (scripted play: loadspot scenario FILE)";
 
 [[maybe_unused]] const char* level_key(const std::string& scene) {
-  using loadspot::PrefKeys;
-  using loadspot::SceneCatalogue;
-  if (scene == SceneCatalogue::CarTransfer) return PrefKeys::SelectedLevelIndex;
-  if (scene == SceneCatalogue::BikeTransport) return PrefKeys::SelectedLevelIndexBike;
-  if (scene == SceneCatalogue::Parking) return PrefKeys::SelectedLevelIndexParking;
-  if (scene == SceneCatalogue::BikeParking) return PrefKeys::SelectedLevelIndexBikeParking;
-  return nullptr;
+  const loadspot::ModeInfo* mode = loadspot::mode_by_scene(scene);
+  return mode ? mode->selected_level_key : nullptr;
 }
 
 }  // namespace
@@ -121,6 +148,9 @@ int run(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::fputs(usage, stdout);
       return 0;
+    } else if (a == "--version") {
+      std::printf("loadspot %s\n", LOADSPOT_VERSION);
+      return 0;
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
       auto v = value(a.c_str());
       if (!v) return fail_usage(a + " needs a value");
@@ -151,7 +181,23 @@ int run(int argc, char** argv) {
   }
 
   engine::Runtime& rt = engine::runtime();
-  std::filesystem::path root = assets ? *assets : find_assets(argv[0]);
+  const std::filesystem::path exe = program_path(argv[0]);
+  DataFolder data{assets ? *assets : std::filesystem::path(), in_build_tree(exe)};
+  if (!assets) {
+    std::vector<std::filesystem::path> searched;
+    auto found = find_data(exe, searched);
+    if (!found) {
+      std::string where;
+      for (const auto& d : searched) where += (where.empty() ? "" : ", ") + d.string();
+      std::fprintf(stderr,
+                   "loadspot: the game's data (scenes/build.json) is not in %s; reinstall the game "
+                   "or say where it is with --assets DIR\n",
+                   where.c_str());
+      return 1;
+    }
+    data = *found;
+  }
+  const std::filesystem::path& root = data.root;
 
   if (scenario) {
     if (files.empty()) return fail_usage("scenario needs at least one FILE");
@@ -168,7 +214,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "loadspot: %s\n", e.what());
     return 1;
   }
-  std::filesystem::path store = (data_dir ? *data_dir : engine::Preferences::default_folder()) /
+  std::filesystem::path store = (data_dir ? *data_dir : engine::Preferences::default_folder(
+                                    {loadspot::PrefKeys::DataFolderName,
+                                     loadspot::PrefKeys::DataFolderVariable})) /
                                 engine::Preferences::file_name;
   engine::log().set_sink([](const engine::LogLine& line) {
     std::fprintf(line.level == engine::LogLevel::info ? stdout : stderr, "%s\n", line.text.c_str());
@@ -200,6 +248,7 @@ int run(int argc, char** argv) {
     options.frames = frames ? static_cast<int>(*frames) : 30;
     options.width = width;
     options.height = height;
+    options.source_tree_assets = data.source_tree;
     return desktop::run_screenshot(options);
 #else
     return fail_usage("this build has no renderer for screenshots");
@@ -215,6 +264,7 @@ int run(int argc, char** argv) {
   desktop::WindowOptions options;
   options.headless_hint = headless_hint;
   options.fullscreen = fullscreen;
+  options.source_tree_assets = data.source_tree;
   options.width = width;
   options.height = height;
   if (frames) options.frames = *frames;

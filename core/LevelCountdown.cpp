@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/LevelHud.h"
+
 namespace loadspot {
 
 std::string LevelCountdown::format_time(float seconds) {
@@ -19,7 +21,8 @@ std::string LevelCountdown::format_time(float seconds) {
 
 void LevelCountdown::on_start() {
   running_ = false;
-  const std::optional<int32_t> level = hud_level_index();
+  const LevelHud* running = hud();
+  const std::optional<int32_t> level = running ? std::optional<int32_t>(running->level) : std::nullopt;
   if (!level) {
     engine::log().warning(std::string(type().name) + " " + object().path() +
                           ": no HUD controller is running; the countdown stays idle");
@@ -50,7 +53,7 @@ void LevelCountdown::on_frame() {
       if (engine::Object* banner = TimeUptext->object().parent()) banner->set_active(true);
       TimeUptext->text = "Time's Up You Are Late ";
     }
-    report_time_up();
+    if (LevelHud* running = hud()) running->OnTimesUp();
     engine::log().info("after p failing");
     time_over() = true;
   }
@@ -71,5 +74,17 @@ ENGINE_REGISTER_COMPONENT(LevelCountdown, t) {
       .field("remainder", &LevelCountdown::remainder)
       .op("starton_failtime", &LevelCountdown::starton_failtime);
 }
+
+struct LevelCountdownRegistration {
+  LevelCountdownRegistration() {
+    for (const ModeInfo& m : modes)
+      engine::register_variant<LevelCountdown>(
+          m.countdown_type, [&m](LevelCountdown& c) { c.mode_ = &m; },
+          [&m](engine::TypeBuilder<LevelCountdown>& t) {
+            t.static_field("isTimeOver", &LevelCountdown::isTimeOver[mode_slot(m)]);
+          });
+  }
+};
+[[maybe_unused]] static const LevelCountdownRegistration countdown_registration;
 
 }  // namespace loadspot

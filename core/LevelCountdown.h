@@ -4,33 +4,22 @@
 // "0M:SS", and when the time has run out shows the time-up banner and hands the level to the
 // mode's HUD controller as failed.
 //
-// Adding a mode's countdown (TimeController is the example):
-//   class TimeController_Mode : public LevelCountdown {
-//     ENGINE_COMPONENT(TimeController_Mode)
-//    public:
-//     static inline bool isTimeOver = false;       // one flag per class
-//    protected:
-//     bool& time_over() override { return isTimeOver; }
-//     std::optional<int32_t> hud_level_index() const override;  // the HUD's level index,
-//                                                              // nullopt when no HUD runs
-//     void report_time_up() override;               // the HUD's OnTimesUp()
-//   };
-//   ENGINE_REGISTER_COMPONENT(TimeController_Mode, t) {
-//     t.base<LevelCountdown>().static_field("isTimeOver", &TimeController_Mode::isTimeOver);
-//   }
-// The fields (timecounterText, TimeUptext, timeToCompleteLevels, timeToCompleteLevel,
-// remainder) and the operation starton_failtime come from this base.
+// One class under the countdown name of each mode ("TimeController", "TimeController_Bike",
+// "TimeController_Parking", "TimeController_BikeParking"): each reads its own mode's HUD and has
+// its own class-wide `isTimeOver`, set once the time-up handling has run and cleared when a
+// countdown of that name starts.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ModeComponent.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
 
-class LevelCountdown : public engine::Component {
+class LevelCountdown : public ModeComponent {
   ENGINE_COMPONENT(LevelCountdown)
  public:
   // Allotted times cycle through this many slots: level n uses slot n % 10.
@@ -54,12 +43,15 @@ class LevelCountdown : public engine::Component {
   // The display of a remaining time: "0" + minutes + ":" + two-digit seconds.
   static std::string format_time(float seconds);
 
- protected:
-  virtual bool& time_over() = 0;
-  virtual std::optional<int32_t> hud_level_index() const = 0;
-  virtual void report_time_up() = 0;
+  LevelCountdown() : ModeComponent(&CarTransport) {}
+
+  static inline std::array<bool, modes.size()> isTimeOver{};
 
  private:
+  friend struct LevelCountdownRegistration;
+  bool& time_over() { return isTimeOver[mode_slot(*mode_)]; }
+
+
   // False when the scene left the countdown without a HUD or an allotted time: it then stays idle.
   bool running_ = false;
 };

@@ -1,83 +1,124 @@
 #include "core/LevelHud.h"
 
-#include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
 #include "core/StaticVariable.h"
 
 namespace loadspot {
 
-LevelSetup* LevelHud::setup() const { return LevelSetup::running_instance(mode().setup_type); }
+void LevelHud::on_create() {
+  level = engine::runtime().prefs().get_int(mode().selected_level_key, 0);
+  engine::log().info(mode().level_read_log + std::to_string(level));
+  running_[mode_slot(mode())] = this;
+}
+
+void LevelHud::enter(Phase next) {
+  engine::Time& time = engine::runtime().time();
+  phase_ = next;
+  switch (next) {
+    case Phase::playing:
+      time.time_scale = 1.0f;
+      set_active(PausePannel, false);
+      if (pause_takes_controls()) set_controls(true);
+      break;
+    case Phase::paused:
+      time.time_scale = 0.0f;
+      set_active(PausePannel, true);
+      if (pause_takes_controls()) set_controls(false);
+      break;
+    case Phase::won:
+      time.time_scale = 0.0f;
+      set_active(CompletePannel, true);
+      if (LevelSetup* s = setup()) set_active(s->level_object(level), false);
+      break;
+    case Phase::lost:
+      StaticVariable::count = 0;
+      set_controls(false);
+      time.time_scale = 0.0f;
+      set_active(FailPannel, true);
+      break;
+  }
+}
+
+engine::Image* LevelHud::gauge() const {
+  engine::Object* holder = ParkingImage.get();
+  if (!holder) return nullptr;
+  if (auto* image = holder->get_component<engine::Image>()) return image;
+  return holder->get_component_in_children<engine::Image>(true);
+}
 
 void LevelHud::click() {
-  if (!audio) return;
-  if (auto* source = audio->get_component<engine::AudioSource>()) source->play();
+  if (engine::Object* o = audio.get())
+    if (auto* source = o->get_component<engine::AudioSource>()) source->play();
 }
 
-int32_t LevelHud::read_level_index() const {
-  const int32_t level = engine::runtime().prefs().get_int(mode().selected_level_key, 0);
-  engine::log().info("Level No=" + std::to_string(level));
-  return level;
+void LevelHud::set_controls(bool on) {
+  if (LevelSetup* s = setup()) set_active(s->CarController, on);
 }
 
-void LevelHud::stop_car_controls() {
-  if (LevelSetup* s = setup()) set_active(s->CarController.get(), false);
+vehicles::CarDriver* LevelHud::followed_car(engine::Object* camera_object) {
+  if (!camera_object) return nullptr;
+  auto* chase = camera_object->get_component<vehicles::ChaseCamera>();
+  if (!chase) chase = camera_object->get_component_in_children<vehicles::ChaseCamera>(true);
+  return chase ? chase->followed() : nullptr;
+}
+
+void LevelHud::PauseButton() {
+  set_active(vehicle_view(), false);
+  click();
+  enter(Phase::paused);
+}
+
+void LevelHud::ResumeButton() {
+  set_active(vehicle_view(), true);
+  click();
+  enter(Phase::playing);
 }
 
 void LevelHud::RestartButton() {
   click();
-  auto& rt = engine::runtime();
-  if (engine::Scene* scene = rt.scenes().active()) rt.scenes().load_async(scene->build_index());
-  if (LevelSetup* s = setup()) set_active(s->CarController.get(), true);
+  engine::Runtime& rt = engine::runtime();
+  // The level keeps running until the reloaded scene replaces it.
+  if (engine::Scene* active = rt.scenes().active()) rt.scenes().load_async(active->build_index());
+  set_controls(true);
   rt.time().time_scale = 1.0f;
   StaticVariable::count = 0;
 }
 
 void LevelHud::HomeButton() {
   click();
+  // "Main" sets the time scale back to 1 itself.
   engine::runtime().scenes().load(SceneCatalogue::Main);
   StaticVariable::count = 0;
 }
 
 void LevelHud::NextLevelButton() {
   click();
-  auto& rt = engine::runtime();
-  const Mode& m = mode();
-  engine::log().info("level no in function :" +
-                     std::to_string(rt.prefs().get_int(m.selected_level_key, 0)));
+  engine::Runtime& rt = engine::runtime();
+  const ModeInfo& m = mode();
   const int32_t current = rt.prefs().get_int(m.selected_level_key, 0);
+  engine::log().info("level no in function :" + std::to_string(current));
   if (current >= m.levels || current < 0) return;
   engine::log().info("level no in if conditions :" + std::to_string(current));
   const int32_t next = current + 1;
   rt.prefs().set_int(m.selected_level_key, next);
-  engine::log().info("Slected Level" + std::to_string(next));
+  engine::log().info(m.next_level_log + std::to_string(next));
   rt.time().time_scale = 1.0f;
   StaticVariable::count = 0;
-  if (next < m.levels)
-    rt.scenes().load(m.scene);
-  else
-    rt.scenes().load(SceneCatalogue::Main);
+  rt.scenes().load(next < m.levels ? m.scene : SceneCatalogue::Main);
 }
 
-void LevelHud::SuccessPannel() {
-  set_active(CompletePannel.get(), true);
-  if (LevelSetup* s = setup()) set_active(s->level_object(level_index()), false);
+void LevelHud::ResetPosition() {
+  // Nothing to do while the camera follows no car.
+  if (vehicles::CarDriver* car = followed_car(chase_camera_object())) car->upright_reset();
 }
 
-void LevelHud::OnTimesUp() {
-  StaticVariable::count = 0;
-  set_active(FailPannel.get(), true);
-  stop_car_controls();
-  engine::runtime().time().time_scale = 0.0f;
-}
+void LevelHud::SuccessPannel() { enter(Phase::won); }
 
-void LevelHud::OnFail() {
-  StaticVariable::count = 0;
-  stop_car_controls();
-  engine::runtime().time().time_scale = 0.0f;
-  set_active(FailPannel.get(), true);
-}
+void LevelHud::OnTimesUp() { enter(Phase::lost); }
 
-void LevelHud::TutorailStart() { set_active(Tutorial.get(), true); }
+void LevelHud::OnFail() { enter(Phase::lost); }
+
+void LevelHud::TutorailStart() { set_active(Tutorial, true); }
 
 ENGINE_REGISTER_COMPONENT(LevelHud, t) {
   t.field("Pause", &LevelHud::Pause)
@@ -87,17 +128,22 @@ ENGINE_REGISTER_COMPONENT(LevelHud, t) {
       .field("FailPannel", &LevelHud::FailPannel)
       .field("ParkingImage", &LevelHud::ParkingImage)
       .field("Timer", &LevelHud::Timer)
+      .field("cam", &LevelHud::cam)
+      .field("audio", &LevelHud::audio)
       .field("Messages", &LevelHud::Messages)
       .field("TutorialText", &LevelHud::TutorialText)
       .field("Tutorial", &LevelHud::Tutorial)
       .field("NumContainer", &LevelHud::NumContainer)
-      .field("audio", &LevelHud::audio)
+      .op("PauseButton", &LevelHud::PauseButton)
+      .op("ResumeButton", &LevelHud::ResumeButton)
       .op("RestartButton", &LevelHud::RestartButton)
       .op("HomeButton", &LevelHud::HomeButton)
       .op("NextLevelButton", &LevelHud::NextLevelButton)
+      .op("ResetPosition", &LevelHud::ResetPosition)
       .op("SuccessPannel", &LevelHud::SuccessPannel)
       .op("OnTimesUp", &LevelHud::OnTimesUp)
-      .op("OnFail", &LevelHud::OnFail);
+      .op("OnFail", &LevelHud::OnFail)
+      .op("TutorailStart", &LevelHud::TutorailStart);
 }
 
 }  // namespace loadspot

@@ -1,83 +1,109 @@
 #pragma once
-// The flow of a level that the transport HUD controllers (UiManager, UiManager_Bike) share:
-// restart, home, next level, the success and failure panels, the click sound and the upright
-// reset of the player's car. Each HUD class keeps its own level index field and class-wide
-// `instance`, and says which mode it serves through mode().
+// The HUD controller of a mode scene: the level flow that all four modes share. It owns the
+// level index of the running level (read from the mode's selected-level key when the scene
+// loads), and serves the HUD's buttons: pause, resume, restart, home, next level, the upright
+// reset, and the success and failure panels.
+//
+// A level is in one of four phases, and enter() alone decides what each phase means for the
+// game clock, the driving controls and the panels:
+//   playing  time scale 1, the controls back (if pausing took them), the pause panel hidden
+//   paused   time scale 0, the pause panel shown, the controls off (where pausing takes them)
+//   won      time scale 0, the completion panel shown in place of the level's layout
+//   lost     time scale 0, the controls off, the failure panel shown, the delivered count cleared
+// A restart leaves the panels as they are while the level runs on (clock at 1, controls on)
+// until the reloaded scene replaces it.
+//
+// The mode classes (UiManager, UiManager_Bike, and ParkingHud under the two parking names) add
+// their own fields and say what really differs through a few hooks.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/LevelSetup.h"
+#include "core/ModeComponent.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
 
-class LevelHud : public engine::Component {
+class LevelHud : public ModeComponent {
   ENGINE_COMPONENT(LevelHud)
  public:
-  // What differs between the modes' HUDs.
-  struct Mode {
-    const char* selected_level_key;  // "SelectedLevelIndex", ...
-    const char* scene;               // the mode scene the next level loads
-    int32_t levels;                  // number of levels of the mode
-    const char* setup_type;          // the set-up controller class of the scene
-  };
+  enum class Phase { playing, paused, won, lost };
 
   engine::ObjectRef Pause;
   engine::ObjectRef Reset;
   engine::ObjectRef PausePannel;
   engine::ObjectRef CompletePannel;
   engine::ObjectRef FailPannel;
+  // Holds the gauge (a fill image) that the loading points and the bay fill.
   engine::ObjectRef ParkingImage;
+  // The countdown's display.
   engine::ObjectRef Timer;
+  // The camera the HUD works with (the chase camera; in bike transport the bike camera).
+  engine::ObjectRef cam;
+  // Its sound source is the click.
+  engine::ObjectRef audio;
+  // The level tutorial of the transport HUDs.
   std::vector<std::string> Messages;
   engine::ObjectRef TutorialText;
   engine::ObjectRef Tutorial;
   int32_t NumContainer = 0;
-  engine::ObjectRef audio;
 
+  // The running level (each mode registers it under its own field name: LevelIndex, ...).
+  int32_t level = 0;
+
+  // Reads the level index and makes this the running HUD of its mode.
+  void on_create() override;
+
+  void PauseButton();
+  void ResumeButton();
   void RestartButton();
   void HomeButton();
   void NextLevelButton();
+  void ResetPosition();
   void SuccessPannel();
   void OnTimesUp();
   virtual void OnFail();
+  // Shows the tutorial.
+  void TutorailStart();
 
-  virtual int32_t level_index() const = 0;
-  virtual const Mode& mode() const = 0;
+  Phase phase() const { return phase_; }
+  using ModeComponent::setup;
+  // The gauge image inside ParkingImage (on the object itself, else the first in its children).
+  engine::Image* gauge() const;
 
-  // The running set-up controller of this mode's scene, or nullptr.
-  LevelSetup* setup() const;
+  // The HUD controller of `mode` while its scene runs, else nullptr.
+  static LevelHud* running(const ModeInfo& mode) { return running_[mode_slot(mode)].get(); }
 
  protected:
-  // Plays the sound source on `audio`.
+  explicit LevelHud(const ModeInfo* mode = nullptr) : ModeComponent(mode) {}
+
+  // The one place that says what a phase means (see above).
+  void enter(Phase next);
+
+  // What pause hides and resume shows again on the player's vehicle (its running engine), or
+  // nullptr.
+  virtual engine::Object* vehicle_view() const { return nullptr; }
+  // Whether pausing takes the driving controls away (and resuming gives them back).
+  virtual bool pause_takes_controls() const { return true; }
+  // The object whose chase camera the upright reset works with.
+  virtual engine::Object* chase_camera_object() const { return cam.get(); }
+
   void click();
-  // Reads the mode's selected-level key and writes "Level No=" to the log.
-  int32_t read_level_index() const;
-  // Deactivates the set-up's car driving controls.
-  void stop_car_controls();
-  // The car that the chase camera on `camera_object` follows, or nullptr.
-  static vehicles::CarDriver* followed_car(engine::Object* camera_object) {
-    auto* camera = camera_object ? camera_object->get_component<vehicles::ChaseCamera>() : nullptr;
-    return camera ? camera->followed() : nullptr;
-  }
-  // Runs the upright reset on that car.
-  static void reset_followed_car(engine::Object* camera_object) {
-    if (vehicles::CarDriver* car = followed_car(camera_object)) car->upright_reset();
-  }
-  // Child `index` of that car's object.
-  static engine::Object* followed_car_child(engine::Object* camera_object, std::size_t index) {
-    vehicles::CarDriver* car = followed_car(camera_object);
-    return car ? car->object().child(index) : nullptr;
-  }
+  void set_controls(bool on);
+  // The car that the chase camera on `camera_object` (or in its children) follows, or nullptr.
+  static vehicles::CarDriver* followed_car(engine::Object* camera_object);
   static void set_active(engine::Object* o, bool active) {
     if (o) o->set_active(active);
   }
+  static void set_active(const engine::ObjectRef& o, bool active) { set_active(o.get(), active); }
 
  private:
-  void TutorailStart();
+  Phase phase_ = Phase::playing;
+  static inline std::array<engine::Handle<LevelHud>, modes.size()> running_{};
 };
 
 }  // namespace loadspot

@@ -23,13 +23,7 @@ engine::Object* LevelSetup::level_object(int32_t level) const {
 
 engine::Object* LevelSetup::vehicle(int32_t n) const { return entry(vehicles, n, "vehicles"); }
 
-LevelSetup* LevelSetup::running_instance(std::string_view type_name) {
-  const engine::TypeInfo* type = engine::find_type(type_name);
-  if (!type) return nullptr;
-  const engine::FieldInfo* field = type->field("instance");
-  if (!field || !field->is_static) return nullptr;
-  return dynamic_cast<LevelSetup*>(engine::value_component(field->get(nullptr)));
-}
+void LevelSetup::on_create() { running_[mode_slot(mode())] = this; }
 
 ENGINE_REGISTER_COMPONENT(LevelSetup, t) {
   t.field("vehicles", &LevelSetup::vehicles)

@@ -1,21 +1,22 @@
 #pragma once
 // What the HUD controllers need of a mode scene's set-up controller (GameController and its
 // siblings): the vehicle list, the level objects, the car driving controls and the chase camera.
-// A set-up controller derives from this and registers with t.base<LevelSetup>(); the HUD finds
-// the running one through the set-up class's own class-wide `instance`
-// (LevelSetup::running_instance("GameController")).
+// A set-up controller derives from this, says its mode, and registers with t.base<LevelSetup>();
+// the others find the running one with LevelSetup::running(mode).
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ModeComponent.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
 
-class LevelSetup : public engine::Component {
+class LevelSetup : public ModeComponent {
   ENGINE_COMPONENT(LevelSetup)
  public:
   std::vector<engine::ObjectRef> vehicles;
@@ -28,11 +29,15 @@ class LevelSetup : public engine::Component {
   // vehicles[n], or nullptr.
   engine::Object* vehicle(int32_t n) const;
 
-  // The component that the class-wide `instance` of the set-up class `type_name` refers to,
-  // or nullptr when none runs (or the class is not a set-up controller).
-  static LevelSetup* running_instance(std::string_view type_name);
+  // Makes this the running set-up controller of its mode.
+  void on_create() override;
+
+  // The set-up controller of `mode` while its scene runs, else nullptr.
+  static LevelSetup* running(const ModeInfo& mode) { return running_[mode_slot(mode)].get(); }
 
  protected:
+  explicit LevelSetup(const ModeInfo* mode = nullptr) : ModeComponent(mode) {}
+
   // Entry `index` of a scene array, or nullptr; a missing entry is logged once per array and
   // index, naming this component's object and the array.
   engine::Object* entry(const std::vector<engine::ObjectRef>& list, int32_t index,
@@ -40,6 +45,7 @@ class LevelSetup : public engine::Component {
 
  private:
   mutable std::set<std::string> reported_;
+  static inline std::array<engine::Handle<LevelSetup>, modes.size()> running_{};
 };
 
 }  // namespace loadspot

@@ -5,6 +5,11 @@
 namespace loadspot {
 
 struct PrefKeys {
+  // Where the store lives: this folder under the user's data folder, unless this environment
+  // variable names another.
+  static constexpr const char* DataFolderName = "loadspot";
+  static constexpr const char* DataFolderVariable = "LOADSPOT_DATA_DIR";
+
   // Level chosen in the menu (or raised by the next-level step), per mode. Integer, default 0.
   static constexpr const char* SelectedLevelIndex = "SelectedLevelIndex";
   static constexpr const char* SelectedLevelIndexBike = "SelectedLevelIndexBike";

@@ -1,5 +1,8 @@
 #pragma once
-// The scenes of the game, their build-list positions, and the levels of each mode.
+// The scenes of the game and their build-list positions. The mode scenes, their level counts and
+// mode numbers are rows of the mode table (core/Modes.h).
+
+#include "core/Modes.h"
 
 namespace loadspot {
 
@@ -8,21 +11,6 @@ struct SceneCatalogue {
   static constexpr int FirstScenePosition = 0;
   static constexpr int MainPosition = 1;
   static constexpr const char* Main = "Main";
-  static constexpr const char* CarTransfer = "CarTransfer";
-  static constexpr const char* BikeTransport = "BikeTransport";
-  static constexpr const char* Parking = "Parking";
-  static constexpr const char* BikeParking = "BikeParking";
-
-  static constexpr int CarTransferLevels = 20;
-  static constexpr int BikeTransportLevels = 20;
-  static constexpr int ParkingLevels = 50;
-  static constexpr int BikeParkingLevels = 50;
-
-  // Mode numbers as stored under "Mode_Select".
-  static constexpr int ModeCarTransport = 1;
-  static constexpr int ModeBikeTransport = 2;
-  static constexpr int ModeCarParking = 3;
-  static constexpr int ModeBikeParking = 4;
 };
 
 }  // namespace loadspot

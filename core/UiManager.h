@@ -1,6 +1,6 @@
 #pragma once
-// The HUD controller of "CarTransfer": owns the level index, pauses and resumes the level, and
-// keeps the coin texts and the level time of the success panel up to date.
+// The HUD controller of "CarTransfer": the shared level flow, plus the coin texts and the level
+// time of the success panel, and the maker's page.
 
 #include <cstdint>
 
@@ -11,27 +11,21 @@ namespace loadspot {
 class UiManager : public LevelHud {
   ENGINE_COMPONENT(UiManager)
  public:
+  UiManager() : LevelHud(&CarTransport) {}
+
   static inline engine::Handle<UiManager> instance;
-  int32_t LevelIndex = 0;
   engine::ObjectRef success;
   engine::Handle<engine::Text> CoinsText;
   engine::Handle<engine::Text> SuccessCoinsText;
   engine::Handle<engine::Text> SuccessTimeText;
   float starttime = 0.0f;
-  engine::ObjectRef cam;
 
   void on_create() override;
   void on_start() override;
   void on_frame() override;
 
-  void PauseButton();
-  void ResumeButton();
-  void ResetPosition();
   void victory_continue();
   void moreapps();
-
-  int32_t level_index() const override { return LevelIndex; }
-  const Mode& mode() const override;
 
   // The maker's page in the app store (a build setting).
 #ifdef LOADSPOT_MAKER_PAGE
@@ -41,9 +35,12 @@ class UiManager : public LevelHud {
       "https://play.google.com/store/apps/developer?id=Loadspot+Games";
 #endif
 
+ protected:
+  // The engine sound of the car the chase camera follows.
+  engine::Object* vehicle_view() const override;
+
  private:
   void completeTime();
-  void switch_car_view(bool shown);
 };
 
 }  // namespace loadspot

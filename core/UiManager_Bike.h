@@ -1,6 +1,7 @@
 #pragma once
-// The HUD controller of "BikeTransport": owns the level index, shows the police siren in the
-// first levels, and pauses and resumes the level for a bike (bike camera) or a car (chase camera).
+// The HUD controller of "BikeTransport": the shared level flow, the police siren of the first
+// levels, and pause and resume for a bike (bike camera) or a car (chase camera). Pausing leaves
+// the driving controls alone in this mode.
 
 #include <cstdint>
 
@@ -11,29 +12,24 @@ namespace loadspot {
 class UiManager_Bike : public LevelHud {
   ENGINE_COMPONENT(UiManager_Bike)
  public:
+  UiManager_Bike() : LevelHud(&BikeTransport) {}
+
   static inline engine::Handle<UiManager_Bike> instance;
-  int32_t LevelIndexBike = 0;
   engine::ObjectRef policesiren;
-  engine::ObjectRef cam;     // the bike camera's object
-  engine::ObjectRef vexcam;  // the chase camera's object
+  engine::ObjectRef vexcam;  // the chase camera's object (cam is the bike camera's)
   engine::ObjectRef audiosource;
 
   void on_create() override;
   void on_start() override;
 
-  void PauseButton();
-  void ResumeButton();
-  void ResetPosition();
   void siren();
   void OnFail() override;
 
-  int32_t level_index() const override { return LevelIndexBike; }
-  const Mode& mode() const override;
-
- private:
-  // The view object that pause hides and resume shows again: on a bike, child 3 (levels 0 to
-  // 4) or child 2 of its child 0; on a car, its child 7.
-  engine::Object* vehicle_view() const;
+ protected:
+  // On a bike its siren (police levels) or its engine; on a car its engine sound.
+  engine::Object* vehicle_view() const override;
+  bool pause_takes_controls() const override { return false; }
+  engine::Object* chase_camera_object() const override { return vexcam.get(); }
 };
 
 }  // namespace loadspot

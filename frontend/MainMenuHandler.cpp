@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/PrefKeys.h"
-#include "core/SceneCatalogue.h"
 
 namespace loadspot {
 
@@ -54,49 +53,23 @@ void MainMenuHandler::EnableMenu(engine::ObjectRef activeMenu) {
   panel->set_active(true);
 }
 
-void MainMenuHandler::SelectLevel(int32_t LevelIndex) {
-  select(PrefKeys::SelectedLevelIndex, "delay", SceneCatalogue::CarTransfer,
-         SceneCatalogue::CarTransferLevels, LevelIndex);
-}
-
-void MainMenuHandler::SelectLevelBike(int32_t LevelIndexBike) {
-  select(PrefKeys::SelectedLevelIndexBike, "delaybike", SceneCatalogue::BikeTransport,
-         SceneCatalogue::BikeTransportLevels, LevelIndexBike);
-}
-
-void MainMenuHandler::SelectLevelParking(int32_t LevelIndexParking) {
-  select(PrefKeys::SelectedLevelIndexParking, "delayparking", SceneCatalogue::Parking,
-         SceneCatalogue::ParkingLevels, LevelIndexParking);
-}
-
-void MainMenuHandler::SelectLevelBikeParking(int32_t LevelIndexBikeParking) {
-  select(PrefKeys::SelectedLevelIndexBikeParking, "delaybikeparking", SceneCatalogue::BikeParking,
-         SceneCatalogue::BikeParkingLevels, LevelIndexBikeParking);
-}
-
-void MainMenuHandler::select(std::string_view key, std::string_view delayed, std::string_view scene,
-                             int32_t levels, int32_t index) {
+void MainMenuHandler::select(const ModeInfo& mode, int32_t index) {
   // A button bound to a level the mode does not have would start a level that does not exist.
-  if (index < 0 || index >= levels) {
-    warn("level " + std::to_string(index) + " of " + std::string(scene) +
-         " does not exist (levels 0 to " + std::to_string(levels - 1) + "); choice ignored");
+  if (index < 0 || index >= mode.levels) {
+    warn("level " + std::to_string(index) + " of " + mode.scene +
+         " does not exist (levels 0 to " + std::to_string(mode.levels - 1) + "); choice ignored");
     return;
   }
-  engine::runtime().prefs().set_int(key, index);
+  engine::runtime().prefs().set_int(mode.selected_level_key, index);
   // Every choice schedules its own load; the first one due replaces the menu and so drops the
   // others, which by then have overwritten the stored index.
-  invoke(delayed, LoadDelay);
+  invoke(mode.load_op, LoadDelay);
   pending_loads_.push_back(engine::runtime().time().game_time + LoadDelay);
 }
 
-void MainMenuHandler::delay() { load_mode_scene(SceneCatalogue::CarTransfer); }
-void MainMenuHandler::delaybike() { load_mode_scene(SceneCatalogue::BikeTransport); }
-void MainMenuHandler::delayparking() { load_mode_scene(SceneCatalogue::Parking); }
-void MainMenuHandler::delaybikeparking() { load_mode_scene(SceneCatalogue::BikeParking); }
-
-void MainMenuHandler::load_mode_scene(std::string_view scene) {
+void MainMenuHandler::load_mode_scene(const ModeInfo& mode) {
   if (!pending_loads_.empty()) pending_loads_.erase(pending_loads_.begin());
-  engine::runtime().scenes().load(scene);
+  engine::runtime().scenes().load(mode.scene);
 }
 
 double MainMenuHandler::SecondsUntilLoad() const {
@@ -148,19 +121,15 @@ ENGINE_REGISTER_COMPONENT(MainMenuHandler, t) {
       .field("buttonsound1", &MainMenuHandler::buttonsound1)
       .op("updateCoins", &MainMenuHandler::updateCoins)
       .op("EnableMenu", &MainMenuHandler::EnableMenu)
-      .op("SelectLevel", &MainMenuHandler::SelectLevel)
-      .op("SelectLevelBike", &MainMenuHandler::SelectLevelBike)
-      .op("SelectLevelParking", &MainMenuHandler::SelectLevelParking)
-      .op("SelectLevelBikeParking", &MainMenuHandler::SelectLevelBikeParking)
-      .op("delay", &MainMenuHandler::delay)
-      .op("delaybike", &MainMenuHandler::delaybike)
-      .op("delayparking", &MainMenuHandler::delayparking)
-      .op("delaybikeparking", &MainMenuHandler::delaybikeparking)
       .op("QuitPannel", &MainMenuHandler::QuitPannel)
       .op("QuitGame", &MainMenuHandler::QuitGame)
       .op("mainmenu", &MainMenuHandler::mainmenu)
       .op("buttonaudio", &MainMenuHandler::buttonaudio)
       .op("buttonaudio2", &MainMenuHandler::buttonaudio2);
+  for (const ModeInfo& m : modes) {
+    t.op_fn<int32_t>(m.select_op, [&m](MainMenuHandler& h, int32_t index) { h.select(m, index); });
+    t.op_fn(m.load_op, [&m](MainMenuHandler& h) { h.load_mode_scene(m); });
+  }
 }
 
 }  // namespace loadspot

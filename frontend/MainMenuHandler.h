@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Modes.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
@@ -34,16 +35,12 @@ class MainMenuHandler : public engine::Component {
   void updateCoins();
   void EnableMenu(engine::ObjectRef activeMenu);
 
-  void SelectLevel(int32_t LevelIndex);
-  void SelectLevelBike(int32_t LevelIndexBike);
-  void SelectLevelParking(int32_t LevelIndexParking);
-  void SelectLevelBikeParking(int32_t LevelIndexBikeParking);
-
-  // Reached through the delayed call by name only.
-  void delay();
-  void delaybike();
-  void delayparking();
-  void delaybikeparking();
+  // The level buttons of a mode call its select operation ("SelectLevel", "SelectLevelBike",
+  // ...: the mode table's select_op) with the level index: the index is stored under the mode's
+  // selected-level key and the mode's load operation ("delay", ...) is scheduled by name.
+  void select(const ModeInfo& mode, int32_t index);
+  // The load operation: the mode scene replaces the menu.
+  void load_mode_scene(const ModeInfo& mode);
 
   void QuitPannel();
   void QuitGame();
@@ -56,9 +53,6 @@ class MainMenuHandler : public engine::Component {
   double SecondsUntilLoad() const;
 
  private:
-  void select(std::string_view key, std::string_view delayed, std::string_view scene,
-              int32_t levels, int32_t index);
-  void load_mode_scene(std::string_view scene);
   void play_click(const engine::ObjectRef& holder, std::string_view field);
   void warn(const std::string& what) const;
 

@@ -4,26 +4,9 @@
 #include <string>
 
 #include "core/PrefKeys.h"
-#include "core/SceneCatalogue.h"
+#include "core/Modes.h"
 
 namespace loadspot {
-
-namespace {
-
-struct ModeProgress {
-  int32_t mode;
-  const char* counter;
-  int32_t limit;  // a counter at or above this is lowered to limit - 1
-};
-
-constexpr ModeProgress mode_progress[] = {
-    {SceneCatalogue::ModeCarTransport, PrefKeys::UnlockedLevels, 60},
-    {SceneCatalogue::ModeBikeTransport, PrefKeys::UnlockedLevelsBike, 40},
-    {SceneCatalogue::ModeCarParking, PrefKeys::UnlockedLevelsParking, 50},
-    {SceneCatalogue::ModeBikeParking, PrefKeys::UnlockedLevelsBikeParking, 50},
-};
-
-}  // namespace
 
 void SlideList::on_create() {
   apply_progress();
@@ -49,17 +32,15 @@ void SlideList::apply_progress() {
   engine::Runtime& rt = engine::runtime();
   rt.device().set_sleep_timeout(engine::Device::sleep_never);
   const int32_t mode = rt.prefs().get_int(PrefKeys::Mode_Select, 0);
-  const ModeProgress* progress = nullptr;
-  for (const ModeProgress& p : mode_progress)
-    if (p.mode == mode) progress = &p;
+  const ModeInfo* progress = mode_by_number(mode);
   if (!progress) return;  // no mode chosen: the locks stay as the scene lays them out
 
   for (const auto& lock : Slide_Locks)
     if (lock) lock->set_active(true);
-  engine::log().info("lock: " + std::to_string(rt.prefs().get_int(progress->counter, 0)));
-  if (rt.prefs().get_int(progress->counter, 0) >= progress->limit)
-    rt.prefs().set_int(progress->counter, progress->limit - 1);
-  const int32_t counter = rt.prefs().get_int(progress->counter, 0);
+  engine::log().info("lock: " + std::to_string(rt.prefs().get_int(progress->unlocked_key, 0)));
+  if (rt.prefs().get_int(progress->unlocked_key, 0) >= progress->unlock_cap)
+    rt.prefs().set_int(progress->unlocked_key, progress->unlock_cap - 1);
+  const int32_t counter = rt.prefs().get_int(progress->unlocked_key, 0);
   if (counter < 0) return;
   // Levels 0 to counter are open; a shorter list opens all of its levels.
   const std::size_t open = std::min(Slide_Locks.size(), static_cast<std::size_t>(counter) + 1);

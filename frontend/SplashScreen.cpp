@@ -14,7 +14,7 @@ void SplashScreen::on_start() {
                           "); moving on at once");
     Seconds = 0.0f;
   }
-  invoke("ShowMenu", Seconds);
+  invoke(&SplashScreen::ShowMenu, Seconds);
 }
 
 void SplashScreen::ShowMenu() { engine::runtime().scenes().load(SceneCatalogue::MainPosition); }

@@ -37,7 +37,7 @@ void CrashDetector::on_trigger_enter(engine::Collider& other) {
     barrier = &o;
     animator->set_enabled(false);
     stopped_barriers_.push_back(&o);
-    invoke("wait", BarrierPauseSeconds);
+    invoke(&CrashDetector::wait, BarrierPauseSeconds);
   }
   engine::runtime().device().vibrate();
   end_hit();
@@ -79,8 +79,8 @@ void CrashDetector::end_hit() {
     stars(starscount);
   }
   ++starscount;
-  invoke("hiteffectsfalse", HitEffectSeconds);
-  invoke("swap_material", BlinkSeconds);
+  invoke(&CrashDetector::hiteffectsfalse, HitEffectSeconds);
+  invoke(&CrashDetector::swap_material, BlinkSeconds);
 }
 
 void CrashDetector::stars(int32_t i) {
@@ -96,12 +96,12 @@ void CrashDetector::stars(int32_t i) {
 
 void CrashDetector::swap_material() {
   show(orignal_material);
-  invoke("swap_material2", BlinkSeconds);
+  invoke(&CrashDetector::swap_material2, BlinkSeconds);
 }
 
 void CrashDetector::swap_material2() {
   show(override_material);
-  invoke("swap_material", BlinkSeconds);
+  invoke(&CrashDetector::swap_material, BlinkSeconds);
 }
 
 void CrashDetector::hiteffectsfalse() { set_active(hit_effects, false); }
@@ -113,7 +113,7 @@ void CrashDetector::show_failure_effect() {
 
 void CrashDetector::failure() {
   set_active(fail_effects, false);
-  if (ParkingHud* h = hud()) {
+  if (LevelHud* h = hud()) {
     h->OnFail();
   } else {
     warn("no HUD controller runs to report the failure to");

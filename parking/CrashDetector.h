@@ -6,8 +6,8 @@
 // A barrier with an animator stops moving for 3.0 s. The fourth hit freezes the vehicle, shows
 // the failure effect and, 3.0 s later, reports the failure to the mode's HUD (failure()).
 //
-// Fail ("Parking") and FailBikeParking ("BikeParking") derive from it; each says which HUD it
-// reports to and how its failing hit freezes and hides the vehicle.
+// Fail ("Parking") and FailBikeParking ("BikeParking") derive from it; each says its mode (whose
+// HUD it reports to) and how its failing hit freezes and hides the vehicle.
 //
 // Two things the detector takes care of:
 // - Every barrier it stops starts moving again 3.0 s after its own hit, also when another
@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ParkingHud.h"
+#include "core/LevelHud.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
 
-class CrashDetector : public engine::Component {
+class CrashDetector : public ModeComponent {
   ENGINE_COMPONENT(CrashDetector)
  public:
   static constexpr int32_t Stars = 3;
@@ -63,7 +63,7 @@ class CrashDetector : public engine::Component {
   void wait();
 
  protected:
-  virtual ParkingHud* hud() const = 0;
+  explicit CrashDetector(const ModeInfo* mode) : ModeComponent(mode) {}
   // The failing hit's own steps: freeze the vehicle, hide its child, the effects, and
   // schedule failure().
   virtual void failing_branch() = 0;

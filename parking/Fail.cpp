@@ -1,16 +1,14 @@
 #include "parking/Fail.h"
 
-#include "core/UiManager_CarParking.h"
+#include "core/VehicleParts.h"
 
 namespace loadspot {
 
-ParkingHud* Fail::hud() const { return UiManager_CarParking::instance.get(); }
-
 void Fail::failing_branch() {
-  if (engine::Object* marker = object().child(7)) {
-    marker->set_active(false);
+  if (engine::Object* sound = VehicleParts::engine_sound_of(&object())) {
+    sound->set_active(false);
   } else {
-    warn("the car has no child 7 to hide");
+    warn("the car has no engine sound to hide");
   }
   show_failure_effect();
   if (auto* body = object().get_component<engine::RigidBody>()) {
@@ -18,7 +16,7 @@ void Fail::failing_branch() {
   } else {
     warn("the car has no rigid body to freeze");
   }
-  invoke("failure", FailureDelaySeconds);
+  invoke(&CrashDetector::failure, FailureDelaySeconds);
 }
 
 ENGINE_REGISTER_COMPONENT(Fail, t) { t.base<CrashDetector>(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The crash detector on the car of the "Parking" scene. Its failing hit hides child 7 of the
-// car, freezes the car's own rigid body and reports to UiManager_CarParking.
+// The crash detector on the car of the "Parking" scene. Its failing hit hides the car's engine
+// sound, freezes the car's own rigid body and reports to UiManager_CarParking.
 
 #include "parking/CrashDetector.h"
 
@@ -8,8 +8,10 @@ namespace loadspot {
 
 class Fail : public CrashDetector {
   ENGINE_COMPONENT(Fail)
+ public:
+  Fail() : CrashDetector(&CarParking) {}
+
  protected:
-  ParkingHud* hud() const override;
   void failing_branch() override;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The crash detector on the bike of the "BikeParking" scene. Its failing hit freezes the rigid
-// body on its object or the nearest parent, hides child 2 of child 0 of its object and reports
-// to UiManager_BikeParking.
+// body on its object or the nearest parent, hides the bike's rider and reports to
+// UiManager_BikeParking.
 
 #include "parking/CrashDetector.h"
 
@@ -9,8 +9,10 @@ namespace loadspot {
 
 class FailBikeParking : public CrashDetector {
   ENGINE_COMPONENT(FailBikeParking)
+ public:
+  FailBikeParking() : CrashDetector(&BikeParking) {}
+
  protected:
-  ParkingHud* hud() const override;
   void failing_branch() override;
 };
 

@@ -7,8 +7,8 @@ void ParkingBay::warn(const std::string& what) const {
 }
 
 int32_t ParkingBay::level() const {
-  const ParkingHud* h = hud();
-  return h ? h->level_index() : -1;
+  const LevelHud* h = hud();
+  return h ? h->level : -1;
 }
 
 engine::Object* ParkingBay::player_vehicle() const {
@@ -30,7 +30,7 @@ void ParkingBay::on_trigger_enter(engine::Collider& other) {
 }
 
 void ParkingBay::on_frame() {
-  const ParkingHud* h = hud();
+  const LevelHud* h = hud();
   if (!h) return;
   const engine::Object* holder = h->ParkingImage.get();
   if (!holder || !holder->active_in_scene()) return;
@@ -38,10 +38,13 @@ void ParkingBay::on_frame() {
 }
 
 void ParkingBay::Successfunc() {
-  if (ParkingHud* h = hud()) h->SuccessPannel();
-  engine::runtime().time().time_scale = 0.0f;
-  if (ParkingHud* h = hud())
+  // The HUD's won phase stops the clock.
+  if (LevelHud* h = hud()) {
+    h->SuccessPannel();
     if (engine::Object* holder = h->ParkingImage.get()) holder->set_active(false);
+  } else {
+    engine::runtime().time().time_scale = 0.0f;
+  }
 }
 
 void ParkingBay::disable_collider(engine::Object& vehicle, engine::Collider::Shape shape,
@@ -61,7 +64,7 @@ void ParkingBay::log_arrival(const engine::Object& vehicle) {
 }
 
 void ParkingBay::show_gauge() {
-  if (ParkingHud* h = hud())
+  if (LevelHud* h = hud())
     if (engine::Object* holder = h->ParkingImage.get()) holder->set_active(true);
 }
 
@@ -73,19 +76,14 @@ void ParkingBay::switch_to_orbit_view() {
   if (engine::Object* o = s->CarController.get()) o->set_active(false);
 }
 
-void ParkingBay::hide_vehicle_child(std::initializer_list<std::size_t> path) {
-  engine::Object* o = player_vehicle();
-  if (!o) return;
-  std::string where = "vehicles[0]";
-  for (std::size_t index : path) {
-    where += " child " + std::to_string(index);
-    o = o->child(index);
-    if (!o) {
-      warn(where + " does not exist; nothing is hidden");
-      return;
-    }
+void ParkingBay::hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name) {
+  VehicleParts* parts = VehicleParts::of(player_vehicle());
+  if (!parts) return;
+  if (engine::Object* o = (parts->*part).get()) {
+    o->set_active(false);
+  } else {
+    warn(std::string("vehicles[0] has no ") + part_name + "; nothing is hidden");
   }
-  o->set_active(false);
 }
 
 void ParkingBay::freeze_vehicle() {
@@ -98,11 +96,12 @@ void ParkingBay::freeze_vehicle() {
   }
 }
 
-void ParkingBay::schedule_success() { invoke("Successfunc", SuccessDelaySeconds); }
+void ParkingBay::schedule_success() { invoke(&ParkingBay::Successfunc, SuccessDelaySeconds); }
 
-bool ParkingBay::raise_progress(const char* key) {
+bool ParkingBay::raise_progress() {
   const int32_t l = level();
-  if (l < 0 || l >= ParkingLevelSetup::LevelCount) return false;
+  if (l < 0 || l >= mode().levels) return false;
+  const char* key = mode().unlocked_key;
   engine::Preferences& prefs = engine::runtime().prefs();
   prefs.set_int(key, prefs.get_int(key, l) + 1);
   return true;

@@ -16,13 +16,14 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ParkingHud.h"
+#include "core/LevelHud.h"
+#include "core/VehicleParts.h"
 #include "parking/ParkingLevelSetup.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
 
-class ParkingBay : public engine::Component {
+class ParkingBay : public ModeComponent {
   ENGINE_COMPONENT(ParkingBay)
  public:
   static constexpr double SuccessDelaySeconds = 5.0;
@@ -39,8 +40,11 @@ class ParkingBay : public engine::Component {
   bool parked() const { return parked_; }
 
  protected:
-  virtual ParkingLevelSetup* setup() const = 0;
-  virtual ParkingHud* hud() const = 0;
+  explicit ParkingBay(const ModeInfo* mode) : ModeComponent(mode) {}
+
+  ParkingLevelSetup* setup() const {
+    return static_cast<ParkingLevelSetup*>(ModeComponent::setup());
+  }
   // The arrival sequence of the mode, for a collider tagged "Player" arriving first.
   virtual void arrive(engine::Collider& other) = 0;
 
@@ -52,11 +56,13 @@ class ParkingBay : public engine::Component {
   void show_gauge();
   // camrotate on, CarCamera off, CarController off.
   void switch_to_orbit_view();
-  void hide_vehicle_child(std::initializer_list<std::size_t> path);
+  // Hides a part of the player vehicle (VehicleParts::engine_sound, ::rider, ...).
+  void hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name);
   void freeze_vehicle();
   void schedule_success();
-  // The unlock rule: K = (K read with default L) + 1 for L in 0 to 49. Returns whether it wrote.
-  bool raise_progress(const char* key);
+  // The unlock rule: K = (K read with default L) + 1 for L in 0 to 49, K the mode's
+  // unlocked-level key. Returns whether it wrote.
+  bool raise_progress();
   int32_t level() const;
   engine::Object* player_vehicle() const;
   void warn(const std::string& what) const;

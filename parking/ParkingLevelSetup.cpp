@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "core/VehicleParts.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
+
+const std::array<ParkingLevelSetup::Variant, 2> ParkingLevelSetup::variants{{
+    {&CarParking, true},
+    {&BikeParking, false},
+}};
 
 namespace {
 void activate(const engine::ObjectRef& o) {
@@ -12,29 +18,29 @@ void activate(const engine::ObjectRef& o) {
 }
 }  // namespace
 
+void ParkingLevelSetup::on_create() {
+  instances[static_cast<std::size_t>(kind_ - variants.data())] = this;
+  LevelSetup::on_create();
+}
+
 int32_t ParkingLevelSetup::current_level() const {
-  const ParkingHud* h = hud();
-  return h ? h->level_index() : -1;
+  const LevelHud* h = hud();
+  return h ? h->level : -1;
 }
 
 void ParkingLevelSetup::LevelCheckForRotation() {
   const int32_t level = current_level();
-  if (level < 0 || level >= LevelCount) return;
+  if (level < 0 || level >= mode().levels) return;
   if (engine::Object* layout = level_object(level)) layout->set_active(true);
   if (level == 0)
-    if (ParkingHud* h = hud()) activate(h->Timer);
+    if (LevelHud* h = hud()) activate(h->Timer);
 }
 
 void ParkingLevelSetup::VehicleSelection(int32_t num) {
   engine::Object* v = vehicle(num);
   if (!v) return;
   v->set_active(true);
-  if (engine::Object* marker = v->child(0)) {
-    marker->set_active(true);
-  } else {
-    engine::log().warning(std::string(type().name) + " " + object().path() + ": vehicle " +
-                          v->path() + " has no child 0 to switch on");
-  }
+  if (engine::Object* marker = VehicleParts::marker_of(v)) marker->set_active(true);
   auto* car = v->get_component<vehicles::CarDriver>();
   vehicles::VehicleSettings::set_player_vehicle(car);
   if (car) car->player_control = true;
@@ -47,7 +53,7 @@ void ParkingLevelSetup::aim_chase_camera(engine::Object* target) const {
     if (!chase) chase = rig->get_component_in_children<vehicles::ChaseCamera>(true);
   }
   if (!chase)
-    if (const ParkingHud* h = hud())
+    if (const LevelHud* h = hud())
       if (engine::Object* c = h->cam.get()) chase = c->get_component<vehicles::ChaseCamera>();
   if (!chase) {
     engine::log().warning(
@@ -72,30 +78,30 @@ void ParkingLevelSetup::on_start() {
   }
   const int32_t level = current_level();
   engine::Object* player = vehicle(0);
-  if (level >= 0 && level < LevelCount && player) {
+  if (level >= 0 && level < mode().levels && player) {
     if (engine::Object* start = entry(Startposition, level, "Startposition")) {
       player->set_position(start->position());
       player->set_rotation(start->rotation());
     }
   }
-  if (level < 0 || level >= LevelCount) {
+  if (level < 0 || level >= mode().levels) {
     engine::log().warning(std::string(type().name) + " " + object().path() + ": level " +
                           std::to_string(level) + " is not a parking level (0 to " +
-                          std::to_string(LevelCount - 1) + "); nothing is handed over");
+                          std::to_string(mode().levels - 1) + "); nothing is handed over");
     return;
   }
 
   VehicleSelection(0);
-  ParkingHud* h = hud();
+  LevelHud* h = hud();
   activate(CarCamera);
   activate(CarController);
-  if (aims_chase_camera()) aim_chase_camera(player);
+  if (kind_->aims_chase_camera) aim_chase_camera(player);
   if (h) {
     activate(h->Timer);
     activate(h->Pause);
   }
   // Level 0 points the camera a second time, after the timer and the pause button.
-  if (level == 0 && aims_chase_camera()) aim_chase_camera(player);
+  if (level == 0 && kind_->aims_chase_camera) aim_chase_camera(player);
 }
 
 ENGINE_REGISTER_COMPONENT(ParkingLevelSetup, t) {
@@ -106,5 +112,23 @@ ENGINE_REGISTER_COMPONENT(ParkingLevelSetup, t) {
       .op("LevelCheckForRotation", &ParkingLevelSetup::LevelCheckForRotation)
       .op("VehicleSelection", &ParkingLevelSetup::VehicleSelection);
 }
+
+struct ParkingLevelSetupRegistration {
+  ParkingLevelSetupRegistration() {
+    for (std::size_t k = 0; k < ParkingLevelSetup::variants.size(); ++k) {
+      const ParkingLevelSetup::Variant& v = ParkingLevelSetup::variants[k];
+      engine::register_variant<ParkingLevelSetup>(
+          v.mode->setup_type,
+          [&v](ParkingLevelSetup& s) {
+            s.mode_ = v.mode;
+            s.kind_ = &v;
+          },
+          [k](engine::TypeBuilder<ParkingLevelSetup>& t) {
+            t.static_field("instance", &ParkingLevelSetup::instances[k]);
+          });
+    }
+  }
+};
+[[maybe_unused]] static const ParkingLevelSetupRegistration parking_setup_registration;
 
 }  // namespace loadspot

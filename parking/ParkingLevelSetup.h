@@ -4,16 +4,16 @@
 // level) on the level's start marker, hands it to the player and switches on the camera rig,
 // the driving controls, the timer and the pause button.
 //
-// GameController_CarParking and GameController_BikeParking derive from it; each names its HUD
-// and says whether it points the chase camera at the vehicle (the car scene does, the bike
-// scene's camera rig follows the bike by its own settings).
+// One class under two names, each with its own class-wide `instance`: "GameController_CarParking"
+// ("Parking") points the package's chase camera at the car; "GameController_BikeParking"
+// ("BikeParking") does not (its camera rig follows the bike by its own settings).
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "core/LevelSetup.h"
-#include "core/ParkingHud.h"
-#include "core/SceneCatalogue.h"
+#include "core/LevelHud.h"
 #include "platform/engine/engine.h"
 
 namespace loadspot {
@@ -21,8 +21,13 @@ namespace loadspot {
 class ParkingLevelSetup : public LevelSetup {
   ENGINE_COMPONENT(ParkingLevelSetup)
  public:
-  // Level indices 0 to 49 (both parking modes have 50 levels).
-  static constexpr int32_t LevelCount = SceneCatalogue::ParkingLevels;
+  // What differs between the two names.
+  struct Variant {
+    const ModeInfo* mode;
+    bool aims_chase_camera;
+  };
+  static const std::array<Variant, 2> variants;
+  static inline std::array<engine::Handle<ParkingLevelSetup>, 2> instances{};
 
   // One start marker per level; only its world position and rotation are read.
   std::vector<engine::ObjectRef> Startposition;
@@ -30,6 +35,7 @@ class ParkingLevelSetup : public LevelSetup {
   engine::ObjectRef camrotate;
   engine::Handle<engine::MeshRenderer> rend;
 
+  void on_create() override;
   void on_start() override;
 
   // Shows the layout of the current level (and, for level 0, the timer).
@@ -38,13 +44,12 @@ class ParkingLevelSetup : public LevelSetup {
   void VehicleSelection(int32_t num);
 
   // The mode's HUD controller, or nullptr when none runs.
-  virtual ParkingHud* hud() const = 0;
-
- protected:
-  // Whether the level start points the package's chase camera at the vehicle.
-  virtual bool aims_chase_camera() const = 0;
+  LevelHud* hud() const { return LevelHud::running(mode()); }
 
  private:
+  friend struct ParkingLevelSetupRegistration;
+  const Variant* kind_ = &variants[0];
+
   int32_t current_level() const;
   void aim_chase_camera(engine::Object* vehicle) const;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The parking bay of the "BikeParking" scene: the bike arriving wins the level. It switches off
-// the bike's box collider, hides child 2 of child 0 of the bike and raises
+// the bike's box collider, hides its rider and raises
 // "UnlockedLevelsBikeParking".
 
 #include "parking/ParkingBay.h"
@@ -9,9 +9,10 @@ namespace loadspot {
 
 class ParkingPointCollider_BikeParking : public ParkingBay {
   ENGINE_COMPONENT(ParkingPointCollider_BikeParking)
+ public:
+  ParkingPointCollider_BikeParking() : ParkingBay(&BikeParking) {}
+
  protected:
-  ParkingLevelSetup* setup() const override;
-  ParkingHud* hud() const override;
   void arrive(engine::Collider& other) override;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The parking bay of the "Parking" scene: the car arriving wins the level. It hides child 7 of
+// The parking bay of the "Parking" scene: the car arriving wins the level. It hides the engine sound of
 // the car, switches off the car's mesh collider and raises "UnlockedLevelsParking".
 
 #include "parking/ParkingBay.h"
@@ -8,9 +8,10 @@ namespace loadspot {
 
 class ParkingPointCollider_CarParking : public ParkingBay {
   ENGINE_COMPONENT(ParkingPointCollider_CarParking)
+ public:
+  ParkingPointCollider_CarParking() : ParkingBay(&CarParking) {}
+
  protected:
-  ParkingLevelSetup* setup() const override;
-  ParkingHud* hud() const override;
   void arrive(engine::Collider& other) override;
 };
 

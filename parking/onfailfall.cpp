@@ -1,31 +1,20 @@
 #include "parking/onfailfall.h"
 
 #include "core/PrefKeys.h"
-#include "core/SceneCatalogue.h"
-#include "core/UiManager_Bike.h"
-#include "core/UiManager_BikeParking.h"
+#include "core/LevelHud.h"
+#include "core/Modes.h"
 
 namespace loadspot {
 
 void onfailfall::rider_fell() {
-  const engine::Preferences& prefs = engine::runtime().prefs();
-  const int32_t mode = prefs.get_int(PrefKeys::Mode_Select, 0);
-  if (mode == SceneCatalogue::ModeBikeParking) {
-    if (UiManager_BikeParking* hud = UiManager_BikeParking::instance.get()) {
-      hud->OnFail();
-    } else {
-      engine::log().warning("onfailfall " + object().path() +
-                            ": the rider fell in bike parking, but no UiManager_BikeParking runs");
-    }
-    return;
-  }
-  if (mode == SceneCatalogue::ModeBikeTransport) {
-    if (UiManager_Bike* hud = UiManager_Bike::instance.get()) {
-      hud->OnFail();
-    } else {
-      engine::log().warning("onfailfall " + object().path() +
-                            ": the rider fell in bike transport, but no UiManager_Bike runs");
-    }
+  const int32_t chosen = engine::runtime().prefs().get_int(PrefKeys::Mode_Select, 0);
+  const ModeInfo* mode = mode_by_number(chosen);
+  if (!mode || !mode->rider_falls) return;
+  if (LevelHud* hud = LevelHud::running(*mode)) {
+    hud->OnFail();
+  } else {
+    engine::log().warning("onfailfall " + object().path() + ": the rider fell in " + mode->scene +
+                          ", but no " + mode->hud_type + " runs");
   }
 }
 

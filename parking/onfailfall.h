@@ -2,8 +2,8 @@
 // The rider-fall handler of the bike modes. It sits next to the motorbike kit's rider animation
 // (or anywhere in the scene) and is bound to the kit's fall hook, which calls onfailfall() 3.0 s
 // after the rider has been thrown off. It fails the level of the mode the player chose in the
-// menu ("Mode_Select"): "BikeParking" (4) or "BikeTransport" (2); in any other mode it does
-// nothing.
+// menu ("Mode_Select") when a fall fails levels of that mode (the bike modes: "BikeTransport",
+// "BikeParking"); in any other mode it does nothing.
 
 #include "platform/engine/engine.h"
 

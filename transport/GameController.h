@@ -9,13 +9,12 @@ namespace loadspot {
 class GameController : public TransportSetup {
   ENGINE_COMPONENT(GameController)
  public:
+  GameController() : TransportSetup(&CarTransport, &TransportPlan::car_levels) {}
+
   static inline engine::Handle<GameController> instance;
 
   void on_create() override;
   void on_start() override;
-
-  LevelHud* hud() const override;
-  const TransportPlan::Level* plan() const override;
 };
 
 }  // namespace loadspot

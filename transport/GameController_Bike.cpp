@@ -1,6 +1,5 @@
 #include "transport/GameController_Bike.h"
 
-#include "core/UiManager_Bike.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
@@ -11,23 +10,14 @@ void set_active(engine::Object* o, bool active) {
 }
 }  // namespace
 
-LevelHud* GameController_Bike::hud() const { return UiManager_Bike::instance.get(); }
-
-const TransportPlan::Level* GameController_Bike::plan() const {
-  const std::optional<int32_t> l = level();
-  if (!l || *l < 0 || *l >= TransportPlan::Levels) return nullptr;
-  return &TransportPlan::bike_levels[static_cast<std::size_t>(*l)];
-}
-
-void GameController_Bike::on_create() { instance = this; }
-
-void GameController_Bike::level_objects_shown(int32_t level) {
-  if (level == 15) set_active(CarCamera.get(), false);
+void GameController_Bike::on_create() {
+  instance = this;
+  TransportSetup::on_create();
 }
 
 void GameController_Bike::on_start() {
   begin_level();
-  const TransportPlan::Level* p = plan();
+  const TransportPlan::Level* p = level_plan();
   if (!p) return;
   engine::Object* first = vehicle(p->first);
   if (p->kit) {

@@ -10,18 +10,14 @@ namespace loadspot {
 class GameController_Bike : public TransportSetup {
   ENGINE_COMPONENT(GameController_Bike)
  public:
+  GameController_Bike() : TransportSetup(&BikeTransport, &TransportPlan::bike_levels) {}
+
   engine::ObjectRef BikeController;
   engine::ObjectRef BikeCamera;
   static inline engine::Handle<GameController_Bike> instance;
 
   void on_create() override;
   void on_start() override;
-
-  LevelHud* hud() const override;
-  const TransportPlan::Level* plan() const override;
-
- protected:
-  void level_objects_shown(int32_t level) override;
 };
 
 }  // namespace loadspot

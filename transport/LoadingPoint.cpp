@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/StaticVariable.h"
+#include "core/VehicleParts.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
@@ -25,12 +26,12 @@ void LoadingPoint::show_gauge(bool shown) const {
 }
 
 std::optional<int32_t> LoadingPoint::level() const {
-  if (LevelHud* h = hud()) return h->level_index();
+  if (LevelHud* h = hud()) return h->level;
   return std::nullopt;
 }
 
 void LoadingPoint::freeze(engine::Collider& spot) {
-  if (engine::Object* vehicle = object().parent()) set_active(vehicle->child(0), false);
+  set_active(VehicleParts::marker_of(object().parent()), false);
   if (auto* body = object().get_component_in_parent<engine::RigidBody>()) body->set_kinematic(true);
   spot.set_enabled(false);
 }
@@ -38,18 +39,19 @@ void LoadingPoint::freeze(engine::Collider& spot) {
 void LoadingPoint::count_delivery() {
   StaticVariable::count += 1;
   engine::log().info("count= " + std::to_string(StaticVariable::count));
-  if (StaticVariable::count >= 1) invoke("NextCarSelection", HandOverDelay);
+  if (StaticVariable::count >= 1) invoke(&LoadingPoint::NextCarSelection, HandOverDelay);
 
   const std::optional<int32_t> l = level();
-  if (!l || *l < 0 || *l >= TransportPlan::Levels) return;
-  const int32_t needed = (*mode().plan)[static_cast<std::size_t>(*l)].deliveries;
-  const bool won = needed == 1 || (needed == 2 && StaticVariable::count == 2);
+  TransportSetup* s = setup();
+  const TransportPlan::Level* row = l && s ? TransportPlan::row(s->plan(), *l) : nullptr;
+  if (!row) return;
+  const bool won = row->deliveries == 1 || (row->deliveries == 2 && StaticVariable::count == 2);
   if (!won) return;
 
   auto& rt = engine::runtime();
-  rt.time().time_scale = 0.0f;
-  if (LevelHud* h = hud()) h->SuccessPannel();
-  if (TransportSetup* s = setup()) stop_controls_on_win(*s, *l);
+  // The HUD's won phase stops the clock.
+  hud()->SuccessPannel();
+  stop_controls_on_win(*s, *l);
   const int32_t unlocked = rt.prefs().get_int(mode().unlocked_key, *l) + 1;
   rt.prefs().set_int(mode().unlocked_key, unlocked);
   StaticVariable::count = 0;

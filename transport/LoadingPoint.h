@@ -17,7 +17,7 @@
 
 namespace loadspot {
 
-class LoadingPoint : public engine::Component {
+class LoadingPoint : public ModeComponent {
   ENGINE_COMPONENT(LoadingPoint)
  public:
   static constexpr float RayLength = 3.0f;
@@ -26,13 +26,10 @@ class LoadingPoint : public engine::Component {
   virtual void NextCarSelection() = 0;
 
  protected:
-  struct Mode {
-    const char* unlocked_key;  // "UnlockedLevels" or "UnlockedLevelsBike"
-    const std::array<TransportPlan::Level, TransportPlan::Levels>* plan;
-  };
-  virtual const Mode& mode() const = 0;
-  virtual TransportSetup* setup() const = 0;
-  virtual LevelHud* hud() const = 0;
+  explicit LoadingPoint(const ModeInfo* mode) : ModeComponent(mode) {}
+
+  // The mode's set-up controller (a transport set-up), or nullptr.
+  TransportSetup* setup() const { return static_cast<TransportSetup*>(ModeComponent::setup()); }
   // On a win: the set-up's driving controls that go off.
   virtual void stop_controls_on_win(TransportSetup& s, int32_t level) = 0;
 
@@ -48,8 +45,8 @@ class LoadingPoint : public engine::Component {
   // The level of the HUD, or nullopt.
   std::optional<int32_t> level() const;
 
-  // Marker (child 0 of the detector's parent) off, the vehicle's rigid body kinematic, the
-  // spot's collider disabled.
+  // The marker of the detector's vehicle (its parent) off, the vehicle's rigid body kinematic,
+  // the spot's collider disabled.
   void freeze(engine::Collider& spot);
   // Counts the delivery, schedules the hand-over and wins the level when its deliveries are in.
   void count_delivery();

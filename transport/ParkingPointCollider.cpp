@@ -1,21 +1,11 @@
 #include "transport/ParkingPointCollider.h"
 
-#include "core/PrefKeys.h"
-#include "core/UiManager.h"
+#include "core/VehicleParts.h"
 #include "platform/vehicles/vehicles.h"
 #include "transport/GameController.h"
 #include "transport/levelobjects.h"
 
 namespace loadspot {
-
-const LoadingPoint::Mode& ParkingPointCollider::mode() const {
-  static const Mode m{PrefKeys::UnlockedLevels, &TransportPlan::car_levels};
-  return m;
-}
-
-TransportSetup* ParkingPointCollider::setup() const { return GameController::instance.get(); }
-
-LevelHud* ParkingPointCollider::hud() const { return UiManager::instance.get(); }
 
 void ParkingPointCollider::stop_controls_on_win(TransportSetup& s, int32_t) {
   set_active(s.CarController.get(), false);
@@ -54,12 +44,12 @@ void ParkingPointCollider::NextCarSelection() {
 
   retire(h.retired);
   if (engine::Object* retired = s->vehicle(h.retired)) {
-    if (h.retired_view_off) set_active(retired->child(7), false);
+    if (h.retired_view_off) set_active(VehicleParts::engine_sound_of(retired), false);
     if (h.retired_car_off)
       if (auto* car = retired->get_component<vehicles::CarDriver>()) car->set_enabled(false);
   }
   if (h.own_marker_on)
-    if (engine::Object* parent = object().parent()) set_active(parent->child(0), true);
+    set_active(VehicleParts::marker_of(object().parent()), true);
 
   bring_in(h.brought_in, h.enable_brought_in);
 

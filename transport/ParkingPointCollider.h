@@ -9,15 +9,14 @@ namespace loadspot {
 class ParkingPointCollider : public LoadingPoint {
   ENGINE_COMPONENT(ParkingPointCollider)
  public:
+  ParkingPointCollider() : LoadingPoint(&CarTransport) {}
+
   static constexpr float GaugeStep = 0.07f;
 
   void on_frame() override;
   void NextCarSelection() override;
 
  protected:
-  const Mode& mode() const override;
-  TransportSetup* setup() const override;
-  LevelHud* hud() const override;
   void stop_controls_on_win(TransportSetup& s, int32_t level) override;
 };
 

@@ -1,22 +1,10 @@
 #include "transport/ParkingPointCollider_Bike.h"
 
-#include "core/PrefKeys.h"
-#include "core/UiManager_Bike.h"
+#include "core/VehicleParts.h"
 #include "platform/vehicles/vehicles.h"
 #include "transport/GameController_Bike.h"
 
 namespace loadspot {
-
-const LoadingPoint::Mode& ParkingPointCollider_Bike::mode() const {
-  static const Mode m{PrefKeys::UnlockedLevelsBike, &TransportPlan::bike_levels};
-  return m;
-}
-
-TransportSetup* ParkingPointCollider_Bike::setup() const {
-  return GameController_Bike::instance.get();
-}
-
-LevelHud* ParkingPointCollider_Bike::hud() const { return UiManager_Bike::instance.get(); }
 
 void ParkingPointCollider_Bike::stop_controls_on_win(TransportSetup& s, int32_t level) {
   if (level == 0) {
@@ -74,11 +62,12 @@ void ParkingPointCollider_Bike::NextCarSelection() {
   }
 
   retire(h.retired);
-  if (h.retired_child5_off && retired) set_active(retired->child(5), false);
+  if (h.retired_lights_off)
+    if (VehicleParts* parts = VehicleParts::of(retired)) set_active(parts->lights.get(), false);
   if (h.own_marker_on)
-    if (engine::Object* parent = object().parent()) set_active(parent->child(0), true);
+    set_active(VehicleParts::marker_of(object().parent()), true);
   bring_in(h.brought_in, h.enable_brought_in);
-  if (h.retired_child5_off) imgfalse();
+  if (h.retired_lights_off) imgfalse();
 }
 
 ENGINE_REGISTER_COMPONENT(ParkingPointCollider_Bike, t) {

@@ -9,15 +9,14 @@ namespace loadspot {
 class ParkingPointCollider_Bike : public LoadingPoint {
   ENGINE_COMPONENT(ParkingPointCollider_Bike)
  public:
+  ParkingPointCollider_Bike() : LoadingPoint(&BikeTransport) {}
+
   void on_frame() override;
   void NextCarSelection() override;
   // Hides the HUD gauge.
   void imgfalse();
 
  protected:
-  const Mode& mode() const override;
-  TransportSetup* setup() const override;
-  LevelHud* hud() const override;
   void stop_controls_on_win(TransportSetup& s, int32_t level) override;
 };
 

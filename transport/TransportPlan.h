@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle plans of the transport modes, one row per level: which vehicle starts, how it is
-// driven, which vehicle follows, how many deliveries win the level, and what the hand-over
-// switches besides the vehicles. The set-up controllers and the loading points both read it.
+// driven, which vehicle follows, how many deliveries win the level, the level's own rules
+// (handling preset, police siren, cameras), and what the hand-over switches besides the
+// vehicles. The set-up controllers, the HUDs, the loading points and the scene generator read it.
 
 #include <array>
 #include <cstdint>
@@ -13,12 +14,26 @@ struct TransportPlan {
   static constexpr int32_t Levels = 20;
   static constexpr int32_t None = -1;
 
+  // The vehicle package's handling preset a level sets when it starts.
+  enum class Preset { kept, fun, simulator };
+
   struct Level {
     int32_t first;       // the vehicle the level starts with
     int32_t second;      // the vehicle the first delivery hands over to (None: one-vehicle level)
     int32_t deliveries;  // deliveries that win the level
     bool kit;            // bike mode: driven with the motorbike kit (else the vehicle package)
+    Preset preset;       // set by the HUD when the level starts
+    bool police;            // bike mode: the police siren sounds (pause hides it)
+    bool hides_car_camera;  // bike mode: showing the level switches CarCamera off
   };
+
+  using Plan = std::array<Level, Levels>;
+
+  // Row `level` of a plan, or nullptr for a level outside 0 to 19.
+  static constexpr const Level* row(const Plan& plan, int32_t level) {
+    if (level < 0 || level >= Levels) return nullptr;
+    return &plan[static_cast<std::size_t>(level)];
+  }
 
   // What a hand-over (NextCarSelection) does in a level: retire vehicle `retired`, bring in
   // `brought_in`, and these extras.
@@ -26,32 +41,62 @@ struct TransportPlan {
     int32_t retired;
     int32_t brought_in;
     bool kit = false;                 // bike mode: the kit form (lights, bike camera, gauge)
-    bool retired_view_off = false;    // child 7 of the retired car off
+    bool retired_view_off = false;    // the retired car's engine sound off
     bool retired_car_off = false;     // the retired car's controller disabled
     bool enable_brought_in = true;    // the brought-in car's controller enabled
     bool swap_planks = false;         // plank1 off, plank2 on
-    bool own_marker_on = false;       // before the bring-in: child 0 of the detector's parent on
+    bool own_marker_on = false;       // before the bring-in: the detector's own vehicle's marker on
     bool flasher_off = false;         // the retired bike's police-light flasher off
-    bool retired_child5_off = false;  // child 5 of the retired vehicle off, gauge hidden at the end
+    bool retired_lights_off = false;  // the retired vehicle's lights off, gauge hidden at the end
   };
 
   // clang-format off
   static constexpr std::array<Level, Levels> car_levels{{
-      {0, 1, 2, false},   {2, None, 1, false},  {3, 4, 2, false},   {5, None, 1, false},
-      {6, 7, 2, false},   {8, 9, 2, false},     {10, 11, 2, false}, {11, None, 1, false},
-      {12, 13, 2, false}, {14, 15, 2, false},   {16, None, 1, false}, {17, 18, 2, false},
-      {19, 20, 2, false}, {21, 22, 2, false},   {23, None, 1, false}, {24, 25, 2, false},
-      {26, None, 1, false}, {27, 28, 2, false}, {29, None, 1, false}, {30, None, 1, false},
+      {0, 1, 2, false, Preset::fun, false, false},  // 0
+      {2, None, 1, false, Preset::simulator, false, false},  // 1
+      {3, 4, 2, false, Preset::fun, false, false},  // 2
+      {5, None, 1, false, Preset::simulator, false, false},  // 3
+      {6, 7, 2, false, Preset::fun, false, false},  // 4
+      {8, 9, 2, false, Preset::fun, false, false},  // 5
+      {10, 11, 2, false, Preset::fun, false, false},  // 6
+      {11, None, 1, false, Preset::simulator, false, false},  // 7
+      {12, 13, 2, false, Preset::fun, false, false},  // 8
+      {14, 15, 2, false, Preset::fun, false, false},  // 9
+      {16, None, 1, false, Preset::simulator, false, false},  // 10
+      {17, 18, 2, false, Preset::fun, false, false},  // 11
+      {19, 20, 2, false, Preset::fun, false, false},  // 12
+      {21, 22, 2, false, Preset::fun, false, false},  // 13
+      {23, None, 1, false, Preset::simulator, false, false},  // 14
+      {24, 25, 2, false, Preset::fun, false, false},  // 15
+      {26, None, 1, false, Preset::simulator, false, false},  // 16
+      {27, 28, 2, false, Preset::fun, false, false},  // 17
+      {29, None, 1, false, Preset::simulator, false, false},  // 18
+      {30, None, 1, false, Preset::simulator, false, false},  // 19
   }};
   // clang-format on
 
   // clang-format off
   static constexpr std::array<Level, Levels> bike_levels{{
-      {0, 1, 2, true},    {2, None, 1, false},  {3, 4, 2, true},    {5, None, 1, false},
-      {6, 7, 2, true},    {8, 9, 2, true},      {10, 11, 2, true},  {12, None, 1, false},
-      {13, 14, 2, true},  {15, 16, 2, true},    {17, None, 1, false}, {18, 19, 2, true},
-      {20, 21, 2, true},  {22, 23, 2, true},    {24, None, 1, false}, {25, 26, 2, true},
-      {27, None, 1, false}, {28, 29, 2, false}, {30, None, 1, false}, {31, 32, 2, false},
+      {0, 1, 2, true, Preset::kept, true, false},  // 0
+      {2, None, 1, false, Preset::simulator, true, false},  // 1
+      {3, 4, 2, true, Preset::kept, true, false},  // 2
+      {5, None, 1, false, Preset::simulator, true, false},  // 3
+      {6, 7, 2, true, Preset::kept, true, false},  // 4
+      {8, 9, 2, true, Preset::kept, false, false},  // 5
+      {10, 11, 2, true, Preset::kept, false, false},  // 6
+      {12, None, 1, false, Preset::simulator, false, false},  // 7
+      {13, 14, 2, true, Preset::kept, false, false},  // 8
+      {15, 16, 2, true, Preset::kept, false, false},  // 9
+      {17, None, 1, false, Preset::simulator, false, false},  // 10
+      {18, 19, 2, true, Preset::kept, false, false},  // 11
+      {20, 21, 2, true, Preset::kept, false, false},  // 12
+      {22, 23, 2, true, Preset::kept, false, false},  // 13
+      {24, None, 1, false, Preset::simulator, false, false},  // 14
+      {25, 26, 2, true, Preset::kept, false, true},  // 15
+      {27, None, 1, false, Preset::simulator, false, false},  // 16
+      {28, 29, 2, false, Preset::simulator, false, false},  // 17
+      {30, None, 1, false, Preset::simulator, false, false},  // 18
+      {31, 32, 2, false, Preset::simulator, false, false},  // 19
   }};
   // clang-format on
 
@@ -93,7 +138,7 @@ struct TransportPlan {
     h.flasher_off = level == 0 || level == 2 || level == 4;
     h.own_marker_on = level == 1 || level == 16;
     h.enable_brought_in = level != 3;
-    h.retired_child5_off = level == 17 || level == 19;
+    h.retired_lights_off = level == 17 || level == 19;
     return h;
   }
 };

@@ -1,5 +1,6 @@
 #include "transport/TransportSetup.h"
 
+#include "core/VehicleParts.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
@@ -11,8 +12,13 @@ void set_active(engine::Object* o, bool active) {
 }  // namespace
 
 std::optional<int32_t> TransportSetup::level() const {
-  if (LevelHud* h = hud()) return h->level_index();
+  if (LevelHud* h = hud()) return h->level;
   return std::nullopt;
+}
+
+const TransportPlan::Level* TransportSetup::level_plan() const {
+  const std::optional<int32_t> l = level();
+  return l ? TransportPlan::row(plan(), *l) : nullptr;
 }
 
 void TransportSetup::VehicleSelection(int32_t num) {
@@ -20,7 +26,7 @@ void TransportSetup::VehicleSelection(int32_t num) {
   engine::Object* v = vehicle(num);
   if (!v) return;
   v->set_active(true);
-  set_active(v->child(0), true);
+  set_active(VehicleParts::marker_of(v), true);
   auto* car = v->get_component<vehicles::CarDriver>();
   vehicles::VehicleSettings::set_player_vehicle(car);
   if (car) car->player_control = true;
@@ -32,7 +38,8 @@ void TransportSetup::LevelCheckForRotation() {
   if (*l >= 0 && *l < TransportPlan::Levels) set_active(level_object(*l), true);
   if (*l == 0)
     if (LevelHud* h = hud()) set_active(h->Timer.get(), true);
-  level_objects_shown(*l);
+  if (const TransportPlan::Level* row = TransportPlan::row(plan(), *l))
+    if (row->hides_car_camera) set_active(CarCamera.get(), false);
 }
 
 void TransportSetup::begin_level() {

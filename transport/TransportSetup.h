@@ -20,29 +20,35 @@ class TransportSetup : public LevelSetup {
   std::vector<engine::ObjectRef> endPositions;
 
   // Makes vehicle `num` the current vehicle: its end position, the vehicle and its marker
-  // (child 0) shown, its car controller (if any) the player's vehicle under player control.
+  // shown, its car controller (if any) the player's vehicle under player control.
   void VehicleSelection(int32_t num);
   // Shows the objects of the running level.
   void LevelCheckForRotation();
 
   // The HUD controller of the scene, or nullptr.
-  virtual LevelHud* hud() const = 0;
+  LevelHud* hud() const { return LevelHud::running(mode()); }
   // The running level, or nullopt when no HUD runs.
   std::optional<int32_t> level() const;
-  // The level's row of the vehicle plan, or nullptr for a level outside 0 to 19.
-  virtual const TransportPlan::Level* plan() const = 0;
+  // The mode's vehicle plan, and the running level's row of it (nullptr for a level outside 0
+  // to 19 or when no HUD runs).
+  const TransportPlan::Plan& plan() const { return *plan_; }
+  const TransportPlan::Level* level_plan() const;
 
   engine::Object* end_position(int32_t n) const { return entry(endPositions, n, "endPositions"); }
 
  protected:
+  TransportSetup(const ModeInfo* mode, const TransportPlan::Plan* plan)
+      : LevelSetup(mode), plan_(plan) {}
+
   // Screen kept awake, the level's objects shown, game time running.
   void begin_level();
-  // Bike class only: level 15 also hides CarCamera.
-  virtual void level_objects_shown(int32_t /*level*/) {}
   // Chase camera on CarCamera aimed at `vehicle`.
   void aim_chase_camera(engine::Object* vehicle) const;
   // The HUD's timer and pause button shown.
   void show_timer_and_pause() const;
+
+ private:
+  const TransportPlan::Plan* plan_;
 };
 
 }  // namespace loadspot

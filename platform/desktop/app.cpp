@@ -27,6 +27,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   close();
   config_ = config;
   Assets::instance().set_extra_roots(config.asset_roots);
+  Assets::instance().set_source_tree(config.source_tree_assets);
 
   // The screen saver follows the platform until the game says the screen must never sleep.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

@@ -42,6 +42,7 @@ struct AppConfig {
   int msaa = -1;         // samples; -1: 4 on a graphics card, none on a software renderer
   bool sound = true;     // open the sound card (without it sources still run, silently)
   std::vector<std::filesystem::path> asset_roots;
+  bool source_tree_assets = true;  // the source tree's assets/ last (see Assets)
   std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
 };
 

@@ -25,7 +25,7 @@ std::vector<std::filesystem::path> Assets::roots() const {
   if (!data_root.empty()) add(data_root / "assets");
   for (const auto& r : extra_) add(r);
 #ifdef LOADSPOT_SOURCE_DIR
-  add(std::filesystem::path(LOADSPOT_SOURCE_DIR) / "assets");
+  if (source_tree_) add(std::filesystem::path(LOADSPOT_SOURCE_DIR) / "assets");
 #endif
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where the desktop backend finds shipped files: <data root>/assets first, then the extra
-// folders the program was given, then the source tree's assets/ (a build run from the tree).
+// folders the program was given, then the source tree's assets/ (a build run from the tree; an
+// installed program turns this off).
 
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@ class Assets {
   static Assets& instance();
 
   void set_extra_roots(std::vector<std::filesystem::path> roots) { extra_ = std::move(roots); }
+  void set_source_tree(bool on) { source_tree_ = on; }
   // Every folder searched, in order.
   std::vector<std::filesystem::path> roots() const;
   // The file `folder`/`name`, else `name` with one of `extensions` added, or nothing.
@@ -25,6 +27,7 @@ class Assets {
 
  private:
   std::vector<std::filesystem::path> extra_;
+  bool source_tree_ = true;
 };
 
 // Prefixes the backend's own diagnostics in the engine log.

@@ -28,6 +28,9 @@ struct CommonOptions {
   std::filesystem::path data_root;
   // More folders searched for sounds, fonts and textures after <data root>/assets.
   std::vector<std::filesystem::path> asset_roots;
+  // Then the source tree's assets/, for a program run from its build tree; an installed
+  // program sets this to false so that nothing missing from its own folders goes unnoticed.
+  bool source_tree_assets = true;
   int width = 1280, height = 720;  // window (or picture) size in pixels
   int msaa = -1;                   // anti-aliasing samples; -1: automatic
   bool echo_log = true;            // print the engine log to the console as it is written

@@ -53,6 +53,7 @@ int open_app(App& app, const CommonOptions& o, AppConfig config) {
   config.height = o.height;
   config.msaa = o.msaa;
   config.asset_roots = o.asset_roots;
+  config.source_tree_assets = o.source_tree_assets;
   App::OpenError kind;
   std::string error = app.open(config, &kind);
   if (error.empty()) return 0;

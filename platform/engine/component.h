@@ -33,6 +33,9 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   virtual const TypeInfo& type() const = 0;
+  // The registration this component was created under when its class is registered under
+  // several names (engine::register_variant), else nullptr.
+  const TypeInfo* variant() const { return variant_; }
 
   Id id() const { return id_; }
   Object& object() const { return *object_; }
@@ -47,6 +50,10 @@ class Component {
   // Delayed calls by name: the named operation (without argument) runs after `seconds` of game
   // time, as long as this component exists. Equal due times run in the order they were asked for.
   void invoke(std::string_view operation, double seconds);
+  // The same for an operation named by its member function: a misspelt name does not build. The
+  // call is still scheduled (and seen pending) under the operation's registered name.
+  template <typename C>
+  void invoke(void (C::*operation)(), double seconds);
   void invoke_repeating(std::string_view operation, double seconds, double period);
   void cancel_invoke(std::string_view operation = {});  // empty: all of this component's calls
   bool is_invoking(std::string_view operation = {}) const;
@@ -77,6 +84,7 @@ class Component {
   friend class Runtime;
   friend class Object;
   friend class SceneLoader;
+  friend struct VariantAccess;
 
   Id id_;
   Object* object_ = nullptr;
@@ -88,6 +96,7 @@ class Component {
   bool destroy_pending_ = false;
   bool destroyed_ = false;
   uint64_t creation_order_ = 0;
+  const TypeInfo* variant_ = nullptr;
 };
 
 SlotTable<Component>& component_table();
@@ -96,6 +105,6 @@ SlotTable<Component>& component_table();
 #define ENGINE_COMPONENT(Class)                  \
  public:                                         \
   static const ::engine::TypeInfo& static_type(); \
-  const ::engine::TypeInfo& type() const override;
+  const ::engine::TypeInfo& type() const override { return variant() ? *variant() : static_type(); }
 
 }  // namespace engine

@@ -677,15 +677,16 @@ bool Preferences::save() {
   return true;
 }
 
-fs::path Preferences::default_folder() {
+fs::path Preferences::default_folder(const DataFolder& folder) {
   const auto variable = [](const char* name) -> std::string {
     const char* value = std::getenv(name);
     return value ? value : "";
   };
-  if (const std::string data = variable("LOADSPOT_DATA_DIR"); !data.empty()) return data;
+  if (const std::string data = variable(folder.override_variable.c_str()); !data.empty())
+    return data;
   // A relative XDG_DATA_HOME is invalid and ignored.
   if (const std::string xdg = variable("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
-    return fs::path(xdg) / "loadspot";
+    return fs::path(xdg) / folder.name;
   }
   std::string home = variable("HOME");
   if (home.empty()) {
@@ -698,10 +699,10 @@ fs::path Preferences::default_folder() {
     }
   }
   if (home.empty()) {
-    warn("no home folder is known (HOME is not set); keeping preferences in ./loadspot");
-    return "loadspot";
+    warn("no home folder is known (HOME is not set); keeping preferences in ./" + folder.name);
+    return folder.name;
   }
-  return fs::path(home) / ".local" / "share" / "loadspot";
+  return fs::path(home) / ".local" / "share" / folder.name;
 }
 
 }  // namespace engine

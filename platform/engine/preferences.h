@@ -68,9 +68,15 @@ class Preferences {
   // Forgets every key (a fresh install); the next save writes an empty store.
   void clear();
 
-  // Where the store lives by default: $LOADSPOT_DATA_DIR if set, else $XDG_DATA_HOME/loadspot, else
-  // $HOME/.local/share/loadspot.
-  static std::filesystem::path default_folder();
+  // The program's own data folder: its name under the XDG data folder, and the environment
+  // variable that overrides the whole path.
+  struct DataFolder {
+    std::string name;
+    std::string override_variable;
+  };
+  // Where the store lives by default: $<override_variable> if set, else $XDG_DATA_HOME/<name>,
+  // else $HOME/.local/share/<name>.
+  static std::filesystem::path default_folder(const DataFolder& folder);
   static constexpr const char* file_name = "preferences.json";
 
  private:

@@ -63,6 +63,13 @@ const RoutineInfo* TypeInfo::routine(std::string_view n) const {
   return nullptr;
 }
 
+const OperationInfo* TypeInfo::operation_of(const std::type_info& fn_type, const void* fn) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const auto& o : t->operations)
+      if (o.is && o.is(fn_type, fn)) return &o;
+  return nullptr;
+}
+
 const std::map<std::string, const TypeInfo*, std::less<>>& all_types() { return registry(); }
 
 const TypeInfo* find_type(std::string_view name) {
@@ -82,6 +89,10 @@ void reset_static_fields() {
       if (f.reset) f.reset();
 }
 
-void detail::register_type(const TypeInfo* info) { registry()[info->name] = info; }
+void detail::register_type(const TypeInfo* info) {
+  auto [it, added] = registry().emplace(info->name, info);
+  if (!added && it->second != info)
+    throw DuplicateType("two types are registered as \"" + info->name + "\"");
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -249,6 +250,9 @@ struct OperationInfo {
   bool has_argument = false;
   std::string (*argument_kind)() = nullptr;
   std::function<std::string(Component&, const Value&)> call;  // "" or what is wrong
+  // Whether the operation is the member function at `fn` (a pointer to a member function
+  // pointer of type `fn_type`); empty for operations made from a function object.
+  std::function<bool(const std::type_info& fn_type, const void* fn)> is;
 };
 
 struct RoutineInfo {
@@ -271,6 +275,8 @@ struct TypeInfo {
   const FieldInfo* field(std::string_view n) const;  // own or inherited
   const OperationInfo* operation(std::string_view n) const;
   const RoutineInfo* routine(std::string_view n) const;
+  // The operation registered for a member function, own or inherited, or nullptr.
+  const OperationInfo* operation_of(const std::type_info& fn_type, const void* fn) const;
 };
 
 // All registered types, by name.
@@ -281,8 +287,19 @@ const TypeInfo* find_role(std::string_view role);
 void reset_static_fields();
 
 namespace detail {
+// Adds a type to the registry. Two types under one name are a fault of the program: it throws
+// DuplicateType (at start-up, while the types register, that ends the program with its message).
 void register_type(const TypeInfo* info);
 }  // namespace detail
+
+struct DuplicateType : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+// Sets the registration a component answers type() with (see register_variant).
+struct VariantAccess {
+  static void set(Component& c, const TypeInfo* variant) { c.variant_ = variant; }
+};
 
 template <typename T>
 class TypeBuilder {
@@ -381,6 +398,42 @@ class TypeBuilder {
       (static_cast<T&>(c).*fn)();
       return {};
     };
+    o.is = [fn](const std::type_info& fn_type, const void* p) {
+      return fn_type == typeid(fn) && *static_cast<const decltype(fn)*>(p) == fn;
+    };
+    info_.operations.push_back(std::move(o));
+    return *this;
+  }
+
+  // An operation made from a function object: (T&) or (T&, argument). Used where one class serves
+  // several names and each registration binds its own data (the menu's per-mode operations).
+  template <typename Arg = void>
+  TypeBuilder& op_fn(std::string name, std::function<void(T&, Arg)> fn)
+    requires(!std::is_void_v<Arg>)
+  {
+    using A = std::remove_cvref_t<Arg>;
+    OperationInfo o;
+    o.name = std::move(name);
+    o.has_argument = true;
+    o.argument_kind = &Codec<A>::describe;
+    o.call = [fn](Component& c, const Value& arg) -> std::string {
+      A a{};
+      std::string err = Codec<A>::from_value(arg, a);
+      if (!err.empty()) return err;
+      fn(static_cast<T&>(c), a);
+      return {};
+    };
+    info_.operations.push_back(std::move(o));
+    return *this;
+  }
+  TypeBuilder& op_fn(std::string name, std::function<void(T&)> fn) {
+    OperationInfo o;
+    o.name = std::move(name);
+    o.call = [fn](Component& c, const Value& arg) -> std::string {
+      if (arg.kind != Value::Kind::none) return "takes no argument";
+      fn(static_cast<T&>(c));
+      return {};
+    };
     info_.operations.push_back(std::move(o));
     return *this;
   }
@@ -428,7 +481,9 @@ const TypeInfo& build_type(const char* name, void (*body)(TypeBuilder<T>&)) {
   static TypeInfo info;
   info.name = name;
   if constexpr (std::is_base_of_v<Component, T>) {
-    if constexpr (!std::is_abstract_v<T>) {
+    // A class with a protected constructor (a base that needs its derived class's data) cannot
+    // be created under its own name.
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
       info.create = [] { return std::unique_ptr<Component>(new T()); };
     }
     info.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
@@ -447,6 +502,34 @@ const TypeInfo& build_type(const char* name, void (*body)(TypeBuilder<T>&)) {
   body(builder);
   detail::register_type(&info);
   return info;
+}
+
+// Registers class T (already registered under its own name) once more under `name`, for classes
+// that serve several names and differ only in data: scenes create a T under that name, `setup`
+// gives the new component its data, and the component answers type() with this registration.
+// The registration inherits every field, operation and routine of T's own; `body` adds what is
+// this name's own (its class-wide fields). Nothing can create T under its own name then.
+template <typename T>
+const TypeInfo& register_variant(std::string name, std::function<void(T&)> setup,
+                                 const std::function<void(TypeBuilder<T>&)>& body = {}) {
+  static_assert(std::is_base_of_v<Component, T> && !std::is_abstract_v<T>);
+  const TypeInfo& own = T::static_type();
+  const_cast<TypeInfo&>(own).create = nullptr;
+  auto* info = new TypeInfo();  // lives as long as the program, as every registration does
+  info->name = std::move(name);
+  info->base = &own;
+  info->steps = own.steps;
+  info->is_instance = [info](const Component& c) { return c.type().is_a(*info); };
+  info->create = [info, setup] {
+    auto made = std::make_unique<T>();
+    VariantAccess::set(*made, info);
+    if (setup) setup(*made);
+    return std::unique_ptr<Component>(std::move(made));
+  };
+  TypeBuilder<T> builder(*info);
+  if (body) body(builder);
+  detail::register_type(info);
+  return *info;
 }
 
 template <typename C>
@@ -486,9 +569,7 @@ std::string Codec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>:
   [[maybe_unused]] static const bool engine_registered_##Class = (Class::static_type(), true); \
   static void engine_register_body_##Class(::engine::TypeBuilder<Class>& builder)
 
-#define ENGINE_REGISTER_COMPONENT(Class, builder)                                 \
-  const ::engine::TypeInfo& Class::type() const { return static_type(); }        \
-  ENGINE_REGISTER(Class, builder)
+#define ENGINE_REGISTER_COMPONENT(Class, builder) ENGINE_REGISTER(Class, builder)
 
 // For classes that are not components but have class-wide fields the scenario can read.
 #define ENGINE_STATIC_CLASS(Class) \
@@ -496,6 +577,14 @@ std::string Codec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>:
   static const ::engine::TypeInfo& static_type();
 
 namespace engine {
+
+template <typename C>
+void Component::invoke(void (C::*operation)(), double seconds) {
+  const OperationInfo* op = type().operation_of(typeid(operation), &operation);
+  if (!op) throw std::logic_error("a delayed call names an operation that " + type().name +
+                                  " does not register");
+  invoke(op->name, seconds);
+}
 
 template <typename T>
 T* Object::get_component() const {

@@ -38,12 +38,8 @@ int main(int argc, char** argv) {
     }
   }
   if (o.level && o.level_key.empty()) {
-    using loadspot::PrefKeys;
-    using loadspot::SceneCatalogue;
-    if (o.scene == SceneCatalogue::CarTransfer) o.level_key = PrefKeys::SelectedLevelIndex;
-    if (o.scene == SceneCatalogue::BikeTransport) o.level_key = PrefKeys::SelectedLevelIndexBike;
-    if (o.scene == SceneCatalogue::Parking) o.level_key = PrefKeys::SelectedLevelIndexParking;
-    if (o.scene == SceneCatalogue::BikeParking) o.level_key = PrefKeys::SelectedLevelIndexBikeParking;
+    if (const loadspot::ModeInfo* mode = loadspot::mode_by_scene(o.scene))
+      o.level_key = mode->selected_level_key;
   }
   int rc = desktop::run_benchmark(o);
   engine::runtime().reset();

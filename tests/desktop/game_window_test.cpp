@@ -135,7 +135,7 @@ TEST_F(GameWindow, AClickOnTheMenusPlayButtonOpensTheModeScreen) {
 TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
   engine::Runtime& rt = engine::runtime();
   rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
-  rt.scenes().load_now(loadspot::SceneCatalogue::CarTransfer);
+  rt.scenes().load_now(loadspot::CarTransport.scene);
   engine::Object& controls_object = object("/Canvas/CarController");
   for (int k = 0; k < 600 && !controls_object.active_in_scene(); ++k) frames(1);
   ASSERT_TRUE(controls_object.active_in_scene()) << "the driving controls never came on";

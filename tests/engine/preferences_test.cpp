@@ -606,7 +606,7 @@ TEST_F(PreferencesTest, DefaultFolderFollowsTheEnvironment) {
         ::unsetenv(names[i]);
       }
     }
-    EXPECT_EQ(Preferences::default_folder(), fs::path(c.folder));
+    EXPECT_EQ(Preferences::default_folder({"loadspot", "LOADSPOT_DATA_DIR"}), fs::path(c.folder));
   }
 
   for (int i = 0; i < 3; ++i) {
