@@ -9,6 +9,8 @@
 #include "frontend/ColorPicker.h"
 #include "frontend/FPSDisplay1.h"
 #include "frontend/GOEnabler.h"
+#include "frontend/PaintChooser.h"
+#include "frontend/PlayerPaint.h"
 #include "frontend/Shop.h"
 #include "frontend/StoreLinks.h"
 #include "frontend/shop.h"
@@ -243,6 +245,59 @@ TEST_F(UtilityTest, TheColourPickerSitsInTheBottomRightCornerAndReadsThePixelUnd
   picker->colorPicker = "no_such_picture";
   EXPECT_TRUE(draw().empty());
   EXPECT_NE(log_since_start().back().find("no_such_picture.png cannot be read"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UtilityTest, ThePaintTakenWithThePickerIsStoredAndPaintsOnlyThePlayersBody) {
+  engine::Object* shop = rt().scenes().create_object("Shop");
+  auto* picker = shop->add_component<loadspot::ColorPicker>();
+  engine::Object* swatch = rt().scenes().create_object("Swatch", shop);
+  auto* image = swatch->add_component<engine::Image>();
+  shop->set_active(false);
+  auto* chooser = shop->add_component<loadspot::PaintChooser>();
+  chooser->picker = picker;
+  chooser->swatch = image;
+  shop->set_active(true);
+  frames(2);
+  EXPECT_FALSE(rt().prefs().has(loadspot::PaintChooser::PaintKey)) << "nothing taken yet";
+
+  picker->lastSetColor = {0.2f, 0.4f, 0.6f, 1.0f};
+  frames(1);
+  EXPECT_EQ(rt().prefs().get_text(loadspot::PaintChooser::PaintKey), "0.200 0.400 0.600");
+  EXPECT_EQ(image->color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+  picker->lastSetColor = {1.0f, 0.0f, 0.0f, 0.0f};  // a see-through spot
+  frames(1);
+  EXPECT_EQ(rt().prefs().get_text(loadspot::PaintChooser::PaintKey), "0.200 0.400 0.600");
+
+  // In a level: the player's body gets its own material in that colour; the others keep theirs.
+  auto shared = rt().scenes().materials().get_or_create("Vehicle_Red");
+  shared->color = {0.8f, 0.1f, 0.1f, 1.0f};
+  engine::Object* other = rt().scenes().create_object("Other");
+  other->add_component<engine::MeshRenderer>()->materials = {shared};
+  engine::Object* car = rt().scenes().create_object("Car");
+  car->set_active(false);
+  auto* body = car->add_component<engine::MeshRenderer>();
+  body->materials = {shared};
+  car->add_component<loadspot::PlayerPaint>()->body = body;
+  car->set_active(true);
+  EXPECT_NEAR(body->materials[0]->color.b, 0.6f, 1e-3);
+  EXPECT_EQ(other->get_component<engine::MeshRenderer>()->materials[0]->color,
+            glm::vec4(0.8f, 0.1f, 0.1f, 1.0f));
+
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  for (Case c : {Case{"0 0.5 1", true}, Case{"0.5 0.5", false}, Case{"1 1 1 1", false},
+                 Case{"2 0 0", false}, Case{"red", false}, Case{"nan 0 0", false}}) {
+    EXPECT_EQ(loadspot::PaintChooser::parse_paint(c.text).has_value(), c.ok) << c.text;
+  }
+  rt().prefs().set_text(loadspot::PaintChooser::PaintKey, "bright red");
+  EXPECT_FALSE(loadspot::PaintChooser::stored_paint());
+  EXPECT_NE(log_since_start().back().find("\"bright red\" is not three numbers"), std::string::npos);
 }
 
 }  // namespace
