@@ -4,9 +4,14 @@
 // rating and more games (Shop and shop spelled as the classes are), one per promoted game shared
 // by both. Their defaults are in frontend/StoreLinks.cmake.
 // Every button first asks whether any network is reachable and does nothing when none is.
+//
+// StoreLinks is also the base of the two shop components, Shop and shop: the handlers the shop
+// buttons call are the same on both, only the addresses of rateus and moregames are their own.
 
 #include <array>
 #include <string_view>
+
+#include "platform/engine/engine.h"
 
 #if !defined(LOADSPOT_Shop_RATEUS_ADDRESS) || !defined(LOADSPOT_PROMO_CRANEYARD_ADDRESS)
 #error "the store addresses come from the build (frontend/StoreLinks.cmake)"
@@ -14,7 +19,8 @@
 
 namespace loadspot {
 
-class StoreLinks {
+class StoreLinks : public engine::Component {
+  ENGINE_COMPONENT(StoreLinks)
  public:
   // This game's store page (rateus of Shop) and the page to rate it (rateus of shop).
   static constexpr std::string_view Shop_rateus = LOADSPOT_Shop_RATEUS_ADDRESS;
@@ -42,6 +48,24 @@ class StoreLinks {
   // and says nothing. Returns whether the address was handed to the device.
   static bool open(std::string_view address);
   static std::string_view game_address(std::string_view handler);
+
+  // The shop buttons' handlers.
+  void rateus();
+  void moregames();
+  void towtruck();
+  void citybus();
+  void cargoferry();
+  void firebrigade();
+  void tractorfarm();
+  void craneyard();
+
+ protected:
+  // A shop component with its own rating and more-games addresses.
+  StoreLinks(std::string_view rate, std::string_view more_games)
+      : rate_(rate), more_games_(more_games) {}
+
+ private:
+  std::string_view rate_, more_games_;
 };
 
 }  // namespace loadspot
