@@ -1,6 +1,7 @@
 #include "platform/engine/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -63,21 +64,35 @@ void Image::set_fill_amount(float amount) {
   fill_amount_ = std::min(amount, 1.0f);
 }
 
-void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
+namespace {
+
+// {"target": "/path:Type", "op": "Name"} (and "arg" where `with_argument`): the component and
+// its operation, or FieldError saying what is wrong.
+std::pair<Component*, const OperationInfo*> binding_target(const nlohmann::json& j, LoadContext& ctx,
+                                                         const TypeInfo& owner, bool with_argument,
+                                                         const std::string& expected) {
   if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("op") ||
       !j["op"].is_string())
-    throw FieldError("expected " + describe());
+    throw FieldError("expected " + expected);
   for (const auto& [key, value] : j.items())
-    if (key != "target" && key != "op" && key != "arg")
+    if (key != "target" && key != "op" && (key != "arg" || !with_argument))
       throw FieldError("binding: unknown key \"" + key + "\"");
   std::string target = j["target"].get<std::string>();
   if (target.find(':') == std::string::npos)
     throw FieldError("binding target \"" + target + "\" must name its component: \"/path:Type\"");
-  Component* c = ctx.resolve_component(target, Button::static_type());
+  Component* c = ctx.resolve_component(target, owner);
+  const std::string name = j["op"].get<std::string>();
+  const OperationInfo* op = c->type().operation(name);
+  if (!op) throw FieldError(c->type().name + " has no operation \"" + name + "\"");
+  return {c, op};
+}
+
+}  // namespace
+
+void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
+  auto [c, op] = binding_target(j, ctx, Button::static_type(), true, describe());
   out.target = c;
-  out.operation = j["op"].get<std::string>();
-  const OperationInfo* op = c->type().operation(out.operation);
-  if (!op) throw FieldError(c->type().name + " has no operation \"" + out.operation + "\"");
+  out.operation = op->name;
   out.argument = Value::none();
   if (j.contains("arg")) {
     const auto& a = j["arg"];
@@ -124,19 +139,9 @@ void Button::press() {
 }
 
 void Codec<ValueBinding>::from_json(const nlohmann::json& j, ValueBinding& out, LoadContext& ctx) {
-  if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("op") ||
-      !j["op"].is_string())
-    throw FieldError("expected " + describe());
-  for (const auto& [key, value] : j.items())
-    if (key != "target" && key != "op") throw FieldError("binding: unknown key \"" + key + "\"");
-  std::string target = j["target"].get<std::string>();
-  if (target.find(':') == std::string::npos)
-    throw FieldError("binding target \"" + target + "\" must name its component: \"/path:Type\"");
-  Component* c = ctx.resolve_component(target, Slider::static_type());
+  auto [c, op] = binding_target(j, ctx, Slider::static_type(), false, describe());
   out.target = c;
-  out.operation = j["op"].get<std::string>();
-  const OperationInfo* op = c->type().operation(out.operation);
-  if (!op) throw FieldError(c->type().name + " has no operation \"" + out.operation + "\"");
+  out.operation = op->name;
   if (!op->has_argument) throw FieldError(out.operation + " takes no argument, so it cannot take a value");
 }
 

@@ -232,6 +232,11 @@ def music(chords, bpm, melody, bass_pattern, drums, rng):
     return normalise(buf, 0.75)
 
 
+def riff_melody(riff):
+    """One note a beat, each half a beat long."""
+    return [(i, name, 0.5) for i, name in enumerate(riff)]
+
+
 def music_menu(rng):
     chords = [['C4', 'E4', 'G4'], ['A3', 'C4', 'E4'], ['F3', 'A3', 'C4'], ['G3', 'B3', 'D4']]
     melody = [(0, 'E5', 1), (1, 'G5', 1), (2, 'C6', 1.5), (4, 'C5', 1), (5, 'E5', 1),
@@ -242,12 +247,9 @@ def music_menu(rng):
 
 def music_game(rng):
     chords = [['A3', 'C4', 'E4'], ['F3', 'A3', 'C4'], ['C4', 'E4', 'G4'], ['G3', 'B3', 'D4']]
-    melody = []
     riff = ['A4', 'C5', 'E5', 'C5', 'F4', 'A4', 'C5', 'A4', 'C5', 'E5', 'G5', 'E5', 'G4', 'B4',
             'D5', 'B4']
-    for i, name in enumerate(riff):
-        melody.append((i, name, 0.5))
-    return music(chords, 160, melody, [0, None, 0, 0, None, 0, -1, 0], True, rng)
+    return music(chords, 160, riff_melody(riff), [0, None, 0, 0, None, 0, -1, 0], True, rng)
 
 
 def music_menu2(rng):
@@ -260,12 +262,9 @@ def music_menu2(rng):
 
 def music_game2(rng):
     chords = [['D4', 'F4', 'A4'], ['A#3', 'D4', 'F4'], ['F3', 'A3', 'C4'], ['C4', 'E4', 'G4']]
-    melody = []
     riff = ['D5', 'F5', 'A5', 'F5', 'D5', 'A4', 'D5', 'F5', 'C5', 'E5', 'G5', 'E5', 'C5', 'G4',
             'C5', 'E5']
-    for i, name in enumerate(riff):
-        melody.append((i, name, 0.5))
-    return music(chords, 150, melody, [0, 0, None, 0, 0, None, 1, 0], True, rng)
+    return music(chords, 150, riff_melody(riff), [0, 0, None, 0, 0, None, 1, 0], True, rng)
 
 
 SOUNDS = [
