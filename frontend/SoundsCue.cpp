@@ -1,5 +1,6 @@
 #include "frontend/SoundsCue.h"
 
+#include "core/PrefKeys.h"
 #include "frontend/SoundsManager.h"
 
 namespace loadspot {
@@ -16,6 +17,16 @@ void SoundsCue::on_start() {
   if (Music == "level") m->ToGamePlay();
 }
 
+void SoundsCue::on_frame() {
+  if (Effects.empty()) return;
+  SoundsManager* m = SoundsManager::Instance();
+  engine::AudioSource* player = m ? m->SourceAudio_sounds.get() : nullptr;
+  const float volume = player ? player->volume
+                              : engine::runtime().prefs().get_float(PrefKeys::SoundsVolume, 1.0f);
+  for (const auto& e : Effects)
+    if (engine::AudioSource* s = e.get()) s->volume = volume;
+}
+
 void SoundsCue::PlayButtonSound() {
   if (SoundsManager* m = SoundsManager::Instance()) m->PlayButtonSound();
 }
@@ -30,6 +41,7 @@ void SoundsCue::StopNitroSound() {
 
 ENGINE_REGISTER_COMPONENT(SoundsCue, t) {
   t.field("Music", &SoundsCue::Music)
+      .field("Effects", &SoundsCue::Effects)
       .op("PlayButtonSound", &SoundsCue::PlayButtonSound)
       .op("PlayNitroSound", &SoundsCue::PlayNitroSound)
       .op("StopNitroSound", &SoundsCue::StopNitroSound);

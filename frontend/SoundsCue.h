@@ -3,8 +3,11 @@
 // buttons cannot name it in their bindings; they call this cue, which passes the call on to the
 // manager in use. When its scene starts it puts on the scene's music: "menu" (the stored volumes
 // and a menu clip, SoundsManager::Init), "level" (a level clip) or "" (the music goes on).
+// The scene's own effect players (Effects: click sounds, sirens) play at the effects volume: the
+// manager's, or the stored one when there is no manager.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -14,8 +17,10 @@ class SoundsCue : public engine::Component {
   ENGINE_COMPONENT(SoundsCue)
  public:
   std::string Music;  // "menu", "level" or ""
+  std::vector<engine::Handle<engine::AudioSource>> Effects;
 
   void on_start() override;
+  void on_frame() override;
 
   void PlayButtonSound();
   void PlayNitroSound();

@@ -180,3 +180,24 @@ TEST_F(SoundsTest, TheSettingsSlidersStoreAndApplyAndHoldOnTheNextStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundsTest, TheScenesOwnEffectsPlayAtTheEffectsVolume) {
+  rt().prefs().set_float(PrefKeys::SoundsVolume, 0.4f);
+  rt().scenes().load_now("Sounds");
+  auto* click = find("/Cue/Click").get_component<engine::AudioSource>();
+  frames(2);
+  EXPECT_FLOAT_EQ(click->volume, 0.4f) << "the stored volume, through the manager's Init";
+  manager().SoundsVolume(0.1f);
+  frames(1);
+  EXPECT_FLOAT_EQ(click->volume, 0.1f) << "follows the manager at once";
+
+  find("/SoundsManager").destroy();
+  frames(1);
+  SoundsManager::_instance.reset();
+  frames(1);
+  EXPECT_FLOAT_EQ(click->volume, 0.4f) << "without a manager: the stored volume";
+}
+
+}  // namespace
