@@ -53,6 +53,8 @@ Options:
   --size WxH        window size (default 1280x720)
   --level N         with --screenshot: the level to show in a mode scene
   --fps             show the frame-time overlay from the start (F3 shows and hides it)
+  --press PATH      with --screenshot: press the button at PATH (e.g. /Canvas/MainMenuPanel/
+                    ShopButton) once the scene has loaded; may be given more than once
 )";
 
 // Where the game's scenes and assets are. `source_tree` is set for a program run from its build
@@ -132,7 +134,7 @@ int run(int argc, char** argv) {
   std::optional<long> frames, level;
   bool headless_mode = false, fullscreen = false, scenario = false, fps = false;
   int width = 1280, height = 720;
-  std::vector<std::string> files;
+  std::vector<std::string> files, presses;
 
   if (!args.empty() && args[0] == "scenario") {
     scenario = true;
@@ -151,6 +153,10 @@ int run(int argc, char** argv) {
     } else if (a == "--version") {
       std::printf("loadspot %s\n", LOADSPOT_VERSION);
       return 0;
+    } else if (a == "--press") {
+      auto v = value("--press");
+      if (!v) return fail_usage("--press needs a button's path");
+      presses.push_back(*v);
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
       auto v = value(a.c_str());
       if (!v) return fail_usage(a + " needs a value");
@@ -249,6 +255,15 @@ int run(int argc, char** argv) {
     options.width = width;
     options.height = height;
     options.source_tree_assets = data.source_tree;
+    options.after_load = [presses]() -> std::string {
+      for (const std::string& path : presses) {
+        engine::Object* o = engine::runtime().scenes().find(path);
+        engine::Button* b = o ? o->get_component<engine::Button>() : nullptr;
+        if (!b) return "--press " + path + ": " + (o ? "the object has no Button" : "no such object");
+        b->press();
+      }
+      return {};
+    };
     return desktop::run_screenshot(options);
 #else
     return fail_usage("this build has no renderer for screenshots");
