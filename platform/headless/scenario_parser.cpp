@@ -356,6 +356,12 @@ void parse_command(Command& cmd, std::vector<Word> words) {
     } else if (w == "fill") {
       p.target();
       p.number("fill amount");
+    } else if (w == "volume") {
+      p.target();
+      p.number("volume");
+    } else if (w == "clip") {
+      p.target();
+      p.text("clip");
     } else if (w == "field") {
       p.target();
       if (cmd.targets[0].base != TargetSpec::Base::field || !cmd.targets[0].steps.empty())
