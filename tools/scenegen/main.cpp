@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "tools/scenegen/scenegen.h"
 
@@ -20,22 +21,60 @@ void write_json(const std::filesystem::path& file, const ordered_json& j) {
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-ordered_json object(const std::string& name, std::initializer_list<float> position) {
-  ordered_json o;
-  o["name"] = name;
-  std::vector<float> p(position);
-  if (p.size() == 3 && (p[0] != 0 || p[1] != 0 || p[2] != 0)) o["position"] = p;
-  return o;
+namespace {
+
+// One line per value that fits in kWidth columns (with its indent), else one line per item.
+constexpr std::size_t kWidth = 110;
+
+std::string one_line(const ordered_json& j) {
+  std::string s;
+  if (j.is_object()) {
+    s = "{";
+    bool first = true;
+    for (const auto& [key, value] : j.items()) {
+      if (!first) s += ", ";
+      first = false;
+      s += ordered_json(key).dump(-1, ' ', true) + ": " + one_line(value);
+    }
+    return s + "}";
+  }
+  if (j.is_array()) {
+    s = "[";
+    bool first = true;
+    for (const auto& value : j) {
+      if (!first) s += ", ";
+      first = false;
+      s += one_line(value);
+    }
+    return s + "]";
+  }
+  return j.dump(-1, ' ', true);
 }
 
-ordered_json& with_component(ordered_json& o, ordered_json component) {
-  o["components"].push_back(std::move(component));
-  return o;
+std::string compact(const ordered_json& j, std::size_t indent) {
+  std::string s = one_line(j);
+  if (s.size() + indent <= kWidth || !j.is_structured()) return s;
+  const std::string pad(indent + 2, ' ');
+  const bool object = j.is_object();
+  std::string out = object ? "{\n" : "[\n";
+  bool first = true;
+  for (const auto& [key, value] : j.items()) {
+    if (!first) out += ",\n";
+    first = false;
+    out += pad;
+    if (object) out += ordered_json(key).dump(-1, ' ', true) + ": ";
+    out += compact(value, indent + 2);
+  }
+  return out + "\n" + std::string(indent, ' ') + (object ? "}" : "]");
 }
 
-ordered_json& with_child(ordered_json& o, ordered_json child) {
-  o["children"].push_back(std::move(child));
-  return o;
+}  // namespace
+
+void write_compact_json(const std::filesystem::path& file, const ordered_json& j) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << compact(j, 0) << "\n";
+  if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace scenegen

@@ -26,59 +26,43 @@
 #include <string>
 #include <vector>
 
+#include "core/Modes.h"
+#include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
+#include "tools/scenegen/ui.h"
 
 namespace {
 
-using scenegen::ordered_json;
+using namespace scenegen;  // the shared builders (objects.h)
 
-constexpr int kLevels = 50;
+constexpr int kLevels = loadspot::CarParking.levels;
+static_assert(kLevels == loadspot::BikeParking.levels,
+              "the two parking modes share one level table");
 constexpr int kSlots = 10;
 constexpr double kPi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------------------------------------
 // Numbers and small JSON helpers
 
-double num(double x) {
-  double r = std::round(x * 1000.0) / 1000.0;
-  return r == 0.0 ? 0.0 : r;  // no "-0"
+namespace ui = scenegen::ui;
+
+// Level geometry lies on a millimetre grid.
+double mm(double x) { return std::round(x * 1000.0) / 1000.0; }
+
+ordered_json mm3(double x, double y, double z) { return scenegen::vec3(mm(x), mm(y), mm(z)); }
+
+void locate(ordered_json& o, double x, double y, double z, double yaw = 0.0) {
+  o["position"] = mm3(x, y, z);
+  if (mm(yaw) != 0.0) o["rotation"] = mm3(0, yaw, 0);
 }
 
-ordered_json vec3(double x, double y, double z) {
-  return ordered_json::array({num(x), num(y), num(z)});
-}
-ordered_json vec2(double x, double y) { return ordered_json::array({num(x), num(y)}); }
-ordered_json rgba(double r, double g, double b, double a = 1.0) {
-  return ordered_json::array({num(r), num(g), num(b), num(a)});
-}
-
-ordered_json named(const std::string& name) {
-  ordered_json o;
-  o["name"] = name;
-  return o;
-}
-
-void place(ordered_json& o, double x, double y, double z, double yaw = 0.0) {
-  o["position"] = vec3(x, y, z);
-  if (num(yaw) != 0.0) o["rotation"] = vec3(0, yaw, 0);
-}
-
-void add(ordered_json& o, ordered_json component) {
-  o["components"].push_back(std::move(component));
-}
-void child(ordered_json& o, ordered_json c) { o["children"].push_back(std::move(c)); }
-
-ordered_json renderer(const std::string& mesh, const std::string& material) {
-  return {{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", ordered_json::array({material})}};
-}
-
-ordered_json box_collider(bool trigger, ordered_json size = nullptr,
-                          ordered_json center = nullptr) {
-  ordered_json c = {{"type", "Collider"}, {"shape", "box"}};
-  if (trigger) c["is_trigger"] = true;
-  if (!size.is_null()) c["size"] = std::move(size);
-  if (!center.is_null()) c["center"] = std::move(center);
-  return c;
+// A visible part without a collider: a mesh at (x, y, z) scaled to (sx, sy, sz).
+ordered_json shape(const std::string& name, double x, double y, double z, double sx, double sy,
+                   double sz, const char* mesh, const char* material) {
+  ordered_json o = named(name);
+  locate(o, x, y, z);
+  o["scale"] = mm3(sx, sy, sz);
+  return add(o, renderer(mesh, material));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,8 +123,8 @@ struct Vehicle {
   double speed;  // metres per second a careful driver averages
 };
 
-const Vehicle kCar{"Parking", 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
-const Vehicle kBike{"BikeParking", 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
+const Vehicle kCar{loadspot::CarParking.scene, 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
+const Vehicle kBike{loadspot::BikeParking.scene, 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 double progress(int level) { return static_cast<double>(level) / (kLevels - 1); }
@@ -644,7 +628,7 @@ ordered_json prefab(const std::string& path, const std::string& name, P2 at, dou
   ordered_json o;
   o["prefab"] = path;
   o["name"] = name;
-  place(o, at.x, y, at.z, yaw);
+  locate(o, at.x, y, at.z, yaw);
   return o;
 }
 
@@ -654,7 +638,7 @@ ordered_json piece_object(const Piece& p, int n) {
   const std::string id = std::to_string(n);
   auto scaled = [&](const char* path, const std::string& name, double y, double sy, double sz) {
     ordered_json o = prefab(path, name, p.at, y, p.yaw);
-    o["overrides"][""]["scale"] = vec3(p.len, sy, sz);
+    o["overrides"][""]["scale"] = mm3(p.len, sy, sz);
     return o;
   };
   switch (p.kind) {
@@ -679,9 +663,9 @@ ordered_json piece_object(const Piece& p, int n) {
       const double toward = p.at.x > 0 ? -1.0 : 1.0;
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "position"},
-                                {"from", vec3(0, 0, 0)},
-                                {"to", vec3(toward * (p.len + 0.3), 0, 0)},
-                                {"duration", num(p.period)},
+                                {"from", mm3(0, 0, 0)},
+                                {"to", mm3(toward * (p.len + 0.3), 0, 0)},
+                                {"duration", scenegen::num(mm(p.period))},
                                 {"parameter", "moving"},
                                 {"mode", "pingpong"}}});
       return o;
@@ -689,17 +673,17 @@ ordered_json piece_object(const Piece& p, int n) {
     case Kind::arm: {
       // The post is the pivot; the beam reaches p.len across the lane when swung in.
       ordered_json o = prefab("parking/arm", "SwingArm" + id, p.at, 0.0, p.yaw);
-      o["overrides"][""]["fields"]["Collider"]["size"] = vec3(p.len, 0.5, 0.3);
-      o["overrides"][""]["fields"]["Collider"]["center"] = vec3(p.len / 2, 0.9, 0);
-      o["overrides"]["Beam"]["position"] = vec3(p.len / 2, 0.9, 0);
-      o["overrides"]["Beam"]["scale"] = vec3(p.len, 0.14, 0.14);
+      o["overrides"][""]["fields"]["Collider"]["size"] = mm3(p.len, 0.5, 0.3);
+      o["overrides"][""]["fields"]["Collider"]["center"] = mm3(p.len / 2, 0.9, 0);
+      o["overrides"]["Beam"]["position"] = mm3(p.len / 2, 0.9, 0);
+      o["overrides"]["Beam"]["scale"] = mm3(p.len, 0.14, 0.14);
       const double swing =
           p.variant == 1 ? -90.0 : 90.0;  // across the lane, from its right or left
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "rotation"},
-                                {"from", vec3(0, 0, 0)},
-                                {"to", vec3(0, swing, 0)},
-                                {"duration", num(p.period)},
+                                {"from", mm3(0, 0, 0)},
+                                {"to", mm3(0, swing, 0)},
+                                {"duration", scenegen::num(mm(p.period))},
                                 {"parameter", "moving"},
                                 {"mode", "pingpong"}}});
       return o;
@@ -712,31 +696,19 @@ ordered_json piece_object(const Piece& p, int n) {
 ordered_json bay_object(const Vehicle& v, const Level& l, const char* bay_type) {
   const double w = bay_width(v, l), len = bay_length(v);
   ordered_json bay = named("ParkingPoint");
-  place(bay, l.bay.x, 0.0, l.bay.z, l.bay_yaw);
+  locate(bay, l.bay.x, 0.0, l.bay.z, l.bay_yaw);
   // The trigger: nose (or tail, reversing in) within a metre of the back line.
-  add(bay, box_collider(true, vec3(w - 0.3, 2.0, 1.0), vec3(0, 1.0, len / 2 - 0.5)));
+  add(bay, box_collider(true, mm3(w - 0.3, 2.0, 1.0), mm3(0, 1.0, len / 2 - 0.5)));
   add(bay, {{"type", bay_type}});
   auto line = [&](const std::string& name, double x, double z, double sx, double sz) {
-    ordered_json o = named(name);
-    place(o, x, 0.012, z);
-    o["scale"] = vec3(sx, 0.02, sz);
-    add(o, renderer("box", "Parking_Line"));
-    child(bay, std::move(o));
+    child(bay, shape(name, x, 0.012, z, sx, 0.02, sz, "box", "Parking_Line"));
   };
   line("LineLeft", -w / 2, 0, 0.14, len);
   line("LineRight", w / 2, 0, 0.14, len);
   line("LineBack", 0, len / 2, w + 0.14, 0.14);
-  ordered_json floor = named("Floor");
-  place(floor, 0, 0.006, 0);
-  floor["scale"] = vec3(w - 0.14, 0.01, len);
-  add(floor, renderer("box", "Parking_BayFloor"));
-  child(bay, std::move(floor));
+  child(bay, shape("Floor", 0, 0.006, 0, w - 0.14, 0.01, len, "box", "Parking_BayFloor"));
   // The sign at the back: a letter P on a post.
-  ordered_json sign = named("Sign");
-  place(sign, 0, 1.6, len / 2 + 0.9);
-  sign["scale"] = vec3(0.9, 0.9, 0.08);
-  add(sign, renderer("box", "Parking_Sign"));
-  child(bay, std::move(sign));
+  child(bay, shape("Sign", 0, 1.6, len / 2 + 0.9, 0.9, 0.9, 0.08, "box", "Parking_Sign"));
   return bay;
 }
 
@@ -751,7 +723,7 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
   const P2 f = dir_of(l.bay_yaw);
   const P2 approach = l.bay - f * approach_distance(v);
   ordered_json a = named("Approach");
-  place(a, approach.x, v.spawn_height, approach.z, l.bay_yaw + (l.reverse_in ? 180.0 : 0.0));
+  locate(a, approach.x, v.spawn_height, approach.z, l.bay_yaw + (l.reverse_in ? 180.0 : 0.0));
   child(o, std::move(a));
   return o;
 }
@@ -759,191 +731,132 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
 // ---------------------------------------------------------------------------------------------
 // HUD
 
-ordered_json rect(double w, double h, double ax, double ay, double ox = 0, double oy = 0,
-                  double px = 0.5, double py = 0.5) {
-  return {{"type", "UiRect"},
-          {"anchor", vec2(ax, ay)},
-          {"offset", vec2(ox, oy)},
-          {"size", vec2(w, h)},
-          {"pivot", vec2(px, py)}};
-}
-ordered_json stretch() { return {{"type", "UiRect"}, {"stretch", true}}; }
-ordered_json image(ordered_json color) { return {{"type", "Image"}, {"color", std::move(color)}}; }
-ordered_json text(const std::string& t, int size, ordered_json color = rgba(1, 1, 1)) {
-  return {{"type", "Text"}, {"text", t}, {"font_size", size}, {"color", std::move(color)}};
+// The HUD prefab's own root holds the mode's HUD component; its buttons call it through the
+// level HUD base every mode's HUD shares.
+const std::string kHud = ".:LevelHud";
+
+// A button of the HUD: it calls operation `op` of the HUD component.
+ordered_json hud_button(const std::string& name, ordered_json r, const std::string& caption,
+                        ordered_json color, const std::string& op) {
+  return ui::button(name, std::move(r), caption, std::move(color), list({call(kHud, op)}));
 }
 
-ordered_json ui(const std::string& name, ordered_json r, bool active = true) {
-  ordered_json o = named(name);
-  if (!active) o["active"] = false;
-  add(o, std::move(r));
-  return o;
-}
-
-ordered_json button(const std::string& name, const std::string& label, ordered_json r,
-                    const std::string& hud_path, const std::string& hud_type, const std::string& op,
-                    ordered_json color = rgba(0.95, 0.55, 0.12)) {
-  ordered_json b = ui(name, std::move(r));
-  add(b, image(std::move(color)));
-  add(b,
-      {{"type", "Button"},
-       {"on_click", ordered_json::array({{{"target", hud_path + ":" + hud_type}, {"op", op}}})}});
-  ordered_json l = ui("Label", stretch());
-  add(l, text(label, 30));
-  child(b, std::move(l));
-  return b;
-}
-
+// A result or pause panel: the level dimmed and blocked (while the panel is up, the HUD's
+// buttons and pedals under it take no touch: no resuming play behind a result panel), a title,
+// and a row of buttons, given by operation and caption; the Escape key presses `escape_op`.
 ordered_json panel(const std::string& name, const std::string& title, ordered_json title_color,
                    const std::vector<std::pair<std::string, std::string>>& buttons,
-                   const std::string& hud_type, const std::string& escape_op) {
-  ordered_json p = ui(name, stretch(), false);
-  add(p, image(rgba(0.03, 0.05, 0.1, 0.82)));
-  // A button without bindings over the whole screen: while the panel is up, the HUD's buttons
-  // and pedals under it take no touch (no resuming play behind a result panel).
-  add(p, {{"type", "Button"}, {"pressed_color", rgba(1, 1, 1)}});
-  ordered_json t = ui("Title", rect(900, 110, 0.5, 0.3));
-  add(t, text(title, 76, std::move(title_color)));
-  child(p, std::move(t));
+                   const std::string& escape_op) {
+  ordered_json p = ui::panel(name, rgba(0.03, 0.05, 0.1, 0.82));
+  add(p, ui::touch_blocker());
+  child(p, ui::label("Title", ui::rect(900, 110, 0.5, 0.3), title, 76, std::move(title_color)));
   const double span = 300.0;
   double x = -span * (static_cast<double>(buttons.size()) - 1) / 2;
-  for (const auto& [op, label] : buttons) {
-    ordered_json b = button(op == "NextLevelButton" ? "Next"
-                            : op == "ResumeButton"  ? "Resume"
-                            : op == "RestartButton" ? "Restart"
-                                                    : "Home",
-                            label, rect(260, 90, 0.5, 0.62, x, 0), "/Canvas", hud_type, op);
-    // The escape key (the phone's back button) presses it.
-    if (op == escape_op) b["tag"] = "EscapeButton";
+  for (const auto& [op, caption] : buttons) {
+    const std::string name = op == "NextLevelButton" ? "Next"
+                             : op == "ResumeButton"  ? "Resume"
+                             : op == "RestartButton" ? "Restart"
+                                                     : "Home";
+    ordered_json b =
+        hud_button(name, ui::rect(260, 90, 0.5, 0.62, x, 0), caption, rgba(0.95, 0.55, 0.12), op);
+    if (op == escape_op) ui::on_escape(b);
     child(p, std::move(b));
     x += span;
   }
   return p;
 }
 
+// A parking mode: its row of the mode table and what its HUD shows.
 struct ModeNames {
-  const char* hud_type;      // UiManager_...
-  const char* countdown;     // TimeController_...
-  const char* effect_field;  // starteffect / start_effect
+  const loadspot::ModeInfo& row;
+  const char* effect_field;  // the HUD's start effect field: starteffect / start_effect
   const char* start_text;
 };
 
-ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
-  const std::string hud_type = m.hud_type;
-  ordered_json canvas = named("Canvas");
-  add(canvas, stretch());
-  ordered_json hud_c = {{"type", hud_type},
-                        {"Pause", "/Canvas/Pause"},
-                        {"Reset", "/Canvas/Reset"},
-                        {"PausePannel", "/Canvas/PausePannel"},
-                        {"CompletePannel", "/Canvas/CompletePannel"},
-                        {"FailPannel", "/Canvas/FailPannel"},
-                        {"ParkingImage", "/Canvas/ParkingImage"},
-                        {"Timer", "/Canvas/Timer"},
-                        {"cam", "/CarCamera"},
-                        {m.effect_field, "/Canvas/StartEffect"},
-                        {"audio", "/Sounds/Click"}};
-  add(canvas, std::move(hud_c));
-  ordered_json slots = ordered_json::array();
-  for (int t : times) slots.push_back(t);
-  add(canvas, {{"type", m.countdown},
-               {"timecounterText", "/Canvas/Timer/Time:Text"},
-               {"TimeUptext", "/Canvas/TimeUp/Text:Text"},
-               {"timeToCompleteLevels", std::move(slots)}});
+// A hidden element with a picture of one colour.
+ordered_json shade(const std::string& name, ordered_json r, ordered_json color) {
+  ordered_json o = ui::element(name, std::move(r));
+  hide(o);
+  return add(o, ui::image(std::move(color)));
+}
 
-  // The driving controls: pedals on the right, steering on the left.
-  ordered_json controls = ui("Controls", stretch(), false);
-  add(controls, {{"type", "DrivingControls"},
-                 {"throttle_button", "/Canvas/Controls/Throttle:Button"},
-                 {"brake_button", "/Canvas/Controls/Brake:Button"},
-                 {"left_button", "/Canvas/Controls/Left:Button"},
-                 {"right_button", "/Canvas/Controls/Right:Button"},
-                 {"handbrake_button", "/Canvas/Controls/Handbrake:Button"}});
-  auto pedal = [&](const std::string& name, const std::string& label, ordered_json r) {
-    ordered_json b = ui(name, std::move(r));
-    add(b, image(rgba(1, 1, 1, 0.28)));
-    add(b, {{"type", "Button"}});
-    ordered_json l = ui("Label", stretch());
-    add(l, text(label, 34));
-    child(b, std::move(l));
-    child(controls, std::move(b));
-  };
-  pedal("Throttle", "GO", rect(150, 190, 1, 1, -40, -40, 1, 1));
-  pedal("Brake", "BRAKE", rect(150, 150, 1, 1, -210, -40, 1, 1));
-  pedal("Left", "<", rect(150, 150, 0, 1, 40, -40, 0, 1));
-  pedal("Right", ">", rect(150, 150, 0, 1, 210, -40, 0, 1));
-  pedal("Handbrake", "P", rect(110, 110, 1, 1, -380, -40, 1, 1));
-  child(canvas, std::move(controls));
+// The HUD of both parking scenes (scenes/prefabs/parking/hud.json): the canvas with the
+// driving controls, timer, stars, gauge, effects and panels. Each scene adds its mode's HUD
+// component and countdown to the root and sets the start text.
+ordered_json hud_prefab() {
+  ordered_json canvas = ui::element("Canvas", ui::stretch());
+  child(canvas, ui::driving_controls("Controls", "./Controls", false));
 
-  ordered_json timer = ui("Timer", rect(220, 70, 0.5, 0, 0, 20, 0.5, 0), false);
-  add(timer, image(rgba(0, 0, 0, 0.5)));
-  ordered_json time = ui("Time", stretch());
-  add(time, text("00:00", 44));
-  child(timer, std::move(time));
+  ordered_json timer = shade("Timer", ui::rect(220, 70, 0.5, 0, 0, 20, 0.5, 0), rgba(0, 0, 0, 0.5));
+  child(timer, ui::label("Time", ui::stretch(), "00:00", 44));
   child(canvas, std::move(timer));
 
-  ordered_json up = ui("TimeUp", rect(900, 120, 0.5, 0.22), false);
-  add(up, image(rgba(0.7, 0.08, 0.05, 0.85)));
-  ordered_json up_text = ui("Text", stretch());
-  add(up_text, text("", 54));
-  child(up, std::move(up_text));
+  ordered_json up = shade("TimeUp", ui::rect(900, 120, 0.5, 0.22), rgba(0.7, 0.08, 0.05, 0.85));
+  child(up, ui::label("Text", ui::stretch(), "", 54));
   child(canvas, std::move(up));
 
-  ordered_json pause = button("Pause", "II", rect(90, 90, 1, 0, -24, 20, 1, 0), "/Canvas", hud_type,
-                              "PauseButton", rgba(0, 0, 0, 0.5));
-  pause["active"] = false;
-  pause["tag"] = "EscapeButton";
-  child(canvas, std::move(pause));
-  child(canvas, button("Reset", "RESET", rect(150, 70, 0, 0, 24, 20, 0, 0), "/Canvas", hud_type,
-                       "ResetPosition", rgba(0, 0, 0, 0.5)));
+  ordered_json pause = hud_button("Pause", ui::rect(90, 90, 1, 0, -24, 20, 1, 0), "II",
+                                  rgba(0, 0, 0, 0.5), "PauseButton");
+  hide(pause);
+  child(canvas, ui::on_escape(std::move(pause)));
+  child(canvas, hud_button("Reset", ui::rect(150, 70, 0, 0, 24, 20, 0, 0), "RESET",
+                           rgba(0, 0, 0, 0.5), "ResetPosition"));
 
-  ordered_json stars = ui("Stars", rect(240, 70, 0, 0, 24, 110, 0, 0));
+  ordered_json stars = ui::element("Stars", ui::rect(240, 70, 0, 0, 24, 110, 0, 0));
   for (int k = 0; k < 3; ++k) {
-    ordered_json s =
-        ui("Star" + std::to_string(k + 1), rect(64, 64, 0, 0.5, 8 + k * 78, 0, 0, 0.5));
-    add(s, {{"type", "Image"}, {"sprite", "circle.png"}, {"color", rgba(1, 0.82, 0.15)}});
-    child(stars, std::move(s));
+    ordered_json s = ui::element("Star" + std::to_string(k + 1),
+                                 ui::rect(64, 64, 0, 0.5, 8 + k * 78, 0, 0, 0.5));
+    ordered_json look = ui::image(rgba(1, 0.82, 0.15));
+    look["sprite"] = "circle.png";
+    child(stars, add(s, std::move(look)));
   }
   child(canvas, std::move(stars));
 
   // The parking gauge: fills while the vehicle stands in the bay.
-  ordered_json gauge = ui("ParkingImage", rect(520, 44, 0.5, 0.78), false);
-  add(gauge, {{"type", "Image"},
-              {"color", rgba(0.2, 0.85, 0.3)},
-              {"fill_method", "horizontal"},
-              {"fill_amount", 0}});
-  ordered_json gauge_label = ui("Label", rect(520, 40, 0.5, 0, 0, -24, 0.5, 1));
-  add(gauge_label, text("PARKING", 30));
-  child(gauge, std::move(gauge_label));
+  ordered_json gauge = ui::element("ParkingImage", ui::rect(520, 44, 0.5, 0.78));
+  hide(gauge);
+  ordered_json fill = ui::image(rgba(0.2, 0.85, 0.3));
+  fill["fill_method"] = "horizontal";
+  fill["fill_amount"] = 0;
+  add(gauge, std::move(fill));
+  child(gauge, ui::label("Label", ui::rect(520, 40, 0.5, 0, 0, -24, 0.5, 1), "PARKING", 30));
   child(canvas, std::move(gauge));
 
-  ordered_json effect = ui("StartEffect", rect(900, 140, 0.5, 0.35), false);
-  add(effect, text(m.start_text, 72, rgba(1, 0.85, 0.2)));
-  child(canvas, std::move(effect));
+  ordered_json effect =
+      ui::label("StartEffect", ui::rect(900, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
+  child(canvas, hide(effect));
 
-  ordered_json hit = ui("HitEffect", stretch(), false);
-  add(hit, image(rgba(1, 0.1, 0.05, 0.22)));
-  child(canvas, std::move(hit));
+  child(canvas, shade("HitEffect", ui::stretch(), rgba(1, 0.1, 0.05, 0.22)));
 
-  ordered_json failfx = ui("FailEffect", stretch(), false);
-  add(failfx, image(rgba(0.6, 0, 0, 0.35)));
-  ordered_json fail_text = ui("Text", rect(900, 120, 0.5, 0.4));
-  add(fail_text, text("CRASHED!", 80, rgba(1, 0.9, 0.9)));
-  child(failfx, std::move(fail_text));
+  ordered_json failfx = shade("FailEffect", ui::stretch(), rgba(0.6, 0, 0, 0.35));
+  child(failfx, ui::label("Text", ui::rect(900, 120, 0.5, 0.4), "CRASHED!", 80, rgba(1, 0.9, 0.9)));
   child(canvas, std::move(failfx));
 
   child(canvas,
-        panel("PausePannel", "PAUSED", rgba(1, 1, 1),
+        panel("PausePannel", "PAUSED", ui::white(),
               {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
-              hud_type, "ResumeButton"));
+              "ResumeButton"));
   child(canvas,
         panel("CompletePannel", "PARKED!", rgba(0.4, 1, 0.45),
               {{"NextLevelButton", "NEXT"}, {"RestartButton", "REPLAY"}, {"HomeButton", "HOME"}},
-              hud_type, "HomeButton"));
-  child(canvas,
-        panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
-              {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, hud_type, "HomeButton"));
+              "HomeButton"));
+  child(canvas, panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
+                      {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, "HomeButton"));
   return canvas;
+}
+
+// A parking scene's HUD: the prefab with the mode's HUD component and countdown.
+ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
+  ordered_json canvas = scenegen::prefab("parking/hud", "Canvas");
+  canvas["overrides"]["StartEffect"]["fields"]["Text"]["text"] = m.start_text;
+  ordered_json hud_c = ui::level_hud(m.row.hud_type);
+  hud_c["cam"] = "/CarCamera";
+  hud_c[m.effect_field] = "/Canvas/StartEffect";
+  add(canvas, std::move(hud_c));
+  ordered_json slots = ordered_json::array();
+  for (int t : times) slots.push_back(t);
+  return add(canvas, ui::countdown(m.row.countdown_type, "/Canvas/Timer/Time:Text",
+                                   "/Canvas/TimeUp/Text:Text", std::move(slots)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -952,20 +865,19 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
 struct SceneNames {
   const Vehicle* vehicle;
   ModeNames mode;
-  const char* setup_type;
   const char* bay_type;
-  const char* file;
+  const char* detector;  // the crash detector on the player vehicle
 };
 
 // The player vehicle: the package's prefab (docs/vehicles.md) with the crash detector and its
 // crash sound on its root. The parking bike's rider reports a fall to the rider-fall handler.
-ordered_json player_vehicle(const SceneNames& s, const char* detector) {
+ordered_json player_vehicle(const SceneNames& s) {
   ordered_json o;
   const bool car = s.vehicle == &kCar;
   const std::string name = car ? "PlayerCar" : "PlayerBike";
   o["prefab"] = car ? "vehicles/sedan" : "vehicles/parking_bike";
   o["name"] = name;
-  place(o, 0, s.vehicle->spawn_height, 0);
+  locate(o, 0, s.vehicle->spawn_height, 0);
   if (!car) {
     o["overrides"]["Model/Rider"]["components"] = ordered_json::array({{{"type", "onfailfall"}}});
     o["overrides"]["Model/Rider"]["fields"]["RiderAnimation"]["on_fall"] = ordered_json::array(
@@ -973,7 +885,7 @@ ordered_json player_vehicle(const SceneNames& s, const char* detector) {
   }
   ordered_json crash = {{"type", "AudioSource"}, {"clip", "crash"}};
   ordered_json fail = {
-      {"type", detector},
+      {"type", s.detector},
       {"override_material", ordered_json::array({"Parking_Highlight"})},
       {"image_stars",
        ordered_json::array({"/Canvas/Stars/Star1", "/Canvas/Stars/Star2", "/Canvas/Stars/Star3"})},
@@ -985,7 +897,7 @@ ordered_json player_vehicle(const SceneNames& s, const char* detector) {
   ordered_json orbit = named("OrbitCamera");
   orbit["active"] = false;
   const double back = s.vehicle->length * 1.4 + 2.0;
-  place(orbit, 0, car ? 3.2 : 2.4, -back);
+  locate(orbit, 0, car ? 3.2 : 2.4, -back);
   add(orbit, {{"type", "Camera"}, {"depth", 2}});
   add(orbit, {{"type", "camrotate"}, {"Target", "/" + name}, {"speed", car ? 4 : 3}});
   o["children"] = ordered_json::array({std::move(orbit)});
@@ -1000,8 +912,8 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
   const Vehicle& v = *s.vehicle;
   const bool car = s.vehicle == &kCar;
   const std::string player = car ? "/PlayerCar" : "/PlayerBike";
-  const std::string key = car ? "SelectedLevelIndexParking" : "SelectedLevelIndexBikeParking";
-  const std::string unlocked = car ? "UnlockedLevelsParking" : "UnlockedLevelsBikeParking";
+  const std::string key = s.mode.row.selected_level_key;
+  const std::string unlocked = s.mode.row.unlocked_key;
   std::string text =
       "# Generated by tools/scenegen (parking.cpp) from the level table: do not edit.\n"
       "# Every level of \"" +
@@ -1018,7 +930,7 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
     text += std::string("drive ") + player + (l.reverse_in ? " -0.5" : " 0.5") + " 0\nrun 7\n";
     text += "expect pref " + unlocked + " " + std::to_string(l.index + 1) + "\n";
     text += "expect kinematic " + player + " true\n";
-    text += std::string("expect field ") + (car ? "Fail" : "FailBikeParking") + ".starscount 0\n";
+    text += std::string("expect field ") + s.detector + ".starscount 0\n";
   }
   const auto file = out / "tests" / "scenarios" / "game" /
                     (std::string("parking_levels_") + (car ? "car" : "bike") + ".scenario");
@@ -1028,7 +940,7 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
   if (!f) throw std::runtime_error("cannot write " + file.string());
 }
 
-void write_scene(const std::filesystem::path& out, const SceneNames& s, const char* detector) {
+void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   const Vehicle& v = *s.vehicle;
   std::vector<Level> levels;
   for (int k = 0; k < kLevels; ++k) {
@@ -1050,20 +962,21 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s, const ch
   ordered_json objects = ordered_json::array();
 
   ordered_json light = named("Directional Light");
-  light["rotation"] = vec3(50, -30, 0);
+  light["rotation"] = mm3(50, -30, 0);
   add(light, {{"type", "Light"}});
   objects.push_back(std::move(light));
 
   ordered_json ground = named("Ground");
-  place(ground, 0, -0.05, 40);
-  ground["scale"] = vec3(160, 0.1, 200);
+  locate(ground, 0, -0.05, 40);
+  ground["scale"] = mm3(160, 0.1, 200);
   add(ground, renderer("box", "Parking_Ground"));
   add(ground, box_collider(false));
   objects.push_back(std::move(ground));
 
-  const std::string player = v.scene == std::string("Parking") ? "/PlayerCar" : "/PlayerBike";
+  const std::string player = &v == &kCar ? "/PlayerCar" : "/PlayerBike";
   ordered_json setup = named("GameController");
-  ordered_json setup_c = {{"type", s.setup_type}, {"vehicles", ordered_json::array({player})}};
+  ordered_json setup_c = {{"type", s.mode.row.setup_type},
+                          {"vehicles", ordered_json::array({player})}};
   ordered_json level_refs = ordered_json::array(), start_refs = ordered_json::array();
   for (int k = 1; k <= kLevels; ++k) {
     level_refs.push_back("/Levels/Level" + std::to_string(k));
@@ -1078,11 +991,11 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s, const ch
   add(setup, std::move(setup_c));
   objects.push_back(std::move(setup));
 
-  objects.push_back(player_vehicle(s, detector));
+  objects.push_back(player_vehicle(s));
 
   ordered_json chase = named("CarCamera");
   chase["active"] = false;
-  place(chase, 0, 3, -7);
+  locate(chase, 0, 3, -7);
   add(chase, {{"type", "Camera"}, {"depth", 1}});
   // The car scene's set-up points the chase camera at the car; the bike scene's rig follows the
   // bike by its own setting.
@@ -1100,7 +1013,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s, const ch
   ordered_json starts = named("StartPositions");
   for (const Level& l : levels) {
     ordered_json m = named("Start" + std::to_string(l.index + 1));
-    place(m, l.start.x, v.spawn_height, l.start.z, l.start_yaw);
+    locate(m, l.start.x, v.spawn_height, l.start.z, l.start_yaw);
     child(starts, std::move(m));
   }
   objects.push_back(std::move(starts));
@@ -1114,7 +1027,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s, const ch
   objects.push_back(std::move(sounds));
 
   scene["objects"] = std::move(objects);
-  scenegen::write_json(out / "scenes" / s.file, scene);
+  scenegen::write_json(out / "scenes" / (std::string(v.scene) + ".json"), scene);
   write_drive_in(out, s, levels);
 }
 
@@ -1142,63 +1055,48 @@ void write_prefabs(const std::filesystem::path& out) {
 
   {  // A traffic cone with a white band.
     ordered_json o =
-        piece("Cone", "Hurdles", "cylinder", "Parking_Cone", vec3(0.42, 0.75, 0.42), false);
-    ordered_json band = named("Band");
-    place(band, 0, 0.15, 0);
-    band["scale"] = vec3(1.04, 0.14, 1.04);
-    add(band, renderer("cylinder", "Parking_Line"));
-    child(o, std::move(band));
+        piece("Cone", "Hurdles", "cylinder", "Parking_Cone", mm3(0.42, 0.75, 0.42), false);
+    child(o, shape("Band", 0, 0.15, 0, 1.04, 0.14, 1.04, "cylinder", "Parking_Line"));
     write("cone", std::move(o));
   }
-  write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", vec3(1.9, 0.8, 0.6), false));
-  write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", vec3(3, 0.25, 0.4), false));
+  write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
+  write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false));
   write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
-                            vec3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
+                            mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that
   // driving under or through it counts.
-  write("gate", piece("Gate", "barrier", "box", "Parking_Barrier", vec3(2, 0.12, 0.12), true,
-                      vec3(1, 5, 2.5)));
+  write("gate", piece("Gate", "barrier", "box", "Parking_Barrier", mm3(2, 0.12, 0.12), true,
+                      mm3(1, 5, 2.5)));
   {
-    ordered_json o = piece("SlidingGate", "barrier", "box", "Parking_Barrier", vec3(3, 0.14, 0.14),
-                           true, vec3(1, 4.3, 2.1));
+    ordered_json o = piece("SlidingGate", "barrier", "box", "Parking_Barrier", mm3(3, 0.14, 0.14),
+                           true, mm3(1, 4.3, 2.1));
     add(o, {{"type", "Animator"}, {"parameters", {{"moving", true}}}});
     write("slider", std::move(o));
   }
   {  // An arm swinging about its post: the root is the pivot, the beam a child.
     ordered_json o = named("SwingArm");
     o["tag"] = "barrier";
-    add(o, box_collider(true, vec3(4, 0.5, 0.3), vec3(2, 0.9, 0)));
+    add(o, box_collider(true, mm3(4, 0.5, 0.3), mm3(2, 0.9, 0)));
     add(o, {{"type", "Animator"}, {"parameters", {{"moving", true}}}});
-    ordered_json beam = named("Beam");
-    place(beam, 2, 0.9, 0);
-    beam["scale"] = vec3(4, 0.14, 0.14);
-    add(beam, renderer("box", "Parking_Barrier"));
-    child(o, std::move(beam));
-    ordered_json post = named("Post");
-    place(post, 0, 0.55, 0);
-    post["scale"] = vec3(0.25, 1.1, 0.25);
-    add(post, renderer("cylinder", "Parking_Concrete"));
-    child(o, std::move(post));
+    child(o, shape("Beam", 2, 0.9, 0, 4, 0.14, 0.14, "box", "Parking_Barrier"));
+    child(o, shape("Post", 0, 0.55, 0, 0.25, 1.1, 0.25, "cylinder", "Parking_Concrete"));
     write("arm", std::move(o));
   }
+  scenegen::write_json(dir / "hud.json", ordered_json{{"object", hud_prefab()}});
 }
 
 void generate(const std::filesystem::path& out) {
   write_prefabs(out);
-  const SceneNames car{
-      &kCar,
-      {"UiManager_CarParking", "TimeController_Parking", "starteffect", "PARK THE CAR!"},
-      "GameController_CarParking",
-      "ParkingPointCollider_CarParking",
-      "Parking.json"};
-  const SceneNames bike{
-      &kBike,
-      {"UiManager_BikeParking", "TimeController_BikeParking", "start_effect", "PARK THE BIKE!"},
-      "GameController_BikeParking",
-      "ParkingPointCollider_BikeParking",
-      "BikeParking.json"};
-  write_scene(out, car, "Fail");
-  write_scene(out, bike, "FailBikeParking");
+  const SceneNames car{&kCar,
+                       {loadspot::CarParking, "starteffect", "PARK THE CAR!"},
+                       "ParkingPointCollider_CarParking",
+                       "Fail"};
+  const SceneNames bike{&kBike,
+                        {loadspot::BikeParking, "start_effect", "PARK THE BIKE!"},
+                        "ParkingPointCollider_BikeParking",
+                        "FailBikeParking"};
+  write_scene(out, car);
+  write_scene(out, bike);
 }
 
 const scenegen::Register reg("parking", generate);

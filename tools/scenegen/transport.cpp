@@ -3,9 +3,10 @@
 // the end positions with their loading spots, the vehicles of every level, the twenty level
 // layouts, the HUD, the driving controls and the cameras.
 //
-// Everything a level designer changes lives in the tables at the top: the vehicle plans (which
-// vehicle starts each level and which prefab it is), the route of each level, and the allotted
-// times. docs/levels-transport.md tells how to add or change a level.
+// Everything a level designer changes lives in the tables at the top: the route of each level
+// and the allotted times. Which vehicles a level uses, and its police siren, are the game's
+// vehicle plan (transport/TransportPlan.h), which the generator reads.
+// docs/levels-transport.md tells how to add or change a level.
 
 #include <algorithm>
 #include <array>
@@ -17,14 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "core/Modes.h"
+#include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
+#include "tools/scenegen/ui.h"
+#include "transport/TransportPlan.h"
 
 namespace {
 
-using scenegen::ordered_json;
-using J = ordered_json;
+using namespace scenegen;  // the shared builders (objects.h)
 
-constexpr int kLevels = 20;
+using loadspot::ModeInfo;
+using loadspot::TransportPlan;
+
+constexpr int kLevels = TransportPlan::Levels;
+static_assert(kLevels == loadspot::CarTransport.levels && kLevels == loadspot::BikeTransport.levels,
+              "a transport mode has a level the vehicle plan does not have");
 constexpr float kPi = 3.14159265358979f;
 
 // ------------------------------------------------------------------------------------------
@@ -39,34 +48,16 @@ constexpr const char* kSportsCar = "vehicles/sports_car";
 constexpr const char* kStreetBike = "vehicles/street_bike";
 constexpr const char* kPoliceBike = "vehicles/police_bike";
 
-// Which vehicles a level uses. The numbers are those of the set-up controllers' vehicle plans
-// (transport/TransportPlan.h); a second vehicle of -1 means a one-vehicle level.
-struct LevelVehicles {
-  int first;
-  int second;
-  bool kit;  // bike mode: a bike level (motorbike kit), else a car level (vehicle package)
-};
+// Which vehicles each level uses is the game's own vehicle plan (transport/TransportPlan.h):
+// the scenes hold every vehicle a plan names, placed where the first level using it starts.
+using Plan = TransportPlan::Plan;
 
-// clang-format off
-constexpr std::array<LevelVehicles, kLevels> kCarPlan{{
-    {0, 1, false},   {2, -1, false},  {3, 4, false},   {5, -1, false},  {6, 7, false},
-    {8, 9, false},   {10, 11, false}, {11, -1, false}, {12, 13, false}, {14, 15, false},
-    {16, -1, false}, {17, 18, false}, {19, 20, false}, {21, 22, false}, {23, -1, false},
-    {24, 25, false}, {26, -1, false}, {27, 28, false}, {29, -1, false}, {30, -1, false},
-}};
-// clang-format on
-
-// clang-format off
-constexpr std::array<LevelVehicles, kLevels> kBikePlan{{
-    {0, 1, true},    {2, -1, false},  {3, 4, true},    {5, -1, false},  {6, 7, true},
-    {8, 9, true},    {10, 11, true},  {12, -1, false}, {13, 14, true},  {15, 16, true},
-    {17, -1, false}, {18, 19, true},  {20, 21, true},  {22, 23, true},  {24, -1, false},
-    {25, 26, true},  {27, -1, false}, {28, 29, false}, {30, -1, false}, {31, 32, false},
-}};
-// clang-format on
-
-constexpr int kCarVehicles = 31;
-constexpr int kBikeVehicles = 33;
+// How many vehicles a plan names (they are numbered from 0).
+constexpr int vehicle_count(const Plan& plan) {
+  int n = 0;
+  for (const TransportPlan::Level& l : plan) n = std::max({n, l.first + 1, l.second + 1});
+  return n;
+}
 
 // The route of a level, from the vehicles' start to the foot of the truck's ramp. The truck
 // stands at the origin facing -Z; its ramp comes down towards +Z and ends at z = kRampFoot.
@@ -127,48 +118,23 @@ constexpr float kSpotLength = 4.0f;
 // ------------------------------------------------------------------------------------------
 // Builders
 
-J arr(std::vector<J> items) {
-  J a = J::array();
-  for (auto& i : items) a.push_back(std::move(i));
-  return a;
-}
+namespace ui = scenegen::ui;
 
-J v3(float x, float y, float z) { return arr({x, y, z}); }
-J v2(float x, float y) { return arr({x, y}); }
-J rgba(float r, float g, float b, float a = 1.0f) { return arr({r, g, b, a}); }
-
+// Positions, turns and sizes lie on a centimetre grid.
 float round2(float x) { return std::round(x * 100.0f) / 100.0f; }
 
 J node(const std::string& name, float x = 0, float y = 0, float z = 0) {
-  J o;
-  o["name"] = name;
-  if (x != 0 || y != 0 || z != 0) o["position"] = v3(round2(x), round2(y), round2(z));
-  return o;
-}
-
-J& inactive(J& o) {
-  o["active"] = false;
+  J o = scenegen::named(name);
+  if (x != 0 || y != 0 || z != 0) scenegen::place(o, round2(x), round2(y), round2(z));
   return o;
 }
 
 J& rotate(J& o, float pitch, float yaw, float roll = 0) {
-  o["rotation"] = v3(round2(pitch), round2(yaw), round2(roll));
-  return o;
+  return scenegen::turn(o, round2(pitch), round2(yaw), round2(roll));
 }
 
 J& scale(J& o, float x, float y, float z) {
-  o["scale"] = v3(round2(x), round2(y), round2(z));
-  return o;
-}
-
-J renderer(const std::string& mesh, const std::string& material) {
-  return J{{"type", "MeshRenderer"}, {"mesh", mesh}, {"materials", arr({material})}};
-}
-
-J box_collider(bool trigger = false) {
-  J c{{"type", "Collider"}, {"shape", "box"}};
-  if (trigger) c["is_trigger"] = true;
-  return c;
+  return scenegen::resize(o, round2(x), round2(y), round2(z));
 }
 
 // A visible, solid box.
@@ -176,9 +142,8 @@ J solid(const std::string& name, float x, float y, float z, float sx, float sy, 
         const std::string& material) {
   J o = node(name, x, y, z);
   scale(o, sx, sy, sz);
-  scenegen::with_component(o, renderer("box", material));
-  scenegen::with_component(o, box_collider());
-  return o;
+  add(o, renderer("box", material));
+  return add(o, box_collider());
 }
 
 // A visible box without collider (road paint, plank looks).
@@ -186,79 +151,28 @@ J look(const std::string& name, const std::string& mesh, float x, float y, float
        float sy, float sz, const std::string& material) {
   J o = node(name, x, y, z);
   scale(o, sx, sy, sz);
-  scenegen::with_component(o, renderer(mesh, material));
-  return o;
+  return add(o, renderer(mesh, material));
 }
 
 J prefab(const std::string& file, const std::string& name, float x, float y, float z,
          float yaw = 0) {
-  J o{{"prefab", file}, {"name", name}};
-  if (x != 0 || y != 0 || z != 0) o["position"] = v3(round2(x), round2(y), round2(z));
-  if (yaw != 0) o["rotation"] = v3(0, round2(yaw), 0);
+  J o = scenegen::prefab(file, name);
+  if (x != 0 || y != 0 || z != 0) scenegen::place(o, round2(x), round2(y), round2(z));
+  if (yaw != 0) rotate(o, 0, yaw);
   return o;
 }
 
-// UI ---------------------------------------------------------------------------------------
-
-J rect(float ax, float ay, float ox, float oy, float w, float h, float px = 0.5f, float py = 0.5f) {
-  return J{{"type", "UiRect"},
-           {"anchor", v2(ax, ay)},
-           {"offset", v2(ox, oy)},
-           {"size", v2(w, h)},
-           {"pivot", v2(px, py)}};
-}
-
-J stretch() { return J{{"type", "UiRect"}, {"stretch", true}}; }
-
-J image(J color) { return J{{"type", "Image"}, {"color", std::move(color)}}; }
-
-J text(const std::string& t, int size, J color = rgba(1, 1, 1)) {
-  return J{{"type", "Text"}, {"text", t}, {"font_size", size}, {"color", std::move(color)}};
-}
-
-J binding(const std::string& target, const std::string& op) {
-  return J{{"target", target}, {"op", op}};
-}
-
-J ui(const std::string& name, J r) {
-  J o;
-  o["name"] = name;
-  scenegen::with_component(o, std::move(r));
-  return o;
-}
-
-J label(const std::string& name, J r, const std::string& t, int size, J color = rgba(1, 1, 1)) {
-  J o = ui(name, std::move(r));
-  scenegen::with_component(o, text(t, size, std::move(color)));
-  return o;
-}
-
-J button(const std::string& name, J r, const std::string& caption, J color, J bindings) {
-  J o = ui(name, std::move(r));
-  scenegen::with_component(o, image(std::move(color)));
-  scenegen::with_component(o, J{{"type", "Button"}, {"on_click", std::move(bindings)}});
-  scenegen::with_child(o, label("Label", stretch(), caption, 30));
-  return o;
-}
-
+// A HUD panel: the level dimmed, a box of colour `color` with the title and the panel's
+// buttons.
 J panel(const std::string& name, const std::string& title, J color) {
-  J o = ui(name, stretch());
-  inactive(o);
-  scenegen::with_component(o, image(rgba(0, 0, 0, 0.55f)));
-  J box = ui("Box", rect(0.5f, 0.5f, 0, 0, 640, 460));
-  scenegen::with_component(box, image(std::move(color)));
-  scenegen::with_child(box, label("Title", rect(0.5f, 0, 0, 60, 600, 80), title, 52));
-  scenegen::with_child(o, std::move(box));
-  return o;
+  J o = ui::panel(name, rgba(0, 0, 0, 0.55f));
+  J box = ui::element("Box", ui::rect(640, 460));
+  add(box, ui::image(std::move(color)));
+  child(box, ui::label("Title", ui::rect(600, 80, 0.5f, 0, 0, 60), title, 52));
+  return child(o, std::move(box));
 }
 
 J& box_of(J& panel_object) { return panel_object["children"][0]; }
-
-// The button the Escape key (the phone's back button) presses while its panel is open.
-J on_escape(J button_object) {
-  button_object["tag"] = "EscapeButton";
-  return button_object;
-}
 
 // ------------------------------------------------------------------------------------------
 // Prefabs
@@ -269,12 +183,11 @@ J truck_prefab() {
   J root = node("Truck");
   const float deck_len = kDeckRear - kDeckFront;
   const float deck_mid = (kDeckRear + kDeckFront) / 2;
-  scenegen::with_child(
-      root, solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab"));
-  scenegen::with_child(root, solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len,
-                                   "Transport_Deck"));
-  scenegen::with_child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f,
-                                  deck_len + 2.0f, "Transport_TruckFrame"));
+  child(root, solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab"));
+  child(root,
+        solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck"));
+  child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
+                   "Transport_TruckFrame"));
   // The ramp: a slab from the deck's rear edge down to the ground, its top face the slope.
   {
     const float run = kRampFoot - kDeckRear;
@@ -287,27 +200,27 @@ J truck_prefab() {
     const float cz = top_z - std::sin(slope) * thick / 2;
     J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f, "Transport_Ramp");
     rotate(ramp, slope * 180.0f / kPi, 0);
-    scenegen::with_child(root, std::move(ramp));
+    child(root, std::move(ramp));
     // The loading planks lie on the ramp: plank1 in line with the wheels of a car, plank2
     // wider apart for the second vehicle of a level.
     auto planks = [&](const std::string& name, float spread, const std::string& material) {
       J p = node(name, 0, top_y + std::cos(slope) * 0.03f, top_z + std::sin(slope) * 0.03f);
       rotate(p, slope * 180.0f / kPi, 0);
-      scenegen::with_child(p, look("Left", "box", -spread, 0, 0, 0.45f, 0.05f, length, material));
-      scenegen::with_child(p, look("Right", "box", spread, 0, 0, 0.45f, 0.05f, length, material));
+      child(p, look("Left", "box", -spread, 0, 0, 0.45f, 0.05f, length, material));
+      child(p, look("Right", "box", spread, 0, 0, 0.45f, 0.05f, length, material));
       return p;
     };
-    scenegen::with_child(root, planks("Plank1", 0.78f, "Transport_Plank"));
+    child(root, planks("Plank1", 0.78f, "Transport_Plank"));
     J plank2 = planks("Plank2", 1.1f, "Transport_PlankWide");
-    inactive(plank2);
-    scenegen::with_child(root, std::move(plank2));
+    hide(plank2);
+    child(root, std::move(plank2));
   }
-  scenegen::with_child(root, solid("RailLeft", -kDeckWidth / 2 - 0.1f, kDeckTop + 0.25f, deck_mid,
-                                   0.2f, 0.5f, deck_len, "Transport_TruckFrame"));
-  scenegen::with_child(root, solid("RailRight", kDeckWidth / 2 + 0.1f, kDeckTop + 0.25f, deck_mid,
-                                   0.2f, 0.5f, deck_len, "Transport_TruckFrame"));
-  scenegen::with_child(root, solid("FrontWall", 0, kDeckTop + 0.6f, kDeckFront + 0.1f, kDeckWidth,
-                                   1.2f, 0.2f, "Transport_TruckFrame"));
+  child(root, solid("RailLeft", -kDeckWidth / 2 - 0.1f, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f,
+                    deck_len, "Transport_TruckFrame"));
+  child(root, solid("RailRight", kDeckWidth / 2 + 0.1f, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f,
+                    deck_len, "Transport_TruckFrame"));
+  child(root, solid("FrontWall", 0, kDeckTop + 0.6f, kDeckFront + 0.1f, kDeckWidth, 1.2f, 0.2f,
+                    "Transport_TruckFrame"));
   J wheels = node("Wheels");
   const float axles[] = {kDeckFront - 2.6f, kDeckFront + 1.5f, -4.0f, -2.4f};
   int k = 0;
@@ -316,10 +229,10 @@ J truck_prefab() {
       J w = look("Wheel" + std::to_string(k++), "cylinder", x, 0.5f, z, 1.0f, 0.4f, 1.0f,
                  "Transport_Tyre");
       rotate(w, 0, 0, 90);
-      scenegen::with_child(wheels, std::move(w));
+      child(wheels, std::move(w));
     }
-  scenegen::with_child(root, std::move(wheels));
-  scenegen::with_child(root, node("EndPositions"));
+  child(root, std::move(wheels));
+  child(root, node("EndPositions"));
   return J{{"object", root}};
 }
 
@@ -330,21 +243,22 @@ J loading_spot_prefab() {
   J spot = node("Spot", 0, 0.05f, 0);
   spot["tag"] = "ParkPoint";
   scale(spot, 2.4f, 0.1f, kSpotLength);
-  scenegen::with_component(spot, box_collider(true));
-  scenegen::with_child(root, std::move(spot));
-  scenegen::with_child(
-      root, look("Marker", "plane", 0, 0.02f, 0, 2.6f, 1, kSpotLength + 0.2f, "Transport_Spot"));
+  add(spot, box_collider(true));
+  child(root, std::move(spot));
+  child(root, look("Marker", "plane", 0, 0.02f, 0, 2.6f, 1, kSpotLength + 0.2f, "Transport_Spot"));
   J arrow = look("Arrow", "wedge", 0, 0.06f, -1.0f, 0.8f, 0.05f, 1.2f, "Transport_Arrow");
-  scenegen::with_child(root, std::move(arrow));
+  child(root, std::move(arrow));
   return J{{"object", root}};
 }
 
 J cone_prefab() {
   J root = node("Cone");
   scale(root, 0.45f, 0.75f, 0.45f);
-  scenegen::with_component(root, renderer("cylinder", "Transport_Cone"));
-  scenegen::with_component(
-      root, J{{"type", "Collider"}, {"shape", "capsule"}, {"radius", 0.5f}, {"height", 1.0f}});
+  add(root, renderer("cylinder", "Transport_Cone"));
+  add(root, J{{"type", "Collider"},
+              {"shape", "capsule"},
+              {"radius", scenegen::num(0.5f)},
+              {"height", scenegen::num(1.0f)}});
   return J{{"object", root}};
 }
 
@@ -352,17 +266,16 @@ J tree_prefab() {
   J root = node("Tree");
   J trunk = solid("Trunk", 0, 1.2f, 0, 0.4f, 2.4f, 0.4f, "Transport_Trunk");
   trunk["components"][0]["mesh"] = "cylinder";
-  scenegen::with_child(root, std::move(trunk));
-  scenegen::with_child(root,
-                       look("Crown", "sphere", 0, 3.2f, 0, 2.6f, 2.6f, 2.6f, "Transport_Leaves"));
+  child(root, std::move(trunk));
+  child(root, look("Crown", "sphere", 0, 3.2f, 0, 2.6f, 2.6f, 2.6f, "Transport_Leaves"));
   return J{{"object", root}};
 }
 
 J building_prefab() {
   J root = node("Building");
-  scenegen::with_child(root, solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building"));
+  child(root, solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building"));
   J roof = look("Roof", "wedge", 0, 5.75f, 0, 8.4f, 1.5f, 8.4f, "Transport_Roof");
-  scenegen::with_child(root, std::move(roof));
+  child(root, std::move(roof));
   return J{{"object", root}};
 }
 
@@ -442,7 +355,7 @@ Start second_start(const Route& r) {
 // The level's own objects: road, kerbs, cones and blocks, scenery and a start pad.
 J level_object(int l, const Route& r, const Start& first) {
   J level = node("Level" + std::to_string(l));
-  inactive(level);
+  hide(level);
   J road = node("Road");
   J kerbs = node("Kerbs");
   J obstacles = node("Obstacles");
@@ -457,15 +370,11 @@ J level_object(int l, const Route& r, const Start& first) {
     const std::string id = std::to_string(n++);
     // The road surface reaches half a width past each end, so bends join without gaps.
     if (along_z) {
-      scenegen::with_child(
-          road, look("Surface" + id, "plane", cx, 0.01f, cz, w, 1, len + w, "Transport_Road"));
-      scenegen::with_child(
-          road, look("Line" + id, "plane", cx, 0.015f, cz, 0.15f, 1, len, "Transport_RoadLine"));
+      child(road, look("Surface" + id, "plane", cx, 0.01f, cz, w, 1, len + w, "Transport_Road"));
+      child(road, look("Line" + id, "plane", cx, 0.015f, cz, 0.15f, 1, len, "Transport_RoadLine"));
     } else {
-      scenegen::with_child(
-          road, look("Surface" + id, "plane", cx, 0.01f, cz, len + w, 1, w, "Transport_Road"));
-      scenegen::with_child(
-          road, look("Line" + id, "plane", cx, 0.015f, cz, len, 1, 0.15f, "Transport_RoadLine"));
+      child(road, look("Surface" + id, "plane", cx, 0.01f, cz, len + w, 1, w, "Transport_Road"));
+      child(road, look("Line" + id, "plane", cx, 0.015f, cz, len, 1, 0.15f, "Transport_RoadLine"));
     }
   }
   // Kerbs: low solid strips along both sides of every segment, left open where the road turns
@@ -487,11 +396,9 @@ J level_object(int l, const Route& r, const Start& first) {
       const std::string name = "Kerb" + std::to_string(n++);
       const std::string mat = (n % 2) ? "Transport_Kerb" : "Transport_KerbRed";
       if (along_z)
-        scenegen::with_child(
-            kerbs, solid(name, g.x0 + s * (w / 2 + 0.15f), 0.12f, mid, 0.3f, 0.25f, len, mat));
+        child(kerbs, solid(name, g.x0 + s * (w / 2 + 0.15f), 0.12f, mid, 0.3f, 0.25f, len, mat));
       else
-        scenegen::with_child(
-            kerbs, solid(name, mid, 0.12f, g.z0 + s * (w / 2 + 0.15f), len, 0.25f, 0.3f, mat));
+        child(kerbs, solid(name, mid, 0.12f, g.z0 + s * (w / 2 + 0.15f), len, 0.25f, 0.3f, mat));
     }
   }
   // Cones in a slalom on the approach, from 6 m before the ramp outwards.
@@ -500,8 +407,7 @@ J level_object(int l, const Route& r, const Start& first) {
   for (int c = 0; c < r.cones; ++c) {
     const float z = kRampFoot + 8.0f + c * ((z_far - kRampFoot - 12.0f) / std::max(1, r.cones));
     const float x = ((c % 2) ? 1.0f : -1.0f) * (w / 2 - 1.4f);
-    scenegen::with_child(obstacles,
-                         prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
+    child(obstacles, prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
   }
   // Blocks narrowing the first side road, alternating sides.
   if (segs.size() > 1) {
@@ -510,8 +416,8 @@ J level_object(int l, const Route& r, const Start& first) {
       const float t = (b + 1.0f) / (r.blocks + 1.0f);
       const float x = side.x0 + (side.x1 - side.x0) * t;
       const float off = ((b % 2) ? 1.0f : -1.0f) * (w / 2 - 0.9f);
-      scenegen::with_child(obstacles, solid("Block" + std::to_string(b), x, 0.45f, side.z0 + off,
-                                            1.6f, 0.9f, 1.2f, "Transport_Block"));
+      child(obstacles, solid("Block" + std::to_string(b), x, 0.45f, side.z0 + off, 1.6f, 0.9f, 1.2f,
+                             "Transport_Block"));
     }
   }
   // Scenery: trees and buildings beside the road, away from it and from the truck.
@@ -542,20 +448,20 @@ J level_object(int l, const Route& r, const Start& first) {
       if (distance_to_road(segs, x, z) < w / 2 + (house ? 6.5f : 2.0f)) continue;
       const std::string name = (house ? "Building" : "Tree") + std::to_string(n++);
       if (house)
-        scenegen::with_child(
-            scenery, prefab("transport/building", name, x, 0, z, std::round(rng.next() * 3) * 90));
+        child(scenery,
+              prefab("transport/building", name, x, 0, z, std::round(rng.next() * 3) * 90));
       else
-        scenegen::with_child(scenery, prefab("transport/tree", name, x, 0, z));
+        child(scenery, prefab("transport/tree", name, x, 0, z));
     }
   }
   // The pad under the level's first vehicle.
   J pad = look("StartPad", "plane", first.x, 0.02f, first.z, 3.0f, 1, 6.0f, "Transport_StartPad");
   rotate(pad, 0, first.yaw);
-  scenegen::with_child(level, std::move(road));
-  scenegen::with_child(level, std::move(kerbs));
-  scenegen::with_child(level, std::move(obstacles));
-  scenegen::with_child(level, std::move(scenery));
-  scenegen::with_child(level, std::move(pad));
+  child(level, std::move(road));
+  child(level, std::move(kerbs));
+  child(level, std::move(obstacles));
+  child(level, std::move(scenery));
+  child(level, std::move(pad));
   return level;
 }
 
@@ -564,21 +470,27 @@ J level_object(int l, const Route& r, const Start& first) {
 
 enum class Mode { car, bike };
 
+// The mode table's row of a transport mode.
+const ModeInfo& mode_row(Mode mode) {
+  return mode == Mode::car ? loadspot::CarTransport : loadspot::BikeTransport;
+}
+
 struct VehiclePlace {
   int level = -1;  // first level that uses the vehicle
   bool second = false;
   bool kit = false;
+  bool police = false;  // that level sounds the police siren
 };
 
-std::vector<VehiclePlace> places(const std::array<LevelVehicles, kLevels>& plan, int count) {
+std::vector<VehiclePlace> places(const Plan& plan, int count) {
   std::vector<VehiclePlace> out(static_cast<std::size_t>(count));
   for (int l = 0; l < kLevels; ++l) {
-    const LevelVehicles& v = plan[static_cast<std::size_t>(l)];
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
     auto& f = out[static_cast<std::size_t>(v.first)];
-    if (f.level < 0) f = {l, false, v.kit};
-    if (v.second >= 0) {
+    if (f.level < 0) f = {l, false, v.kit, v.police};
+    if (v.second != TransportPlan::None) {
       auto& s = out[static_cast<std::size_t>(v.second)];
-      if (s.level < 0) s = {l, true, v.kit};
+      if (s.level < 0) s = {l, true, v.kit, v.police};
     }
   }
   for (int n = 0; n < count; ++n)
@@ -601,8 +513,9 @@ Start start_of(const VehiclePlace& p) {
 J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
   const Start s = start_of(p);
   const char* file = nullptr;
+  // A police level starts on the police bike; its second bike, like every other, is a street bike.
   if (mode == Mode::bike && p.kit)
-    file = p.level <= 4 && !p.second ? kPoliceBike : kStreetBike;
+    file = p.police && !p.second ? kPoliceBike : kStreetBike;
   else
     file = car_prefab(n);
   J v = prefab(file, "Vehicle" + std::to_string(n), s.x, 0, s.z, s.yaw);
@@ -610,176 +523,121 @@ J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
   // The loading point detector goes on the prefab's "Detector" child, a direct child of the
   // vehicle's root (docs/vehicles.md).
   const char* detector = mode == Mode::car ? "ParkingPointCollider" : "ParkingPointCollider_Bike";
-  v["overrides"]["Detector"]["components"] = arr({J{{"type", detector}}});
+  v["overrides"]["Detector"]["components"] = list({J{{"type", detector}}});
   if (mode == Mode::bike && p.kit) {
     // The rider's fall fails the level (through the scene's rider-fall handler).
     v["overrides"]["Lean/Rider"]["fields"]["RiderAnimation"]["on_fall"] =
-        arr({binding("/FallHandler:onfailfall", "onfailfall")});
+        list({call("/FallHandler:onfailfall", "onfailfall")});
   }
   return v;
 }
 
 J hud(Mode mode) {
   const bool car = mode == Mode::car;
-  const std::string hud_type = car ? "UiManager" : "UiManager_Bike";
+  const std::string hud_type = mode_row(mode).hud_type;
   const std::string target = "/Canvas:" + hud_type;
-  J canvas = ui("Canvas", stretch());
+  J canvas = ui::element("Canvas", ui::stretch());
 
   // Countdown display and time-up banner.
-  J timer = ui("Timer", rect(0.5f, 0, 0, 16, 220, 70, 0.5f, 0));
-  inactive(timer);
-  scenegen::with_component(timer, image(rgba(0, 0, 0, 0.5f)));
-  scenegen::with_child(timer, label("Text", stretch(), "00:00", 44, rgba(1, 0.95f, 0.6f)));
-  scenegen::with_child(canvas, std::move(timer));
-  J banner = ui("TimeUpBanner", rect(0.5f, 0.3f, 0, 0, 900, 110));
-  inactive(banner);
-  scenegen::with_component(banner, image(rgba(0.7f, 0.08f, 0.06f, 0.85f)));
-  scenegen::with_child(banner, label("Text", stretch(), "", 48));
-  scenegen::with_child(canvas, std::move(banner));
+  J timer = ui::element("Timer", ui::rect(220, 70, 0.5f, 0, 0, 16, 0.5f, 0));
+  hide(timer);
+  add(timer, ui::image(rgba(0, 0, 0, 0.5f)));
+  child(timer, ui::label("Text", ui::stretch(), "00:00", 44, rgba(1, 0.95f, 0.6f)));
+  child(canvas, std::move(timer));
+  J banner = ui::element("TimeUpBanner", ui::rect(900, 110, 0.5f, 0.3f));
+  hide(banner);
+  add(banner, ui::image(rgba(0.7f, 0.08f, 0.06f, 0.85f)));
+  child(banner, ui::label("Text", ui::stretch(), "", 48));
+  child(canvas, std::move(banner));
 
   // Buttons of the running level.
-  J pause = button("Pause", rect(0, 0, 20, 16, 96, 96, 0, 0), "II", rgba(0.1f, 0.1f, 0.12f, 0.7f),
-                   arr({binding(target, "PauseButton")}));
-  inactive(pause);
-  pause["tag"] = "EscapeButton";  // the Escape key (the phone's back button) presses it
-  scenegen::with_child(canvas, std::move(pause));
-  scenegen::with_child(
-      canvas, button("Reset", rect(0, 0, 130, 16, 96, 96, 0, 0), "R", rgba(0.1f, 0.1f, 0.12f, 0.7f),
-                     arr({binding(target, "ResetPosition")})));
+  J pause = ui::button("Pause", ui::rect(96, 96, 0, 0, 20, 16, 0, 0), "II",
+                       rgba(0.1f, 0.1f, 0.12f, 0.7f), list({call(target, "PauseButton")}));
+  hide(pause);
+  ui::on_escape(pause);
+  child(canvas, std::move(pause));
+  child(canvas, ui::button("Reset", ui::rect(96, 96, 0, 0, 130, 16, 0, 0), "R",
+                           rgba(0.1f, 0.1f, 0.12f, 0.7f), list({call(target, "ResetPosition")})));
   if (car) {
-    J coins = ui("Coins", rect(1, 0, -20, 16, 220, 60, 1, 0));
-    scenegen::with_component(coins, image(rgba(0, 0, 0, 0.45f)));
-    scenegen::with_child(coins, label("Text", stretch(), "0", 34, rgba(1, 0.82f, 0.2f)));
-    scenegen::with_child(canvas, std::move(coins));
-    scenegen::with_child(
-        canvas, button("MoreApps", rect(1, 0, -20, 90, 220, 56, 1, 0), "MORE GAMES",
-                       rgba(0.2f, 0.45f, 0.85f, 0.85f), arr({binding(target, "moreapps")})));
+    J coins = ui::element("Coins", ui::rect(220, 60, 1, 0, -20, 16, 1, 0));
+    add(coins, ui::image(rgba(0, 0, 0, 0.45f)));
+    child(coins, ui::label("Text", ui::stretch(), "0", 34, rgba(1, 0.82f, 0.2f)));
+    child(canvas, std::move(coins));
+    child(canvas, ui::button("MoreApps", ui::rect(220, 56, 1, 0, -20, 90, 1, 0), "MORE GAMES",
+                             rgba(0.2f, 0.45f, 0.85f, 0.85f), list({call(target, "moreapps")})));
   }
 
   // The loading gauge: ParkingImage holds one image, the fill that the loading points drive.
-  J gauge = ui("ParkingImage", rect(0.5f, 0.62f, 0, 0, 140, 140));
-  inactive(gauge);
-  J fill = ui("Fill", stretch());
-  scenegen::with_component(fill, J{{"type", "Image"},
-                                   {"sprite", "ring.png"},
-                                   {"color", rgba(0.25f, 0.85f, 0.3f)},
-                                   {"fill_method", "radial"},
-                                   {"fill_amount", 0.0f}});
-  scenegen::with_child(gauge, std::move(fill));
-  scenegen::with_child(gauge, label("Label", rect(0.5f, 1, 0, 22, 300, 40), "LOADING", 26));
-  scenegen::with_child(canvas, std::move(gauge));
+  J gauge = ui::element("ParkingImage", ui::rect(140, 140, 0.5f, 0.62f));
+  hide(gauge);
+  J fill = ui::element("Fill", ui::stretch());
+  add(fill, J{{"type", "Image"},
+              {"sprite", "ring.png"},
+              {"color", rgba(0.25f, 0.85f, 0.3f)},
+              {"fill_method", "radial"},
+              {"fill_amount", scenegen::num(0.0f)}});
+  child(gauge, std::move(fill));
+  child(gauge, ui::label("Label", ui::rect(300, 40, 0.5f, 1, 0, 22), "LOADING", 26));
+  child(canvas, std::move(gauge));
 
-  J tutorial = ui("Tutorial", rect(0.5f, 0.8f, 0, 0, 900, 90));
-  inactive(tutorial);
-  scenegen::with_component(tutorial, image(rgba(0, 0, 0, 0.55f)));
-  scenegen::with_child(
-      tutorial,
-      label("Text", stretch(), "Drive onto the yellow spot on the truck and hold still", 30));
-  scenegen::with_child(canvas, std::move(tutorial));
+  J tutorial = ui::element("Tutorial", ui::rect(900, 90, 0.5f, 0.8f));
+  hide(tutorial);
+  add(tutorial, ui::image(rgba(0, 0, 0, 0.55f)));
+  child(tutorial, ui::label("Text", ui::stretch(),
+                            "Drive onto the yellow spot on the truck and hold still", 30));
+  child(canvas, std::move(tutorial));
 
   // The driving controls: pedals and steering on the screen, inactive until the level starts;
   // before the panels, so that an open panel lies over them.
-  auto controls = [&](const std::string& name, bool bikes) {
-    J c = ui(name, stretch());
-    inactive(c);
-    const std::string path = "/Canvas/" + name;
-    auto pedal = [&](const std::string& n, J r, const std::string& caption) {
-      J b = ui(n, std::move(r));
-      scenegen::with_component(b, image(rgba(1, 1, 1, 0.25f)));
-      scenegen::with_component(b, J{{"type", "Button"}, {"on_click", J::array()}});
-      scenegen::with_child(b, label("Label", stretch(), caption, 34));
-      return b;
-    };
-    scenegen::with_child(c, pedal("Left", rect(0, 1, 30, -30, 150, 150, 0, 1), "<"));
-    scenegen::with_child(c, pedal("Right", rect(0, 1, 200, -30, 150, 150, 0, 1), ">"));
-    scenegen::with_child(c, pedal("Brake", rect(1, 1, -200, -30, 150, 150, 1, 1), "BRAKE"));
-    scenegen::with_child(c, pedal("Throttle", rect(1, 1, -30, -30, 150, 190, 1, 1), "GO"));
-    scenegen::with_child(c, pedal("Handbrake", rect(1, 1, -370, -30, 130, 110, 1, 1), "HB"));
-    scenegen::with_component(c, J{{"type", "DrivingControls"},
-                                  {"throttle_button", path + "/Throttle:Button"},
-                                  {"brake_button", path + "/Brake:Button"},
-                                  {"left_button", path + "/Left:Button"},
-                                  {"right_button", path + "/Right:Button"},
-                                  {"handbrake_button", path + "/Handbrake:Button"},
-                                  {"bikes", bikes}});
-    return c;
-  };
-  scenegen::with_child(canvas, controls("CarController", false));
-  if (!car) scenegen::with_child(canvas, controls("BikeController", true));
+  child(canvas, ui::driving_controls("CarController", "/Canvas/CarController", false));
+  if (!car) child(canvas, ui::driving_controls("BikeController", "/Canvas/BikeController", true));
 
-  // Panels.
+  // Panels: a button calls the HUD's operation `op`; `escape`: the Escape key presses it.
+  auto press = [&](J& panel_object, const std::string& name, J r, const std::string& caption,
+                   J color, const std::string& op, bool escape = false) {
+    J b = ui::button(name, std::move(r), caption, std::move(color), list({call(target, op)}));
+    child(box_of(panel_object), escape ? ui::on_escape(std::move(b)) : std::move(b));
+  };
+  const J go = rgba(0.2f, 0.65f, 0.3f), again = rgba(0.9f, 0.55f, 0.12f),
+          home = rgba(0.3f, 0.35f, 0.45f);
   J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
-  scenegen::with_child(box_of(pause_panel),
-                       on_escape(button("Resume", rect(0.5f, 0.42f, 0, 0, 360, 80), "RESUME",
-                                        rgba(0.2f, 0.65f, 0.3f),
-                                        arr({binding(target, "ResumeButton")}))));
-  scenegen::with_child(box_of(pause_panel),
-                       button("Restart", rect(0.5f, 0.62f, 0, 0, 360, 80), "RESTART",
-                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
-  scenegen::with_child(box_of(pause_panel),
-                       button("Home", rect(0.5f, 0.82f, 0, 0, 360, 80), "HOME",
-                              rgba(0.3f, 0.35f, 0.45f), arr({binding(target, "HomeButton")})));
-  scenegen::with_child(canvas, std::move(pause_panel));
+  press(pause_panel, "Resume", ui::rect(360, 80, 0.5f, 0.42f), "RESUME", go, "ResumeButton", true);
+  press(pause_panel, "Restart", ui::rect(360, 80, 0.5f, 0.62f), "RESTART", again, "RestartButton");
+  press(pause_panel, "Home", ui::rect(360, 80, 0.5f, 0.82f), "HOME", home, "HomeButton");
+  child(canvas, std::move(pause_panel));
 
   J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
   if (car) {
-    scenegen::with_child(box_of(complete), label("Coins", rect(0.5f, 0.3f, 0, 0, 500, 50), "0", 34,
-                                                 rgba(1, 0.82f, 0.2f)));
-    scenegen::with_child(box_of(complete),
-                         label("Time", rect(0.5f, 0.42f, 0, 0, 500, 50), "0 : 0", 34));
+    child(box_of(complete),
+          ui::label("Coins", ui::rect(500, 50, 0.5f, 0.3f), "0", 34, rgba(1, 0.82f, 0.2f)));
+    child(box_of(complete), ui::label("Time", ui::rect(500, 50, 0.5f, 0.42f), "0 : 0", 34));
   }
-  scenegen::with_child(box_of(complete),
-                       button("Next", rect(0.5f, 0.58f, 0, 0, 360, 70), "NEXT LEVEL",
-                              rgba(0.2f, 0.65f, 0.3f), arr({binding(target, "NextLevelButton")})));
-  scenegen::with_child(box_of(complete),
-                       button("Restart", rect(0.3f, 0.8f, 0, 0, 240, 70), "RESTART",
-                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
-  scenegen::with_child(box_of(complete),
-                       on_escape(button("Home", rect(0.7f, 0.8f, 0, 0, 240, 70), "HOME",
-                                        rgba(0.3f, 0.35f, 0.45f),
-                                        arr({binding(target, "HomeButton")}))));
+  press(complete, "Next", ui::rect(360, 70, 0.5f, 0.58f), "NEXT LEVEL", go, "NextLevelButton");
+  press(complete, "Restart", ui::rect(240, 70, 0.3f, 0.8f), "RESTART", again, "RestartButton");
+  press(complete, "Home", ui::rect(240, 70, 0.7f, 0.8f), "HOME", home, "HomeButton", true);
   if (car)
-    scenegen::with_child(box_of(complete), button("Continue", rect(0.5f, 0.95f, 0, 0, 240, 50),
-                                                  "CONTINUE", rgba(0.2f, 0.45f, 0.85f),
-                                                  arr({binding(target, "victory_continue")})));
-  scenegen::with_child(canvas, std::move(complete));
+    press(complete, "Continue", ui::rect(240, 50, 0.5f, 0.95f), "CONTINUE",
+          rgba(0.2f, 0.45f, 0.85f), "victory_continue");
+  child(canvas, std::move(complete));
 
   if (car) {
     J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
-    scenegen::with_child(box_of(success), button("Next", rect(0.5f, 0.55f, 0, 0, 360, 80),
-                                                 "NEXT LEVEL", rgba(0.2f, 0.65f, 0.3f),
-                                                 arr({binding(target, "NextLevelButton")})));
-    scenegen::with_child(box_of(success),
-                         on_escape(button("Home", rect(0.5f, 0.78f, 0, 0, 360, 80), "HOME",
-                                          rgba(0.3f, 0.35f, 0.45f),
-                                          arr({binding(target, "HomeButton")}))));
-    scenegen::with_child(canvas, std::move(success));
+    press(success, "Next", ui::rect(360, 80, 0.5f, 0.55f), "NEXT LEVEL", go, "NextLevelButton");
+    press(success, "Home", ui::rect(360, 80, 0.5f, 0.78f), "HOME", home, "HomeButton", true);
+    child(canvas, std::move(success));
   }
 
   J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
-  scenegen::with_child(box_of(fail),
-                       button("Restart", rect(0.5f, 0.5f, 0, 0, 360, 80), "RESTART",
-                              rgba(0.9f, 0.55f, 0.12f), arr({binding(target, "RestartButton")})));
-  scenegen::with_child(box_of(fail),
-                       on_escape(button("Home", rect(0.5f, 0.72f, 0, 0, 360, 80), "HOME",
-                                        rgba(0.3f, 0.35f, 0.45f),
-                                        arr({binding(target, "HomeButton")}))));
-  scenegen::with_child(canvas, std::move(fail));
+  press(fail, "Restart", ui::rect(360, 80, 0.5f, 0.5f), "RESTART", again, "RestartButton");
+  press(fail, "Home", ui::rect(360, 80, 0.5f, 0.72f), "HOME", home, "HomeButton", true);
+  child(canvas, std::move(fail));
 
   // The HUD controller and the countdown.
-  J manager{{"type", hud_type},
-            {"Pause", "/Canvas/Pause"},
-            {"Reset", "/Canvas/Reset"},
-            {"PausePannel", "/Canvas/PausePannel"},
-            {"CompletePannel", "/Canvas/CompletePannel"},
-            {"FailPannel", "/Canvas/FailPannel"},
-            {"ParkingImage", "/Canvas/ParkingImage"},
-            {"Timer", "/Canvas/Timer"},
-            {"Messages", arr({"Drive onto the loading spot", "Well done", "Time is up"})},
-            {"TutorialText", "/Canvas/Tutorial/Text"},
-            {"Tutorial", "/Canvas/Tutorial"},
-            {"NumContainer", 0},
-            {"audio", "/Sounds/Click"}};
+  J manager = ui::level_hud(hud_type);
+  manager["Messages"] = list({"Drive onto the loading spot", "Well done", "Time is up"});
+  manager["TutorialText"] = "/Canvas/Tutorial/Text";
+  manager["Tutorial"] = "/Canvas/Tutorial";
+  manager["NumContainer"] = 0;
   if (car) {
     manager["success"] = "/Canvas/Success";
     manager["CoinsText"] = "/Canvas/Coins/Text:Text";
@@ -792,42 +650,41 @@ J hud(Mode mode) {
     manager["vexcam"] = "/CarCamera";
     manager["audiosource"] = "/Sounds/Click";
   }
-  scenegen::with_component(canvas, std::move(manager));
-  J countdown{{"type", car ? "TimeController" : "TimeController_Bike"},
-              {"timecounterText", "/Canvas/Timer/Text:Text"},
-              {"TimeUptext", "/Canvas/TimeUpBanner/Text:Text"},
-              {"timeToCompleteLevels", car ? J(kCarTimes) : J(kBikeTimes)}};
-  scenegen::with_component(canvas, std::move(countdown));
+  add(canvas, std::move(manager));
+  J countdown = ui::countdown(mode_row(mode).countdown_type, "/Canvas/Timer/Text:Text",
+                              "/Canvas/TimeUpBanner/Text:Text", car ? J(kCarTimes) : J(kBikeTimes));
+  add(canvas, std::move(countdown));
   return canvas;
 }
 
 J camera_object(const std::string& name, const std::string& follower) {
   J cam = node(name, 0, 4, 12);
-  inactive(cam);
-  scenegen::with_component(cam, J{{"type", "Camera"}, {"field_of_view", 60}});
-  scenegen::with_component(cam, J{{"type", follower}});
+  hide(cam);
+  add(cam, J{{"type", "Camera"}, {"field_of_view", 60}});
+  add(cam, J{{"type", follower}});
   return cam;
 }
 
 J scene(Mode mode) {
   const bool car = mode == Mode::car;
-  const auto& plan = car ? kCarPlan : kBikePlan;
-  const int count = car ? kCarVehicles : kBikeVehicles;
+  const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const int count = vehicle_count(plan);
   const std::vector<VehiclePlace> where = places(plan, count);
 
   J objects = J::array();
   J sun = node("Sun", 0, 50, 0);
   rotate(sun, 50, -30);
-  scenegen::with_component(sun, J{{"type", "Light"}, {"intensity", 1.0f}, {"ambient", 0.4f}});
+  add(sun,
+      J{{"type", "Light"}, {"intensity", scenegen::num(1.0f)}, {"ambient", scenegen::num(0.4f)}});
   objects.push_back(std::move(sun));
 
   J ground = node("Ground", 0, 0, 0);
   J ground_look = look("Surface", "plane", 0, 0, 0, 600, 1, 600, "Transport_Ground");
-  scenegen::with_child(ground, std::move(ground_look));
+  child(ground, std::move(ground_look));
   J ground_body = node("Body", 0, -0.5f, 0);
   scale(ground_body, 600, 1, 600);
-  scenegen::with_component(ground_body, box_collider());
-  scenegen::with_child(ground, std::move(ground_body));
+  add(ground_body, box_collider());
+  child(ground, std::move(ground_body));
   objects.push_back(std::move(ground));
 
   // The truck, with the end positions on its deck.
@@ -841,20 +698,20 @@ J scene(Mode mode) {
   }
   truck["overrides"] = {{"EndPositions", {{"children", ends}}}};
   if (car)
-    truck["components"] = arr(
+    truck["components"] = list(
         {J{{"type", "levelobjects"}, {"plank1", "/Truck/Plank1"}, {"plank2", "/Truck/Plank2"}}});
   objects.push_back(std::move(truck));
 
   J vehicles = node("Vehicles");
   for (int n = 0; n < count; ++n)
-    scenegen::with_child(vehicles, vehicle_object(mode, n, where[static_cast<std::size_t>(n)]));
+    child(vehicles, vehicle_object(mode, n, where[static_cast<std::size_t>(n)]));
   objects.push_back(std::move(vehicles));
 
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
     const int first = plan[static_cast<std::size_t>(l)].first;
-    scenegen::with_child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)],
-                                              start_of(where[static_cast<std::size_t>(first)])));
+    child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)],
+                               start_of(where[static_cast<std::size_t>(first)])));
   }
   objects.push_back(std::move(levels));
 
@@ -863,27 +720,27 @@ J scene(Mode mode) {
 
   J sounds = node("Sounds");
   J click = node("Click");
-  scenegen::with_component(click, J{{"type", "AudioSource"}, {"clip", "click"}});
-  scenegen::with_child(sounds, std::move(click));
+  add(click, J{{"type", "AudioSource"}, {"clip", "click"}});
+  child(sounds, std::move(click));
   objects.push_back(std::move(sounds));
   if (!car) {
     J siren = node("PoliceSiren");
-    inactive(siren);
-    scenegen::with_component(siren, J{{"type", "AudioSource"},
-                                      {"clip", "siren"},
-                                      {"loop", true},
-                                      {"play_on_awake", true},
-                                      {"volume", 0.6f}});
+    hide(siren);
+    add(siren, J{{"type", "AudioSource"},
+                 {"clip", "siren"},
+                 {"loop", true},
+                 {"play_on_awake", true},
+                 {"volume", scenegen::num(0.6f)}});
     objects.push_back(std::move(siren));
     J fall = node("FallHandler");
-    scenegen::with_component(fall, J{{"type", "onfailfall"}});
+    add(fall, J{{"type", "onfailfall"}});
     objects.push_back(std::move(fall));
   }
 
   objects.push_back(hud(mode));
 
   // The set-up controller.
-  J setup{{"type", car ? "GameController" : "GameController_Bike"}};
+  J setup{{"type", mode_row(mode).setup_type}};
   J list = J::array(), ends_list = J::array(), level_list = J::array();
   for (int n = 0; n < count; ++n) {
     list.push_back("/Vehicles/Vehicle" + std::to_string(n));
@@ -898,28 +755,28 @@ J scene(Mode mode) {
   setup["CarCamera"] = "/CarCamera";
   if (!car) setup["BikeCamera"] = "/BikeCamera";
   J controller = node("GameController");
-  scenegen::with_component(controller, std::move(setup));
+  add(controller, std::move(setup));
   objects.push_back(std::move(controller));
 
   // The materials ("Transport_...") are shared ones, in assets/materials.json.
-  return J{{"name", car ? "CarTransfer" : "BikeTransport"}, {"objects", objects}};
+  return J{{"name", mode_row(mode).scene}, {"objects", objects}};
 }
 
 // Each slot's allotted time must leave a careful player enough time in both levels using it.
 void check_times(Mode mode) {
-  const auto& plan = mode == Mode::car ? kCarPlan : kBikePlan;
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const auto& times = mode == Mode::car ? kCarTimes : kBikeTimes;
   for (int l = 0; l < kLevels; ++l) {
-    const LevelVehicles& v = plan[static_cast<std::size_t>(l)];
-    const int deliveries = v.second >= 0 ? 2 : 1;
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const int deliveries = v.deliveries;
     const float needed =
         deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
         (deliveries - 1) * 1.0f;
     if (static_cast<float>(times[static_cast<std::size_t>(l % 10)]) < needed)
-      throw std::runtime_error(std::string(mode == Mode::car ? "CarTransfer" : "BikeTransport") +
-                               ": the allotted time of slot " + std::to_string(l % 10) +
-                               " is below the " + std::to_string(static_cast<int>(needed)) +
-                               " s that level " + std::to_string(l) + " needs");
+      throw std::runtime_error(std::string(mode_row(mode).scene) + ": the allotted time of slot " +
+                               std::to_string(l % 10) + " is below the " +
+                               std::to_string(static_cast<int>(needed)) + " s that level " +
+                               std::to_string(l) + " needs");
   }
 }
 
@@ -936,8 +793,9 @@ void generate(const std::filesystem::path& out) {
   scenegen::write_json(prefabs / "cone.json", cone_prefab());
   scenegen::write_json(prefabs / "tree.json", tree_prefab());
   scenegen::write_json(prefabs / "building.json", building_prefab());
-  scenegen::write_json(out / "scenes" / "CarTransfer.json", scene(Mode::car));
-  scenegen::write_json(out / "scenes" / "BikeTransport.json", scene(Mode::bike));
+  for (Mode mode : {Mode::car, Mode::bike})
+    scenegen::write_json(out / "scenes" / (std::string(mode_row(mode).scene) + ".json"),
+                         scene(mode));
 }
 
 scenegen::Register reg("transport", generate);

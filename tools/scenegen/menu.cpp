@@ -1,0 +1,332 @@
+// The front-end scenes "Main" (the menu: main panel, mode choice, the four level lists, shop,
+// loading and exit panels) and "Splash", the level button prefab
+// (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
+
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "core/Modes.h"
+#include "core/SceneCatalogue.h"
+#include "tools/scenegen/objects.h"
+#include "tools/scenegen/scenegen.h"
+#include "tools/scenegen/ui.h"
+
+namespace {
+
+using namespace scenegen;  // the shared builders (objects.h)
+namespace ui = scenegen::ui;
+
+const std::string kMenu = "/MenuManager:MainMenuHandler";
+const std::string kModePanel = "/Canvas/ModePanel";
+J orange() { return rgba(0.95, 0.55, 0.12); }
+J blue() { return rgba(0.16, 0.42, 0.78); }
+J grey() { return rgba(0.35, 0.37, 0.42); }
+J gold() { return rgba(1.0, 0.82, 0.2); }
+J night() { return rgba(0.07, 0.11, 0.19); }      // the menu's background
+J plate() { return rgba(0.2, 0.15, 0.02, 0.8); }  // under gold texts
+
+// An element with a picture of one colour.
+J tile(const std::string& name, J rect, J color) {
+  J o = ui::element(name, std::move(rect));
+  return add(o, ui::image(std::move(color)));
+}
+
+// The player's coins, in a panel's lower right corner.
+J coins() {
+  J c = tile("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0), rgba(0, 0, 0, 0.45));
+  child(c, tile("Icon", ui::rect(56, 56, 0, 0.5, 34, 0), gold()));
+  J amount = ui::element("Amount", ui::rect(160, 56, 1, 0.5, -12, 0, 1, 0.5));
+  return child(c, add(amount, ui::text("0", 34, gold(), "right")));
+}
+
+// A button that plays `sound` and opens `panel` (through its PanelButton, which closes the
+// others).
+J panel_button(const std::string& parent, const std::string& name, J rect,
+               const std::string& caption, J color, int font, const std::string& panel,
+               const std::string& sound = "buttonaudio2") {
+  J b = ui::button(name, std::move(rect), caption, std::move(color),
+                   list({call(kMenu, sound), call(parent + "/" + name + ":PanelButton", "Open")}),
+                   font);
+  return add(b, J{{"type", "PanelButton"}, {"Menu", "/MenuManager"}, {"Panel", panel}});
+}
+
+// The back button in a panel's lower left corner.
+J back_button(const std::string& parent, const std::string& name, const std::string& to) {
+  return ui::on_escape(
+      panel_button(parent, name, ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(), 30, to));
+}
+
+// A full-screen panel of the menu, shown only while it is the open one.
+J menu_panel(const std::string& name, bool shown = false) {
+  J p = named(name);
+  p["active"] = shown;
+  return add(p, ui::stretch());
+}
+
+// The pulse of a highlighted button (played by the mode panel's animator).
+J pulse() {
+  return {{"type", "Animator"},
+          {"enabled", false},
+          {"clips", list({{{"property", "scale"},
+                           {"from", scenegen::vec3(0, 0, 0)},
+                           {"to", scenegen::vec3(0.06, 0.06, 0)},
+                           {"duration", scenegen::num(0.9)},
+                           {"mode", "pingpong"}}})}};
+}
+
+// A gold text on a dark plate, pulsing; hidden until earned.
+J badge(const std::string& name, J rect, const std::string& t, int size) {
+  J b = tile(name, std::move(rect), plate());
+  add(b, pulse());
+  hide(b);
+  return child(b, ui::label("Label", ui::stretch(), t, size, gold()));
+}
+
+J main_panel() {
+  const std::string mp = "/Canvas/MainMenuPanel";
+  J p = menu_panel("MainMenuPanel", true);
+  child(p, ui::label("Title", ui::rect(900, 140, 0.5, 0.22), "LOADSPOT", 96));
+  child(p, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.34), "Load them up. Park them right.", 30,
+                     rgba(0.8, 0.85, 0.95)));
+  child(p, coins());
+  child(p, panel_button(mp, "PlayButton", ui::rect(360, 110, 0.5, 0.55), "PLAY", orange(), 48,
+                        kModePanel, "buttonaudio"));
+  child(p, panel_button(mp, "ShopButton", ui::rect(260, 80, 0.5, 0.72, -150, 0), "SHOP", blue(), 32,
+                        "/Canvas/ShopPanel"));
+  child(p, ui::on_escape(
+               ui::button("QuitButton", ui::rect(260, 80, 0.5, 0.72, 150, 0), "QUIT", grey(),
+                          list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
+  return p;
+}
+
+// The modes as the menu shows them, in the mode table's order: the button on the mode panel,
+// its caption and colour, and the mode's level list panel.
+struct ModeButton {
+  const loadspot::ModeInfo& mode;
+  const char* name;
+  const char* caption;
+  const char* levels;  // the level list panel, under /Canvas
+  double r, g, b;
+};
+const ModeButton kModes[] = {
+    {loadspot::CarTransport, "CarTransportButton", "CAR TRANSPORT", "CarTransportLevels", 0.95,
+     0.55, 0.12},
+    {loadspot::BikeTransport, "BikeTransportButton", "BIKE TRANSPORT", "BikeTransportLevels", 0.85,
+     0.3, 0.25},
+    {loadspot::CarParking, "CarParkingButton", "CAR PARKING", "CarParkingLevels", 0.16, 0.42, 0.78},
+    {loadspot::BikeParking, "BikeParkingButton", "BIKE PARKING", "BikeParkingLevels", 0.3, 0.65,
+     0.35},
+};
+static_assert(std::size(kModes) == loadspot::modes.size(), "a mode without its menu button");
+
+J mode_panel() {
+  const std::string mdp = kModePanel;
+  J p = menu_panel("ModePanel");
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SELECT MODE", 56));
+  child(p, coins());
+  J selection{{"type", "modeselction"}}, animator{{"type", "modeanimator"}};
+  int k = 0;
+  for (const ModeButton& m : kModes) {
+    const std::string me = mdp + "/" + m.name;
+    // In a row across the panel, 310 pixels apart.
+    const double x = 310 * (k - (static_cast<double>(std::size(kModes)) - 1) / 2);
+    J b = ui::button(
+        m.name, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, rgba(m.r, m.g, m.b),
+        list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.mode.number),
+              call(mdp + ":modeanimator", "mode_select", k + 1),
+              call(me + ":PanelButton", "Open")}),
+        26);
+    add(b, J{{"type", "PanelButton"},
+             {"Menu", "/MenuManager"},
+             {"Panel", std::string("/Canvas/") + m.levels}});
+    add(b, pulse());
+    J flare = tile("Flare", ui::rect(290, 330), rgba(1, 0.9, 0.3, 0.35));
+    if (k != 0) hide(flare);
+    child(b, std::move(flare));
+    // The transport modes' buttons say when every level is won.
+    if (!m.mode.parking) child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
+    child(p, std::move(b));
+    selection[k == 1 ? "falre2" : "flare" + std::to_string(k + 1)] = me + "/Flare";
+    animator["mode" + std::to_string(k + 1)] = me;
+    ++k;
+  }
+  selection["flare5"] = mdp + "/AllClearBadge";
+  selection["flare6"] = mdp + "/CarTransportButton/Master";
+  selection["flare7"] = mdp + "/BikeTransportButton/Master";
+  animator["mode5"] = mdp + "/AllClearBadge";
+  animator["mode6"] = mdp + "/CarTransportButton/Master";
+  animator["mode7"] = mdp + "/BikeTransportButton/Master";
+  child(p, badge("AllClearBadge", ui::rect(520, 56, 0.5, 0.84), "ALL MODES CLEARED!", 32));
+  child(p, back_button(mdp, "BackButton", "/Canvas/MainMenuPanel"));
+  add(p, selection);
+  return add(p, animator);
+}
+
+// A mode's level list: pages of level buttons (prefab instances), the first open from the
+// start, the others behind a lock the menu opens as the levels are won.
+J level_list(const std::string& panel, const std::string& caption, int count,
+             const std::string& op) {
+  const std::string pp = "/Canvas/" + panel;
+  const std::string lp = pp + "/List";
+  J content = ui::element("Content", ui::rect(1050, 420, 0, 0, 0, 0, 0, 0));
+  J locks = J::array();
+  for (int k = 0; k < count; ++k) {
+    const std::string name = "Level" + std::to_string(k + 1);
+    J b = scenegen::prefab("frontend/level_button", name);
+    J& over = b["overrides"];
+    over[""]["fields"]["Button"]["on_click"] =
+        list({call(kMenu, "buttonaudio"), call(kMenu, op, k),
+              call("/Canvas/LoadingPanel:WaitingPanel", "Open")});
+    over["Number"]["fields"]["Text"]["text"] = std::to_string(k + 1);
+    if (k == 0) {
+      over[""]["fields"]["Button"]["interactable"] = true;
+      over["Lock"]["active"] = false;
+    }
+    child(content, std::move(b));
+    locks.push_back(lp + "/Content/" + name + "/Lock");
+  }
+  J slides = ui::element("List", ui::rect(1050, 420, 0.5, 0.53));
+  add(slides, J{{"type", "SlideList"},
+                {"Slide_Locks", locks},
+                {"Content", lp + "/Content"},
+                {"Columns", 5},
+                {"Rows", 2},
+                {"Spacing", scenegen::vec2(200, 200)}});
+  child(slides, std::move(content));
+  J p = menu_panel(panel);
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
+  child(p, std::move(slides));
+  child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
+                      list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "PreviousPage")}),
+                      48));
+  child(p,
+        ui::button("NextButton", ui::rect(80, 120, 1, 0.53, -55, 0), ">", grey(),
+                   list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "NextPage")}), 48));
+  return child(p, back_button(pp, "BackButton", kModePanel));
+}
+
+J shop_panel() {
+  J p = menu_panel("ShopPanel");
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SHOP", 56));
+  child(p, coins());
+  return child(
+      p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
+                                  list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
+}
+
+J loading_panel() {
+  J p = menu_panel("LoadingPanel");
+  add(p, ui::image(rgba(0.02, 0.04, 0.08, 0.92)));
+  add(p, J{{"type", "WaitingPanel"},
+           {"Menu", "/MenuManager"},
+           {"Bar", "/Canvas/LoadingPanel/BarBack/Bar:Image"}});
+  child(p, ui::label("Label", ui::rect(900, 80, 0.5, 0.42), "LOADING...", 54));
+  J back = tile("BarBack", ui::rect(720, 36, 0.5, 0.56), rgba(0.2, 0.22, 0.28));
+  J bar = ui::element("Bar", ui::stretch());
+  J fill = ui::image(rgba(0.3, 0.8, 0.35));
+  fill["fill_method"] = "horizontal";
+  child(back, add(bar, std::move(fill)));
+  return child(p, std::move(back));
+}
+
+J exit_panel() {
+  const std::string ep = "/Canvas/ExitPanel";
+  J p = menu_panel("ExitPanel");
+  child(p, tile("Dim", ui::stretch(), rgba(0, 0, 0, 0.6)));
+  child(p, tile("Box", ui::rect(640, 320), rgba(0.12, 0.16, 0.26)));
+  child(p, ui::label("Question", ui::rect(600, 80, 0.5, 0.42), "Leave the game?", 42));
+  child(p,
+        ui::button("YesButton", ui::rect(200, 80, 0.5, 0.58, -120, 0), "YES", rgba(0.8, 0.25, 0.2),
+                   list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitGame")})));
+  return child(p, ui::on_escape(panel_button(ep, "NoButton", ui::rect(200, 80, 0.5, 0.58, 120, 0),
+                                             "NO", blue(), 30, ep)));
+}
+
+J camera() {
+  J c = named("Main Camera");
+  return add(c, J{{"type", "Camera"}, {"background", scenegen::vec3(0.07, 0.11, 0.19)}});
+}
+
+J canvas() {
+  J c = ui::element("Canvas", ui::stretch());
+  child(c, tile("Background", ui::stretch(), night()));
+  return c;
+}
+
+J main_scene() {
+  using loadspot::SceneCatalogue;
+  J c = canvas();
+  child(c, main_panel());
+  child(c, mode_panel());
+  for (const ModeButton& m : kModes)
+    child(c, level_list(m.levels, m.caption, m.mode.levels, m.mode.select_op));
+  child(c, shop_panel());
+  child(c, loading_panel());
+  child(c, exit_panel());
+
+  // The panels the menu switches between: the first four, then the level lists by mode.
+  J menus = list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel", kModePanel});
+  for (const ModeButton& m : kModes) menus.push_back(std::string("/Canvas/") + m.levels);
+  J manager = named("MenuManager");
+  add(manager, J{{"type", "MainMenuHandler"},
+                 {"Menus", menus},
+                 {"loadingScreen", "/Canvas/LoadingPanel"},
+                 {"coinTxt", list({"/Canvas/MainMenuPanel/Coins/Amount:Text",
+                                   "/Canvas/ModePanel/Coins/Amount:Text",
+                                   "/Canvas/ShopPanel/Coins/Amount:Text"})},
+                 {"exitpanel", "/Canvas/ExitPanel"},
+                 {"mainmenu_panel", "/Canvas/MainMenuPanel"},
+                 {"shop_panel", "/Canvas/ShopPanel"},
+                 {"buttonsound", "/Sounds/ButtonSound"},
+                 {"buttonsound1", "/Sounds/ButtonSound1"}});
+  J sounds = named("Sounds");
+  J click = named("ButtonSound"), click2 = named("ButtonSound1");
+  child(sounds, add(click, J{{"type", "AudioSource"}, {"clip", "menu_click"}}));
+  child(sounds, add(click2, J{{"type", "AudioSource"}, {"clip", "menu_click2"}}));
+  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, c})}};
+}
+
+J level_button_prefab() {
+  J b = tile("LevelButton", ui::rect(170, 170), orange());
+  add(b, J{{"type", "Button"}, {"interactable", false}});
+  child(b, ui::label("Number", ui::stretch(), "1", 56));
+  J lock = tile("Lock", ui::stretch(), rgba(0.05, 0.06, 0.1, 0.78));
+  child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", 24, rgba(0.85, 0.85, 0.9)));
+  return {{"object", child(b, std::move(lock))}};
+}
+
+J splash_scene() {
+  J c = canvas();
+  child(c, ui::label("Title", ui::rect(900, 140, 0.5, 0.45), "LOADSPOT", 96));
+  child(c, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.58), "Load them up. Park them right.", 30,
+                     rgba(0.8, 0.85, 0.95)));
+  J splash = named("Splash");
+  add(splash, J{{"type", "SplashScreen"}, {"Seconds", 2}});
+  return {{"name", "Splash"}, {"objects", list({camera(), c, splash})}};
+}
+
+// The build list: the scenes by position (the splash first, then the menu, then the modes).
+J build_list() {
+  using loadspot::SceneCatalogue;
+  J scenes = list({"Splash", SceneCatalogue::Main});
+  for (const loadspot::ModeInfo& m : loadspot::modes) scenes.push_back(m.scene);
+  return {{"scenes", scenes}};
+}
+
+void generate(const std::filesystem::path& out) {
+  // The buttons follow the mode table's order (the mode animator numbers them so).
+  for (std::size_t k = 0; k < std::size(kModes); ++k)
+    if (&kModes[k].mode != &loadspot::modes[k])
+      throw std::logic_error("the mode buttons (kModes) are not in the mode table's order");
+  scenegen::write_compact_json(out / "scenes" / "build.json", build_list());
+  scenegen::write_compact_json(out / "scenes" / "Main.json", main_scene());
+  scenegen::write_compact_json(out / "scenes" / "prefabs" / "frontend" / "level_button.json",
+                               level_button_prefab());
+  scenegen::write_compact_json(out / "scenes" / "Splash.json", splash_scene());
+}
+
+const scenegen::Register reg("menu", generate);
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The UI builder every scene uses: rects, images, texts, buttons and panels, the driving
+// controls, and the components every level HUD has. One argument order throughout: the name
+// first, then the rect, then what is shown, then what it does.
+//
+//   ui::button("Pause", ui::rect(96, 96, 0, 0, 20, 16, 0, 0), "II", rgba(0.1, 0.1, 0.12, 0.7),
+//              list({call("/Canvas:UiManager", "PauseButton")}))
+
+#include <string>
+
+#include "tools/scenegen/objects.h"
+
+namespace scenegen::ui {
+
+// Where an element sits in its parent: its size in pixels, the anchor on the parent (0 to 1,
+// from the top left), the offset from the anchor in pixels, and the pivot on the element.
+J rect(double w, double h, double ax = 0.5, double ay = 0.5, double ox = 0, double oy = 0,
+       double px = 0.5, double py = 0.5);
+J stretch();  // the whole parent
+
+J white();
+J image(J color);
+// `align`: "left", "right" or none (centred).
+J text(const std::string& t, int size, J color = white(), const char* align = nullptr);
+
+// An element: a named object with its rect (and the components added to it after).
+J element(const std::string& name, J rect);
+// An element showing a text.
+J label(const std::string& name, J rect, const std::string& t, int size, J color = white());
+// A coloured button with its caption on a child "Label"; `on_click` is a list of call(...).
+J button(const std::string& name, J rect, const std::string& caption, J color, J on_click,
+         int font = 30);
+// The button the Escape key (the phone's back button) presses while it is shown.
+J& on_escape(J& button);
+J on_escape(J&& button);
+
+// A panel: a hidden element over the whole screen with a backdrop of colour `dim`. Its content
+// goes in as children.
+J panel(const std::string& name, J dim);
+// A button without bindings over its whole element: touches on it reach nothing under it.
+J touch_blocker();
+
+// The on-screen driving controls: steering on the left, brake, throttle and handbrake on the
+// right, inactive until the level starts. `path` is the element's own path in the scene;
+// `bikes`: they steer the transport bikes of the motorbike kit.
+J driving_controls(const std::string& name, const std::string& path, bool bikes);
+
+// The level HUD component of type `type` on /Canvas, with the fields every mode's HUD has (the
+// buttons, panels, gauge and timer on the canvas, the click sound); the mode adds its own.
+J level_hud(const std::string& type);
+// The level countdown of type `type`: it writes the time left to `time_text` and the time-up
+// message to `time_up_text` ("/Path:Text"); `times` are the allotted seconds per slot.
+J countdown(const std::string& type, const std::string& time_text, const std::string& time_up_text,
+            J times);
+
+}  // namespace scenegen::ui
