@@ -105,6 +105,18 @@ class GameWindow : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  // The mouse moved to `p` (window coordinates) with the left button held.
+  void drag_to(glm::vec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(app.window());
+    e.motion.state = SDL_BUTTON_LMASK;
+    glm::vec2 w = p / app.window_to_pixels();
+    e.motion.x = static_cast<int>(w.x);
+    e.motion.y = static_cast<int>(w.y);
+    SDL_PushEvent(&e);
+  }
+
   desktop::App app;
 };
 
@@ -130,6 +142,35 @@ TEST_F(GameWindow, AClickOnTheMenusPlayButtonOpensTheModeScreen) {
   frames(2);
   EXPECT_TRUE(modes.active_in_scene());
   EXPECT_FALSE(object("/Canvas/MainMenuPanel").active_in_scene());
+}
+
+TEST_F(GameWindow, DraggingTheMusicSliderOfTheSettingsPanelStoresAndAppliesTheVolume) {
+  engine::Runtime& rt = engine::runtime();
+  rt.scenes().load_now("Splash");  // the sound manager comes with the start-up scene
+  for (int k = 0; k < 300 && rt.scenes().active()->name() != loadspot::SceneCatalogue::Main; ++k)
+    frames(1);
+  ASSERT_EQ(rt.scenes().active()->name(), loadspot::SceneCatalogue::Main);
+  object("/Canvas/MainMenuPanel/SettingsButton").get_component<engine::Button>()->press();
+  frames(2);
+  engine::Object& slider = object("/Canvas/SettingsPanel/Music/Slider");
+  ASSERT_TRUE(slider.active_in_scene());
+  engine::UiRect::Box box = laid_out(slider);
+  auto at = [&](float share) {
+    return glm::vec2(box.min.x + (box.max.x - box.min.x) * share, centre(box).y);
+  };
+  button(true, at(0.9f));
+  frames(1);
+  drag_to(at(0.5f));
+  frames(1);
+  drag_to(at(0.2f));
+  frames(1);
+  button(false, at(0.2f));
+  frames(1);
+  EXPECT_NEAR(rt.prefs().get_float(loadspot::PrefKeys::MusicVolume, -1), 0.2f, 0.01f);
+  engine::Object* music = rt.scenes().find("/SoundsManager/Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_NEAR(music->get_component<engine::AudioSource>()->volume, 0.2f, 0.01f);
+  EXPECT_FALSE(rt.prefs().has(loadspot::PrefKeys::SoundsVolume)) << "the other slider is untouched";
 }
 
 TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {

@@ -75,6 +75,24 @@ J driving_controls(const std::string& name, const std::string& path, bool bikes)
                   {"bikes", bikes}});
 }
 
+J level_goal(const std::string& message) {
+  J banner = element("GoalPanel", rect(600, 60, 0.5, 0.17));
+  add(banner, image(rgba(0, 0, 0, 0.55)));
+  J goal = label("Goal", stretch(), "", 30, rgba(1, 0.95, 0.6));
+  add(goal, J{{"type", "Typing"},
+              {"message", message},
+              {"startdelay", num(0.5)},
+              {"typingDelay", num(0.04)}});
+  add(goal, J{{"type", "TypeOnStart"}, {"typing", "/Canvas/GoalPanel/Goal:Typing"}});
+  return child(banner, std::move(goal));
+}
+
+J sounds_cue(const std::string& music, J effects) {
+  return J{{"type", "SoundsCue"}, {"Music", music}, {"Effects", std::move(effects)}};
+}
+
+J player_paint() { return J{{"type", "PlayerPaint"}, {"body", "./Body:MeshRenderer"}}; }
+
 J level_hud(const std::string& type) {
   return J{{"type", type},
            {"Pause", "/Canvas/Pause"},
