@@ -259,7 +259,8 @@ int run(int argc, char** argv) {
       for (const std::string& path : presses) {
         engine::Object* o = engine::runtime().scenes().find(path);
         engine::Button* b = o ? o->get_component<engine::Button>() : nullptr;
-        if (!b) return "--press " + path + ": " + (o ? "the object has no Button" : "no such object");
+        if (!b)
+          return "--press " + path + ": " + (o ? "the object has no Button" : "no such object");
         b->press();
       }
       return {};

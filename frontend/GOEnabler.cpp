@@ -21,7 +21,8 @@ void GOEnabler::drive(bool active) {
 }
 
 ENGINE_REGISTER_COMPONENT(GOEnabler, t) {
-  t.field("gameObject", &GOEnabler::gameObject).field("on_Enable_State", &GOEnabler::on_Enable_State);
+  t.field("gameObject", &GOEnabler::gameObject)
+      .field("on_Enable_State", &GOEnabler::on_Enable_State);
 }
 
 }  // namespace loadspot

@@ -21,8 +21,8 @@ void SoundsCue::on_frame() {
   if (Effects.empty()) return;
   SoundsManager* m = SoundsManager::Instance();
   engine::AudioSource* player = m ? m->SourceAudio_sounds.get() : nullptr;
-  const float volume = player ? player->volume
-                              : engine::runtime().prefs().get_float(PrefKeys::SoundsVolume, 1.0f);
+  const float volume =
+      player ? player->volume : engine::runtime().prefs().get_float(PrefKeys::SoundsVolume, 1.0f);
   for (const auto& e : Effects)
     if (engine::AudioSource* s = e.get()) s->volume = volume;
 }

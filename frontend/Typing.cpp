@@ -7,8 +7,11 @@ namespace {
 // Bytes of the UTF-8 character that starts at text[at]; 1 for a byte that starts none.
 std::size_t character_length(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3
-                                        : (lead >> 3) == 0x1e ? 4 : 1;
+  std::size_t length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xe  ? 3
+                       : (lead >> 3) == 0x1e ? 4
+                                             : 1;
   if (at + length > text.size()) return 1;
   for (std::size_t k = 1; k < length; ++k)
     if ((static_cast<unsigned char>(text[at + k]) >> 6) != 0x2) return 1;
@@ -42,7 +45,8 @@ void Typing::Typer(std::string msg, float startTime) {
 }
 
 void Typing::show(std::size_t characters) {
-  if (engine::Text* t = textComp.get()) t->text = std::string(first_characters(message, characters));
+  if (engine::Text* t = textComp.get())
+    t->text = std::string(first_characters(message, characters));
 }
 
 engine::Routine Typing::TypeIn() {

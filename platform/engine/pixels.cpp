@@ -34,7 +34,8 @@ glm::vec4 PixelImage::pixel(int x, int y) const {
 }
 
 const PixelImage* texture_pixels(std::string_view name) {
-  std::filesystem::path file = runtime().scenes().data_root() / "assets" / "textures" / std::string(name);
+  std::filesystem::path file =
+      runtime().scenes().data_root() / "assets" / "textures" / std::string(name);
   if (!file.has_extension()) file += ".png";
   auto it = cache().find(file.string());
   if (it != cache().end()) return it->second.get();
@@ -43,8 +44,8 @@ const PixelImage* texture_pixels(std::string_view name) {
   unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) {
     const char* why = stbi_failure_reason();
-    log().warning(std::string(Log::engine_prefix) + "texture " + file.string() + " cannot be read (" +
-                  (why ? why : "unknown") + ")");
+    log().warning(std::string(Log::engine_prefix) + "texture " + file.string() +
+                  " cannot be read (" + (why ? why : "unknown") + ")");
   } else {
     image = std::make_unique<PixelImage>();
     image->width = w;

@@ -68,9 +68,10 @@ namespace {
 
 // {"target": "/path:Type", "op": "Name"} (and "arg" where `with_argument`): the component and
 // its operation, or FieldError saying what is wrong.
-std::pair<Component*, const OperationInfo*> binding_target(const nlohmann::json& j, LoadContext& ctx,
-                                                         const TypeInfo& owner, bool with_argument,
-                                                         const std::string& expected) {
+std::pair<Component*, const OperationInfo*> binding_target(const nlohmann::json& j,
+                                                           LoadContext& ctx, const TypeInfo& owner,
+                                                           bool with_argument,
+                                                           const std::string& expected) {
   if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("op") ||
       !j["op"].is_string())
     throw FieldError("expected " + expected);
@@ -89,7 +90,8 @@ std::pair<Component*, const OperationInfo*> binding_target(const nlohmann::json&
 
 }  // namespace
 
-void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
+void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out,
+                                     LoadContext& ctx) {
   auto [c, op] = binding_target(j, ctx, Button::static_type(), true, describe());
   out.target = c;
   out.operation = op->name;
@@ -142,7 +144,8 @@ void Codec<ValueBinding>::from_json(const nlohmann::json& j, ValueBinding& out, 
   auto [c, op] = binding_target(j, ctx, Slider::static_type(), false, describe());
   out.target = c;
   out.operation = op->name;
-  if (!op->has_argument) throw FieldError(out.operation + " takes no argument, so it cannot take a value");
+  if (!op->has_argument)
+    throw FieldError(out.operation + " takes no argument, so it cannot take a value");
 }
 
 Value Codec<ValueBinding>::to_value(const ValueBinding& b) {

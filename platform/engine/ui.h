@@ -118,7 +118,9 @@ struct ValueBinding {
 
 template <>
 struct Codec<ValueBinding> {
-  static std::string describe() { return "a binding {\"target\": \"/path:Type\", \"op\": \"Name\"}"; }
+  static std::string describe() {
+    return "a binding {\"target\": \"/path:Type\", \"op\": \"Name\"}";
+  }
   static void from_json(const nlohmann::json& j, ValueBinding& out, LoadContext& ctx);
   static Value to_value(const ValueBinding& b);
   static std::string from_value(const Value& v, ValueBinding& out);

@@ -92,7 +92,11 @@ TEST_F(TypingTest, AnEmptyMessageShowsOnceThenHoldsAndCloses) {
 TEST_F(TypingTest, LettersAreCharactersNotBytes) {
   typing_->Typer("Caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x9a\x97", 0.0f);  // "Café €🚗"
   std::vector<Step> steps = record(0.2, 0.004f);
-  std::vector<std::string> want = {"C", "Ca", "Caf", "Caf\xc3\xa9", "Caf\xc3\xa9 ",
+  std::vector<std::string> want = {"C",
+                                   "Ca",
+                                   "Caf",
+                                   "Caf\xc3\xa9",
+                                   "Caf\xc3\xa9 ",
                                    "Caf\xc3\xa9 \xe2\x82\xac",
                                    "Caf\xc3\xa9 \xe2\x82\xac\xf0\x9f\x9a\x97"};
   ASSERT_EQ(steps.size(), want.size());
@@ -108,9 +112,11 @@ TEST_F(TypingTest, LettersAreCharactersNotBytes) {
       {"", 3, "", 0},
       {"abc", 5, "abc", 3},
       {"\xc3\xa9t\xc3\xa9", 1, "\xc3\xa9", 3},
-      {"a\xe2\x82", 2, "a\xe2", 3},          // a cut-off sequence: one character per byte
-      {"\xff\xfe" "b", 2, "\xff\xfe", 3},    // bytes that start nothing
-      {"\xc3(", 1, "\xc3", 2},               // a lead byte without its continuation
+      {"a\xe2\x82", 2, "a\xe2", 3},  // a cut-off sequence: one character per byte
+      {"\xff\xfe"
+       "b",
+       2, "\xff\xfe", 3},       // bytes that start nothing
+      {"\xc3(", 1, "\xc3", 2},  // a lead byte without its continuation
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

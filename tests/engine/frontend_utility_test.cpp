@@ -26,12 +26,9 @@ TEST(FPSDisplay1Label, MillisecondsWithOneDecimalAndWholeFramesPerSecond) {
     const char* text;
   };
   const Case cases[] = {
-      {1.0f / 60.0f, "16.7 ms (60 fps)"},
-      {1.0f / 30.0f, "33.3 ms (30 fps)"},
-      {0.004f, "4.0 ms (250 fps)"},
-      {0.25f, "250.0 ms (4 fps)"},
-      {1.0f / 144.0f, "6.9 ms (144 fps)"},
-      {0.0f, "0.0 ms (0 fps)"},  // before the first frame
+      {1.0f / 60.0f, "16.7 ms (60 fps)"},  {1.0f / 30.0f, "33.3 ms (30 fps)"},
+      {0.004f, "4.0 ms (250 fps)"},        {0.25f, "250.0 ms (4 fps)"},
+      {1.0f / 144.0f, "6.9 ms (144 fps)"}, {0.0f, "0.0 ms (0 fps)"},  // before the first frame
   };
   for (const Case& c : cases) EXPECT_EQ(FPSDisplay1::label(c.delta), c.text) << c.delta;
 }
@@ -297,7 +294,8 @@ TEST_F(UtilityTest, ThePaintTakenWithThePickerIsStoredAndPaintsOnlyThePlayersBod
   }
   rt().prefs().set_text(loadspot::PaintChooser::PaintKey, "bright red");
   EXPECT_FALSE(loadspot::PaintChooser::stored_paint());
-  EXPECT_NE(log_since_start().back().find("\"bright red\" is not three numbers"), std::string::npos);
+  EXPECT_NE(log_since_start().back().find("\"bright red\" is not three numbers"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -220,8 +220,8 @@ struct PromoGame {
   const char* name;
 };
 const PromoGame kPromos[] = {{"towtruck", "Tow Truck Rescue"}, {"citybus", "City Bus Driver"},
-                             {"cargoferry", "Cargo Ferry"},     {"firebrigade", "Fire Brigade"},
-                             {"tractorfarm", "Tractor Farm"},   {"craneyard", "Crane Yard"}};
+                             {"cargoferry", "Cargo Ferry"},    {"firebrigade", "Fire Brigade"},
+                             {"tractorfarm", "Tractor Farm"},  {"craneyard", "Crane Yard"}};
 
 // A store button: the click through the sound manager, then the store link.
 J store_button(const std::string& name, J rect, const std::string& caption, J color,
@@ -384,12 +384,12 @@ J main_scene() {
   // Menu music, and the menu's clicks at the effects volume.
   add(sounds, J{{"type", "SoundsCue"},
                 {"Music", "menu"},
-                {"Effects", list({"/Sounds/ButtonSound:AudioSource", "/Sounds/ButtonSound1:AudioSource"})}});
+                {"Effects",
+                 list({"/Sounds/ButtonSound:AudioSource", "/Sounds/ButtonSound1:AudioSource"})}});
   J links = named("StoreLinks");
   add(links, J{{"type", "shop"}});
   add(links, J{{"type", "Shop"}});
-  return {{"name", SceneCatalogue::Main},
-          {"objects", list({camera(), manager, sounds, links, c})}};
+  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, links, c})}};
 }
 
 J level_button_prefab() {

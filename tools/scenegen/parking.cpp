@@ -1026,8 +1026,8 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   ordered_json click = named("Click");
   add(click, {{"type", "AudioSource"}, {"clip", "click"}});
   child(sounds, std::move(click));
-  add(sounds, ui::sounds_cue("level", ordered_json::array({"/Sounds/Click:AudioSource",
-                                                            player + ":AudioSource"})));
+  add(sounds, ui::sounds_cue("level", ordered_json::array(
+                                          {"/Sounds/Click:AudioSource", player + ":AudioSource"})));
   objects.push_back(std::move(sounds));
 
   scene["objects"] = std::move(objects);
