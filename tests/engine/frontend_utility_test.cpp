@@ -8,6 +8,7 @@
 #include "frontend/AnimationEnabler.h"
 #include "frontend/ColorPicker.h"
 #include "frontend/FPSDisplay1.h"
+#include "frontend/FrameTimeToggle.h"
 #include "frontend/GOEnabler.h"
 #include "frontend/PaintChooser.h"
 #include "frontend/PlayerPaint.h"
@@ -296,6 +297,29 @@ TEST_F(UtilityTest, ThePaintTakenWithThePickerIsStoredAndPaintsOnlyThePlayersBod
   EXPECT_FALSE(loadspot::PaintChooser::stored_paint());
   EXPECT_NE(log_since_start().back().find("\"bright red\" is not three numbers"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UtilityTest, F3ShowsAndHidesTheOverlay) {
+  engine::Object* o = rt().scenes().create_object("FrameTimeOverlay");
+  auto* fps = o->add_component<loadspot::FPSDisplay1>();
+  fps->set_enabled(false);
+  o->add_component<loadspot::FrameTimeToggle>();
+  auto press_f3 = [&]() {
+    engine::input().set_key("f3", true);
+    frames(1);
+    engine::input().end_frame();
+    frames(1);  // held: no second press
+    engine::input().set_key("f3", false);
+  };
+  press_f3();
+  EXPECT_TRUE(fps->enabled());
+  press_f3();
+  EXPECT_FALSE(fps->enabled());
+  engine::input().clear();
 }
 
 }  // namespace
