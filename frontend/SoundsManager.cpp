@@ -33,11 +33,25 @@ SoundsManager* SoundsManager::Instance() {
 
 void SoundsManager::on_start() { engine::runtime().scenes().keep_across_loads(object()); }
 
+namespace {
+
+// A stored volume; one outside 0 to 1 (a damaged store) is said and held to the range.
+float stored_volume(const char* key) {
+  const float v = engine::runtime().prefs().get_float(key, 1.0f);
+  if (v >= 0.0f && v <= 1.0f) return v;
+  const float held = v > 1.0f ? 1.0f : 0.0f;  // NaN: silent
+  engine::log().warning(std::string("SoundsManager: the stored \"") + key + "\" " +
+                        std::to_string(v) + " is not a volume from 0 to 1; playing at " +
+                        std::to_string(held));
+  return held;
+}
+
+}  // namespace
+
 void SoundsManager::Init() {
   if (SoundsManager* m = Instance()) {
-    engine::Preferences& prefs = engine::runtime().prefs();
-    m->SoundsVolume(prefs.get_float(PrefKeys::SoundsVolume, 1.0f));
-    m->MusicVolume(prefs.get_float(PrefKeys::MusicVolume, 1.0f));
+    m->SoundsVolume(stored_volume(PrefKeys::SoundsVolume));
+    m->MusicVolume(stored_volume(PrefKeys::MusicVolume));
   }
   play_music(MainMenuBGs, "MainMenuBGs");
 }

@@ -294,7 +294,9 @@ J volume_slider(const std::string& path, const std::string& name, const std::str
   green["fill_method"] = "horizontal";
   child(slider, add(fill, std::move(green)));
   child(slider, tile("Knob", ui::rect(30, 60, 1, 0.5), ui::white()));
-  return child(row, std::move(slider));
+  child(row, std::move(slider));
+  J value = ui::element("Value", ui::rect(110, 60, 1, 0.5, 36, 0, 0, 0.5));
+  return child(row, add(value, ui::text("100%", 30, ui::white(), "left")));
 }
 
 // The settings: the music and effects volumes, stored and applied as the player drags.
@@ -306,7 +308,9 @@ J settings_panel() {
   child(p, volume_slider(sp, "Effects", "EFFECTS", 0.56, "SetSoundsVolume"));
   add(p, J{{"type", "VolumeSettings"},
            {"MusicSlider", sp + "/Music/Slider:Slider"},
-           {"SoundsSlider", sp + "/Effects/Slider:Slider"}});
+           {"SoundsSlider", sp + "/Effects/Slider:Slider"},
+           {"MusicValue", sp + "/Music/Value:Text"},
+           {"SoundsValue", sp + "/Effects/Value:Text"}});
   return child(p, back_button(sp, "BackButton", "/Canvas/MainMenuPanel"));
 }
 
