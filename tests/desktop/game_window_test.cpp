@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -171,6 +172,33 @@ TEST_F(GameWindow, DraggingTheMusicSliderOfTheSettingsPanelStoresAndAppliesTheVo
   ASSERT_NE(music, nullptr);
   EXPECT_NEAR(music->get_component<engine::AudioSource>()->volume, 0.2f, 0.01f);
   EXPECT_FALSE(rt.prefs().has(loadspot::PrefKeys::SoundsVolume)) << "the other slider is untouched";
+}
+
+TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
+  engine::Runtime& rt = engine::runtime();
+  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
+  object("/Canvas/MainMenuPanel/ShopButton").get_component<engine::Button>()->press();
+  frames(2);
+  // The palette (240 x 120) sits in the bottom right corner; its top row is white, the middle
+  // row the full colours (red at the left end).
+  const glm::vec2 size = glm::vec2(app.frame_size());
+  const glm::vec2 at{size.x - 239.0f, size.y - 60.0f};
+  const glm::ivec3 drawn = picture().at(static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_GT(drawn.r, 200) << "the palette is drawn there";
+  EXPECT_LT(drawn.g, 60);
+  button(true, at);
+  frames(2);
+  button(false, at);
+  frames(1);
+  const std::string paint = rt.prefs().get_text("PlayerPaint", "");
+  ASSERT_FALSE(paint.empty()) << "no paint taken";
+  float r = 0, g = 1, b = 1;
+  ASSERT_EQ(std::sscanf(paint.c_str(), "%f %f %f", &r, &g, &b), 3) << paint;
+  EXPECT_GT(r, 0.8f) << paint;
+  EXPECT_LT(g, 0.2f) << paint;
+  const glm::vec4 swatch =
+      object("/Canvas/ShopPanel/Paint/Swatch").get_component<engine::Image>()->color;
+  EXPECT_NEAR(swatch.r, r, 1e-3) << "the swatch shows the paint";
 }
 
 TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
