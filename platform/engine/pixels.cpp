@@ -58,6 +58,4 @@ const PixelImage* texture_pixels(std::string_view name) {
   return result;
 }
 
-void forget_texture_pixels() { cache().clear(); }
-
 }  // namespace engine

@@ -23,7 +23,5 @@ struct PixelImage {
 // The picture "NAME" (assets/textures/NAME, ".png" added when the name has no extension), or
 // nullptr when it is missing or cannot be decoded (said once in the log, naming the file).
 const PixelImage* texture_pixels(std::string_view name);
-// Forgets the decoded pictures (files changed on disk).
-void forget_texture_pixels();
 
 }  // namespace engine
