@@ -14,9 +14,11 @@
 #include "core/SceneCatalogue.h"
 #include "frontend/FPSDisplay1.h"
 #include "frontend/FrameTimeToggle.h"
+#include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
+#include "services/HouseAds.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/desktop.h"
 #endif
@@ -55,6 +57,10 @@ Options:
   --fps             show the frame-time overlay from the start (F3 shows and hides it)
   --press PATH      with --screenshot: press the button at PATH (e.g. /Canvas/MainMenuPanel/
                     ShopButton) once the scene has loaded; may be given more than once
+  --ads NETWORK     where ads come from: house (the game's own house ads, loaded
+                    over a second or so; the default), test (filled at once) or off
+                    (no ads); `scenario` always uses test
+  --ad-delay S      with --ads house: seconds an ad takes to load (default 1.5)
 )";
 
 // Where the game's scenes and assets are. `source_tree` is set for a program run from its build
@@ -133,6 +139,8 @@ int run(int argc, char** argv) {
   std::optional<std::string> scene;
   std::optional<long> frames, level;
   bool headless_mode = false, fullscreen = false, scenario = false, fps = false;
+  ads::Settings ad_settings;
+  ad_settings.network = ads::Network::house;
   int width = 1280, height = 720;
   std::vector<std::string> files, presses;
 
@@ -173,6 +181,18 @@ int run(int argc, char** argv) {
       auto v = value("--size");
       if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
         return fail_usage("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+    } else if (a == "--ads") {
+      auto v = value("--ads");
+      auto n = v ? ads::parse_network(*v) : std::nullopt;
+      if (!n) return fail_usage("--ads takes house, test or off");
+      ad_settings.network = *n;
+    } else if (a == "--ad-delay") {
+      auto v = value("--ad-delay");
+      char* end = nullptr;
+      double d = v ? std::strtod(v->c_str(), &end) : -1.0;
+      if (!v || v->empty() || *end != '\0' || !(d >= 0.0 && d <= 60.0))
+        return fail_usage("--ad-delay takes seconds from 0 to 60");
+      ad_settings.load_seconds = d;
     } else if (a == "--headless") {
       headless_mode = true;
     } else if (a == "--fullscreen") {
@@ -204,6 +224,12 @@ int run(int argc, char** argv) {
     data = *found;
   }
   const std::filesystem::path& root = data.root;
+
+  if (scenario) ad_settings.network = ads::Network::test;
+  // A player sees an interstitial of one place at most every half minute (scenarios and tests
+  // see every one they ask for).
+  ad_settings.pacing_seconds = ad_settings.network == ads::Network::house ? 30.0 : 0.0;
+  ads::adrix().configure(ad_settings, loadspot::HouseAds::Catalogue());
 
   if (scenario) {
     if (files.empty()) return fail_usage("scenario needs at least one FILE");

@@ -330,6 +330,18 @@ void parse_command(Command& cmd, std::vector<Word> words) {
     cmd.names.push_back(w.text);
   } else if (v == "dump") {
     if (p.more()) p.target();
+  } else if (v == "ad") {
+    const Word& w = p.next("close, finish or click");
+    if (w.quoted || (w.text != "close" && w.text != "finish" && w.text != "click"))
+      throw ScenarioSyntaxError("\"" + w.text + "\": ad close, ad finish or ad click SLOT");
+    cmd.names.push_back(w.text);
+    if (w.text == "click") {
+      const Word& slot = p.next("banner, medium, full or native");
+      if (slot.quoted || (slot.text != "banner" && slot.text != "medium" && slot.text != "full" &&
+                          slot.text != "native"))
+        throw ScenarioSyntaxError("\"" + slot.text + "\": ad click banner, medium, full or native");
+      cmd.names.push_back(slot.text);
+    }
   } else if (v == "expect") {
     const Word& what = p.next("what to expect");
     cmd.what = what.text;
@@ -409,6 +421,26 @@ void parse_command(Command& cmd, std::vector<Word> words) {
       p.target();
       p.name("parameter or enabled");
       p.boolean();
+    } else if (w == "ad") {
+      const Word& slot = p.next("banner, medium, interstitial, rewarded, native or ready");
+      static const std::set<std::string> slots = {"banner", "medium", "interstitial", "rewarded",
+                                                  "native"};
+      if (slot.text == "ready" && !slot.quoted) {
+        cmd.names.push_back("ready");
+        const Word& kind = p.next("interstitial or rewarded");
+        if (kind.text != "interstitial" && kind.text != "rewarded")
+          throw ScenarioSyntaxError("\"" + kind.text +
+                                    "\": expect ad ready interstitial or rewarded");
+        cmd.names.push_back(kind.text);
+        p.boolean();
+      } else {
+        if (slot.quoted || !slots.count(slot.text))
+          throw ScenarioSyntaxError(
+              "\"" + slot.text +
+              "\": expect ad banner, medium, interstitial, rewarded, native or ready");
+        cmd.names.push_back(slot.text);
+        p.name("placement, any or none");
+      }
     } else if (w == "engine") {
       static const std::set<std::string> keys = {"timescale", "target_frame_rate", "sleep_timeout",
                                                  "master_volume", "audio_paused", "vibrations",

@@ -1,15 +1,16 @@
 #include "platform/headless/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/headless/scenario.h"
@@ -559,6 +560,36 @@ void Runner::execute(const Command& c) {
     const auto& lines = engine::log().lines();
     for (std::size_t k = printed_log_; k < lines.size(); ++k) out_ << lines[k].text << "\n";
     printed_log_ = lines.size();
+  } else if (v == "ad") {
+    ads::AdrixAds& sdk = ads::adrix();
+    const std::string& what = c.names[0];
+    if (what == "click") {
+      const std::string& slot = c.names[1];
+      std::string key;
+      if (slot == "full") {
+        if (!sdk.full_screen()) throw LineError("ad click full: no full-screen ad is shown");
+        key = "full";
+      } else if (slot == "native") {
+        if (!sdk.native() || !sdk.native()->filled)
+          throw LineError("ad click native: no native ad is shown");
+        key = "native";
+      } else {
+        ads::BannerSize size =
+            slot == "banner" ? ads::BannerSize::standard : ads::BannerSize::medium_rectangle;
+        for (const auto& b : sdk.banners())
+          if (b.filled && b.size == size) key = "banner:" + std::to_string(b.view);
+        if (key.empty()) throw LineError("ad click " + slot + ": no " + slot + " is shown");
+      }
+      sdk.click(key);
+    } else if (!sdk.full_screen()) {
+      throw LineError("ad " + what + ": no full-screen ad is shown");
+    } else if (what == "finish") {
+      if (!sdk.finish_rewarded_video())
+        throw LineError("ad finish: the ad shown is not a rewarded video");
+    } else if (!sdk.close_full_screen()) {
+      throw LineError("ad close: the close button is not up yet (" +
+                      std::to_string(sdk.seconds_left()) + " s to go)");
+    }
   } else if (v == "dump") {
     nlohmann::json j;
     if (!c.targets.empty()) {
@@ -749,6 +780,41 @@ void Runner::expect(const Command& c) {
     auto& s = find_on<engine::AudioSource>(c.targets[0], "audio source");
     check(s.is_playing() == *c.flag, c.targets[0].text + " playing " + bool_text(*c.flag),
           bool_text(s.is_playing()));
+  } else if (w == "ad") {
+    ads::AdrixAds& sdk = ads::adrix();
+    if (c.names[0] == "ready") {
+      bool rewarded = c.names[1] == "rewarded";
+      bool ready = rewarded ? sdk.rewarded_video_ready() : sdk.interstitial_ready();
+      check(ready == *c.flag, "ad ready " + c.names[1] + " " + bool_text(*c.flag),
+            bool_text(ready));
+      return;
+    }
+    const std::string& slot = c.names[0];
+    const std::string& want = c.names[1];
+    if (want != "any" && want != "none" && !ads::parse_placeholder(want))
+      throw LineError("expect ad: \"" + want + "\" is not a placement, any or none");
+    std::vector<std::string> shown;  // placements shown in that slot now
+    if (slot == "banner" || slot == "medium") {
+      ads::BannerSize size =
+          slot == "banner" ? ads::BannerSize::standard : ads::BannerSize::medium_rectangle;
+      for (const auto& b : sdk.banners())
+        if (b.filled && b.size == size) shown.push_back(ads::placeholder_text(b.placement));
+    } else if (slot == "native") {
+      if (sdk.native() && sdk.native()->filled)
+        shown.push_back(ads::placeholder_text(sdk.native()->placement));
+    } else if (const auto& f = sdk.full_screen();
+               f && (f->kind == ads::FullScreenKind::rewarded_video) == (slot == "rewarded")) {
+      shown.push_back(ads::placeholder_text(f->placement));
+    }
+    std::string found;
+    for (const auto& s : shown) found += (found.empty() ? "" : ", ") + s;
+    if (found.empty()) found = "none";
+    bool ok = want == "none" ? shown.empty()
+              : want == "any"
+                  ? !shown.empty()
+                  : std::find(shown.begin(), shown.end(),
+                              ads::placeholder_text(*ads::parse_placeholder(want))) != shown.end();
+    check(ok, "ad " + slot + " " + want, found);
   } else if (w == "engine") {
     const std::string& key = c.names[0];
     const std::string& want = c.words[0].text;

@@ -15,6 +15,7 @@
 #include "platform/desktop/app.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicles/vehicles.h"
+#include "tests/desktop/mouse.h"
 
 namespace {
 
@@ -93,18 +94,7 @@ class GameWindow : public ::testing::Test {
     return engine::UiRect::screen_box(o, glm::vec2(app.frame_size()));
   }
   // A left button press or release at `p` (window coordinates), as SDL reports it.
-  void button(bool down, glm::vec2 p) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = SDL_GetWindowID(app.window());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    glm::vec2 w = p / app.window_to_pixels();
-    e.button.x = static_cast<int>(w.x);
-    e.button.y = static_cast<int>(w.y);
-    SDL_PushEvent(&e);
-  }
+  void button(bool down, glm::vec2 p) { testing_mouse::push_button(app, down, p); }
 
   // The mouse moved to `p` (window coordinates) with the left button held.
   void drag_to(glm::vec2 p) {

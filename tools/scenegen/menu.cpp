@@ -9,6 +9,7 @@
 
 #include "core/Modes.h"
 #include "core/SceneCatalogue.h"
+#include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -104,7 +105,7 @@ J main_panel() {
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
   child(p, panel_button(mp, "SettingsButton", ui::rect(260, 64, 0.5, 0.86), "SETTINGS", grey(), 28,
                         "/Canvas/SettingsPanel"));
-  return p;
+  return add(p, ad::placement("BackToMainAd"));
 }
 
 // The modes as the menu shows them, in the mode table's order: the button on the mode panel,
@@ -167,6 +168,7 @@ J mode_panel() {
   child(p, badge("AllClearBadge", ui::rect(520, 56, 0.5, 0.84), "ALL MODES CLEARED!", 32));
   child(p, back_button(mdp, "BackButton", "/Canvas/MainMenuPanel"));
   add(p, selection);
+  add(p, ad::placement("SelectionAds", "SelectionScene"));
   return add(p, animator);
 }
 
@@ -202,6 +204,7 @@ J level_list(const std::string& panel, const std::string& caption, int count,
                 {"Spacing", scenegen::vec2(200, 200)}});
   child(slides, std::move(content));
   J p = menu_panel(panel);
+  add(p, ad::placement("SelectionAds", "SelectionScene"));
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
   child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
@@ -237,13 +240,15 @@ J store_button(const std::string& name, J rect, const std::string& caption, J co
 J shop_panel() {
   const std::string sp = "/Canvas/ShopPanel";
   J p = menu_panel("ShopPanel");
-  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SHOP", 56));
+  child(p, ui::label("Title", ui::rect(900, 90, 0.42, 0.1), "SHOP", 56));
   child(p, coins());
-  child(p, store_button("RateButton", ui::rect(300, 72, 0.42, 0.23, -160, 0), "RATE US", orange(),
+  child(p, store_button("RateButton", ui::rect(300, 72, 0.42, 0.2, -160, 0), "RATE US", orange(),
                         "shop", "rateus", 32));
-  child(p, store_button("MoreGamesButton", ui::rect(300, 72, 0.42, 0.23, 160, 0), "MORE GAMES",
+  child(p, store_button("MoreGamesButton", ui::rect(300, 72, 0.42, 0.2, 160, 0), "MORE GAMES",
                         blue(), "Shop", "moregames", 32));
-  J games = ui::element("Games", ui::rect(640, 380, 0.42, 0.62));
+  child(p, ad::reward_button("RewardButton", ui::rect(520, 64, 0.42, 0.315),
+                             "/Canvas/ShopPanel/RewardButton", "StoreScene", 30));
+  J games = ui::element("Games", ui::rect(640, 380, 0.42, 0.64));
   int k = 0;
   for (const PromoGame& g : kPromos) {
     // Three in a row, two rows.
@@ -317,6 +322,7 @@ J settings_panel() {
 J loading_panel() {
   J p = menu_panel("LoadingPanel");
   add(p, ui::image(rgba(0.02, 0.04, 0.08, 0.92)));
+  add(p, ad::placement("LoadingAd"));
   add(p, J{{"type", "WaitingPanel"},
            {"Menu", "/MenuManager"},
            {"Bar", "/Canvas/LoadingPanel/BarBack/Bar:Image"}});
@@ -332,6 +338,7 @@ J loading_panel() {
 J exit_panel() {
   const std::string ep = "/Canvas/ExitPanel";
   J p = menu_panel("ExitPanel");
+  add(p, ad::placement("AppExitAd"));
   child(p, tile("Dim", ui::stretch(), rgba(0, 0, 0, 0.6)));
   child(p, tile("Box", ui::rect(640, 320), rgba(0.12, 0.16, 0.26)));
   child(p, ui::label("Question", ui::rect(600, 80, 0.5, 0.42), "Leave the game?", 42));
@@ -429,7 +436,8 @@ J splash_scene() {
                      rgba(0.8, 0.85, 0.95)));
   J splash = named("Splash");
   add(splash, J{{"type", "SplashScreen"}, {"Seconds", 2}});
-  return {{"name", "Splash"}, {"objects", list({camera(), c, splash, sounds_manager()})}};
+  // The ad SDK's object: made here, at start-up, it lives through every scene load.
+  return {{"name", "Splash"}, {"objects", list({camera(), c, splash, ad::sdk_object(), sounds_manager()})}};
 }
 
 // The build list: the scenes by position (the splash first, then the menu, then the modes).

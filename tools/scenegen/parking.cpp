@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/Modes.h"
+#include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -785,7 +786,9 @@ ordered_json shade(const std::string& name, ordered_json r, ordered_json color) 
 // component and countdown to the root and sets the start text.
 ordered_json hud_prefab() {
   ordered_json canvas = ui::element("Canvas", ui::stretch());
-  child(canvas, ui::driving_controls("Controls", "./Controls", false));
+  // No banner over the driving controls: they hide it when they come on.
+  ordered_json controls = ui::driving_controls("Controls", "./Controls", false);
+  child(canvas, add(controls, ad::placement("PrivacyPolicyAd", "Gameplay")));
 
   ordered_json timer = shade("Timer", ui::rect(220, 70, 0.5, 0, 0, 20, 0.5, 0), rgba(0, 0, 0, 0.5));
   child(timer, ui::label("Time", ui::stretch(), "00:00", 44));
@@ -832,16 +835,22 @@ ordered_json hud_prefab() {
   child(failfx, ui::label("Text", ui::rect(900, 120, 0.5, 0.4), "CRASHED!", 80, rgba(1, 0.9, 0.9)));
   child(canvas, std::move(failfx));
 
-  child(canvas,
-        panel("PausePannel", "PAUSED", ui::white(),
-              {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
-              "ResumeButton"));
-  child(canvas,
-        panel("CompletePannel", "PARKED!", rgba(0.4, 1, 0.45),
-              {{"NextLevelButton", "NEXT"}, {"RestartButton", "REPLAY"}, {"HomeButton", "HOME"}},
-              "HomeButton"));
-  child(canvas, panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
-                      {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, "HomeButton"));
+  ordered_json pause_panel =
+      panel("PausePannel", "PAUSED", ui::white(),
+            {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
+            "ResumeButton");
+  child(canvas, add(pause_panel, ad::placement("PanelAd", "OnPause")));
+  ordered_json complete =
+      panel("CompletePannel", "PARKED!", rgba(0.4, 1, 0.45),
+            {{"NextLevelButton", "NEXT"}, {"RestartButton", "REPLAY"}, {"HomeButton", "HOME"}},
+            "HomeButton");
+  child(canvas, add(complete, ad::placement("PanelAd", "OnSuccess")));
+  ordered_json fail = panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
+                            {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, "HomeButton");
+  add(fail, ad::placement("PanelAd", "OnFailure"));
+  child(fail, ad::reward_button("RewardButton", ui::rect(560, 80, 0.5, 0.8),
+                                "./FailPannel/RewardButton", "onReward"));
+  child(canvas, std::move(fail));
   return canvas;
 }
 

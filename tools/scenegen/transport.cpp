@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Modes.h"
+#include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -593,8 +594,13 @@ J hud(Mode mode) {
 
   // The driving controls: pedals and steering on the screen, inactive until the level starts;
   // before the panels, so that an open panel lies over them.
-  child(canvas, ui::driving_controls("CarController", "/Canvas/CarController", false));
-  if (!car) child(canvas, ui::driving_controls("BikeController", "/Canvas/BikeController", true));
+  // No banner over the driving controls: they hide it when they come on.
+  auto controls = [&](const std::string& name, bool bikes) {
+    J c = ui::driving_controls(name, "/Canvas/" + name, bikes);
+    child(canvas, add(c, ad::placement("PrivacyPolicyAd", "Gameplay")));
+  };
+  controls("CarController", false);
+  if (!car) controls("BikeController", true);
 
   // Panels: a button calls the HUD's operation `op`; `escape`: the Escape key presses it.
   auto press = [&](J& panel_object, const std::string& name, J r, const std::string& caption,
@@ -605,12 +611,14 @@ J hud(Mode mode) {
   const J go = rgba(0.2f, 0.65f, 0.3f), again = rgba(0.9f, 0.55f, 0.12f),
           home = rgba(0.3f, 0.35f, 0.45f);
   J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
+  add(pause_panel, ad::placement("PanelAd", "OnPause"));
   press(pause_panel, "Resume", ui::rect(360, 80, 0.5f, 0.42f), "RESUME", go, "ResumeButton", true);
   press(pause_panel, "Restart", ui::rect(360, 80, 0.5f, 0.62f), "RESTART", again, "RestartButton");
   press(pause_panel, "Home", ui::rect(360, 80, 0.5f, 0.82f), "HOME", home, "HomeButton");
   child(canvas, std::move(pause_panel));
 
   J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
+  add(complete, ad::placement("PanelAd", "OnSuccess"));
   if (car) {
     child(box_of(complete),
           ui::label("Coins", ui::rect(500, 50, 0.5f, 0.3f), "0", 34, rgba(1, 0.82f, 0.2f)));
@@ -626,12 +634,16 @@ J hud(Mode mode) {
 
   if (car) {
     J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
+    add(success, ad::placement("PanelAd", "FinalScene"));
     press(success, "Next", ui::rect(360, 80, 0.5f, 0.55f), "NEXT LEVEL", go, "NextLevelButton");
     press(success, "Home", ui::rect(360, 80, 0.5f, 0.78f), "HOME", home, "HomeButton", true);
     child(canvas, std::move(success));
   }
 
   J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
+  add(fail, ad::placement("PanelAd", "OnFailure"));
+  child(box_of(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5f, 0.3f),
+                                        "/Canvas/FailPannel/Box/RewardButton", "onReward", 26));
   press(fail, "Restart", ui::rect(360, 80, 0.5f, 0.5f), "RESTART", again, "RestartButton");
   press(fail, "Home", ui::rect(360, 80, 0.5f, 0.72f), "HOME", home, "HomeButton", true);
   child(canvas, std::move(fail));

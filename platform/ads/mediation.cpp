@@ -1,0 +1,448 @@
+#include "platform/ads/mediation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ads/host.h"
+#include "platform/engine/engine.h"
+
+namespace ads {
+
+namespace {
+
+const std::string prefix = "[ads] ";
+
+void info(const std::string& s) { engine::log().info(prefix + s); }
+void warn(const std::string& s) { engine::log().warning(prefix + s); }
+
+uint64_t next_view_id() {
+  static uint64_t next = 0x5a17;
+  return ++next;
+}
+
+}  // namespace
+
+std::optional<Network> parse_network(std::string_view text) {
+  if (text == "house") return Network::house;
+  if (text == "test") return Network::test;
+  if (text == "off") return Network::off;
+  return std::nullopt;
+}
+
+const char* network_text(Network n) {
+  switch (n) {
+    case Network::house:
+      return "house";
+    case Network::test:
+      return "test";
+    case Network::off:
+      return "off";
+  }
+  return "?";
+}
+
+BannerView::BannerView(BannerSize size) : id_(next_view_id()), size_(size) {}
+
+AdrixAds& adrix() {
+  static AdrixAds instance;
+  return instance;
+}
+
+// The runtime is made first, so that it is still there when the SDK goes at exit.
+AdrixAds::AdrixAds() { engine::runtime(); }
+
+AdrixAds::~AdrixAds() {
+  if (hooked_) engine::runtime().remove_hook(this);
+}
+
+void AdrixAds::configure(const Settings& settings, std::vector<HouseAd> catalogue) {
+  settings_ = settings;
+  catalogue_ = std::move(catalogue);
+  if (!hooked_) {
+    engine::runtime().add_hook(this);
+    hooked_ = true;
+  }
+}
+
+AdrixAdsHost* AdrixAds::host() const { return host_.get(); }
+
+bool AdrixAds::adopt(AdrixAdsHost& host) {
+  if (host_ && host_.get() != &host) return false;
+  host_ = &host;
+  if (!hooked_) {
+    engine::runtime().add_hook(this);
+    hooked_ = true;
+  }
+  return true;
+}
+
+AdrixAdsHost& AdrixAds::ensure_host() {
+  if (AdrixAdsHost* h = host_.get()) return *h;
+  engine::SceneManager& scenes = engine::runtime().scenes();
+  engine::Object* o = scenes.create_object("AdrixAds");
+  scenes.keep_across_loads(*o);
+  o->add_component<AdrixAdsHost>();  // adopts itself when created
+  return *host_.get();
+}
+
+int AdrixAds::deliver(std::string_view method) {
+  AdrixAdsHost* h = host_.get();
+  if (!h) return 0;
+  // Handles: a receiver may destroy components of the object (a scene reload does not).
+  std::vector<engine::Handle<engine::Component>> receivers;
+  for (const auto& c : h->object().components()) receivers.emplace_back(c.get());
+  int ran = 0;
+  for (const auto& r : receivers) {
+    engine::Component* c = r.get();
+    if (!c) continue;
+    const engine::OperationInfo* op = c->type().operation(method);
+    if (!op || op->has_argument) continue;
+    try {
+      std::string err = op->call(*c, engine::Value::none());
+      if (!err.empty()) warn(std::string(method) + ": " + err);
+    } catch (const std::exception& e) {
+      engine::log().error(e.what());
+    }
+    ++ran;
+  }
+  return ran;
+}
+
+bool AdrixAds::offline() const {
+  return engine::runtime().device().reachability() == engine::Reachability::none;
+}
+
+bool AdrixAds::usable(const char* what) const {
+  if (settings_.network == Network::off) return false;
+  if (!initialized_) {
+    warn(std::string(what) + " before the SDK is initialised: ignored");
+    return false;
+  }
+  return true;
+}
+
+std::size_t AdrixAds::next_ad() {
+  std::size_t ad = rotation_ % std::max<std::size_t>(catalogue_.size(), 1);
+  ++rotation_;
+  return ad;
+}
+
+// ---- Initialisation
+
+void AdrixAds::initialize(bool consent) {
+  consent_ = consent;
+  if (initialized_) return;
+  initialized_ = true;
+  ensure_host();
+  announce_ = true;
+  info(std::string("initialised (") + network_text(settings_.network) + " network, consent " +
+       (consent ? "given" : "not given") + ")");
+}
+
+// ---- Interstitials and rewarded videos
+
+void AdrixAds::request(Load& load, const char* what) {
+  if (!usable((std::string("load ") + what).c_str())) return;
+  info(std::string("load ") + what);
+  if (load.ready || load.loading) return;  // the next one is on its way or here already
+  if (offline()) {
+    info(std::string(what) + " failed to load: no network");
+    return;
+  }
+  if (catalogue_.empty()) {
+    info(std::string(what) + " failed to load: no fill");
+    return;
+  }
+  load.ad = next_ad();
+  load.loading = true;
+  load.left = settings_.network == Network::house ? settings_.load_seconds : 0.0;
+  if (load.left <= 0.0) complete(load, what);
+}
+
+void AdrixAds::complete(Load& load, const char* what) {
+  load.loading = false;
+  if (offline()) {
+    info(std::string(what) + " failed to load: no network");
+    return;
+  }
+  load.ready = true;
+  info(std::string(what) + " ready: " + catalogue_[load.ad].id);
+}
+
+void AdrixAds::load_interstitial() { request(interstitial_, "interstitial"); }
+void AdrixAds::load_rewarded_video() { request(rewarded_, "rewarded video"); }
+
+bool AdrixAds::is_interstitial_available(PlaceholderName placement) const {
+  if (!interstitial_.ready || full_screen_) return false;
+  if (settings_.pacing_seconds > 0.0) {
+    double now = engine::runtime().time().unscaled_time;
+    for (const auto& [p, at] : last_shown_)
+      if (p == placement && now - at < settings_.pacing_seconds) return false;
+  }
+  return true;
+}
+
+bool AdrixAds::is_rewarded_video_available(PlaceholderName) const {
+  return rewarded_.ready && !full_screen_;
+}
+
+void AdrixAds::open_full_screen(FullScreenKind kind, PlaceholderName placement, Load& from) {
+  engine::Runtime& rt = engine::runtime();
+  ShownFullScreen shown;
+  shown.serial = ++shows_;
+  shown.kind = kind;
+  shown.placement = placement;
+  shown.ad = from.ad;
+  shown.saved_time_scale = rt.time().time_scale;
+  shown.saved_audio_paused = rt.audio().paused();
+  from.ready = false;
+  full_screen_ = shown;
+  // The game waits underneath.
+  rt.time().time_scale = 0.0f;
+  rt.audio().set_paused(true);
+  ensure_host();
+}
+
+void AdrixAds::show_interstitial(PlaceholderName placement) {
+  if (settings_.network == Network::off) return;
+  if (!is_interstitial_available(placement)) {
+    warn("show interstitial for " + placeholder_text(placement) + ": none is ready");
+    return;
+  }
+  open_full_screen(FullScreenKind::interstitial, placement, interstitial_);
+  double now = engine::runtime().time().unscaled_time;
+  std::erase_if(last_shown_, [&](const auto& e) { return e.first == placement; });
+  last_shown_.emplace_back(placement, now);
+  info("interstitial shown for " + placeholder_text(placement) + ": " +
+       catalogue_[full_screen_->ad].id);
+  deliver("onInterstitialAdOpened");
+  interstitial_shown.raise(placement);
+}
+
+void AdrixAds::show_rewarded_video(PlaceholderName placement) {
+  if (settings_.network == Network::off) return;
+  if (!is_rewarded_video_available(placement)) {
+    warn("show rewarded video for " + placeholder_text(placement) + ": none is ready");
+    return;
+  }
+  open_full_screen(FullScreenKind::rewarded_video, placement, rewarded_);
+  info("rewarded video shown for " + placeholder_text(placement) + ": " +
+       catalogue_[full_screen_->ad].id);
+  deliver("onRewardedVideoAdOpened");
+}
+
+bool AdrixAds::can_close() const {
+  if (!full_screen_) return false;
+  if (full_screen_->kind == FullScreenKind::rewarded_video) return true;
+  return full_screen_->elapsed >= settings_.close_after_seconds;
+}
+
+int AdrixAds::seconds_left() const {
+  if (!full_screen_) return 0;
+  double total = full_screen_->kind == FullScreenKind::rewarded_video
+                     ? settings_.rewarded_seconds
+                     : settings_.close_after_seconds;
+  return std::max(0, static_cast<int>(std::ceil(total - full_screen_->elapsed - 1e-9)));
+}
+
+bool AdrixAds::close_full_screen() {
+  if (!full_screen_ || !can_close()) return false;
+  ShownFullScreen closed = *full_screen_;
+  full_screen_.reset();
+  engine::Runtime& rt = engine::runtime();
+  rt.time().time_scale = closed.saved_time_scale;
+  rt.audio().set_paused(closed.saved_audio_paused);
+  if (closed.kind == FullScreenKind::interstitial) {
+    info("interstitial closed");
+    deliver("onInterstitialAdClosed");
+    return true;
+  }
+  info(closed.watched ? "rewarded video closed after the end"
+                      : "rewarded video closed early: no reward");
+  deliver("onRewardedVideoAdClosed");
+  if (closed.watched) deliver("onRewardedVideoAdCompleted");
+  return true;
+}
+
+bool AdrixAds::finish_rewarded_video() {
+  if (!full_screen_ || full_screen_->kind != FullScreenKind::rewarded_video) return false;
+  full_screen_->elapsed = std::max(full_screen_->elapsed, settings_.rewarded_seconds);
+  full_screen_->watched = true;
+  return close_full_screen();
+}
+
+// ---- Banners
+
+const ShownBanner* AdrixAds::banner(uint64_t view) const {
+  for (const auto& b : banners_)
+    if (b.view == view) return &b;
+  return nullptr;
+}
+
+void AdrixAds::show_banner(PlaceholderName placement, const BannerView& view) {
+  if (!usable("show banner")) return;
+  const char* kind = view.size() == BannerSize::standard ? "banner" : "medium rectangle";
+  for (auto& b : banners_) {
+    if (b.view != view.id()) continue;
+    b.placement = placement;  // already up (or on its way): stays, counted for this placement
+    info(std::string(kind) + " for " + placeholder_text(placement) + " (already shown)");
+    return;
+  }
+  if (offline()) {
+    info(std::string(kind) + " for " + placeholder_text(placement) + " failed to load: no network");
+    return;
+  }
+  if (catalogue_.empty()) {
+    info(std::string(kind) + " for " + placeholder_text(placement) + " failed to load: no fill");
+    return;
+  }
+  ShownBanner b;
+  b.view = view.id();
+  b.size = view.size();
+  b.placement = placement;
+  b.ad = next_ad();
+  b.loading_left = settings_.network == Network::house ? settings_.load_seconds : 0.0;
+  b.filled = b.loading_left <= 0.0;
+  banners_.push_back(b);
+  ensure_host();
+  info(std::string(kind) + (b.filled ? " shown for " : " loading for ") +
+       placeholder_text(placement) + ": " + catalogue_[b.ad].id);
+}
+
+void AdrixAds::hide_banner(const BannerView& view) {
+  auto before = banners_.size();
+  std::erase_if(banners_, [&](const ShownBanner& b) { return b.view == view.id(); });
+  if (banners_.size() != before)
+    info(view.size() == BannerSize::standard ? "banner hidden" : "medium rectangle hidden");
+}
+
+// ---- Native ads
+
+void AdrixAds::show_native_ad(engine::Object* target, PlaceholderName placement) {
+  if (!usable("show native ad")) return;
+  if (!target) {
+    warn("show native ad for " + placeholder_text(placement) + ": no object to show it over");
+    return;
+  }
+  if (offline() || catalogue_.empty()) {
+    info("native ad for " + placeholder_text(placement) +
+         " failed to load: " + (offline() ? "no network" : "no fill"));
+    return;
+  }
+  ShownNative n;
+  n.target = target;
+  n.placement = placement;
+  n.ad = next_ad();
+  n.loading_left = settings_.network == Network::house ? settings_.load_seconds : 0.0;
+  native_ = n;
+  ensure_host();
+  if (n.loading_left <= 0.0) {
+    native_->filled = true;
+    info("native ad shown for " + placeholder_text(placement) + ": " + catalogue_[n.ad].id);
+    native_ad_shown.raise();
+  }
+}
+
+void AdrixAds::hide_native_ad() {
+  if (native_) info("native ad hidden");
+  native_.reset();
+}
+
+void AdrixAds::rewarded_completed_notification() { rewarded_video_completed.raise(); }
+
+// ---- Clicks
+
+void AdrixAds::click(std::string_view slot) {
+  std::optional<std::size_t> ad;
+  if (slot == "full" && full_screen_) {
+    ad = full_screen_->ad;
+  } else if (slot == "native" && native_ && native_->filled) {
+    ad = native_->ad;
+  } else if (slot.starts_with("banner:")) {
+    std::string_view id = slot.substr(7);
+    for (const auto& b : banners_)
+      if (b.filled && std::to_string(b.view) == id) ad = b.ad;
+  }
+  if (!ad || *ad >= catalogue_.size()) return;
+  const HouseAd& a = catalogue_[*ad];
+  info("ad clicked: " + a.id);
+  engine::runtime().device().open_address(a.address);
+  if (slot == "native") native_ad_clicked.raise();
+}
+
+// ---- Time
+
+void AdrixAds::tick(double seconds) {
+  if (seconds < 0.0) seconds = 0.0;
+  if (announce_) {
+    announce_ = false;
+    info("initialisation succeeded");
+    initialization_succeeded.raise();
+  }
+  for (auto [load, what] :
+       {std::pair{&interstitial_, "interstitial"}, {&rewarded_, "rewarded video"}}) {
+    if (!load->loading) continue;
+    load->left -= seconds;
+    if (load->left <= 0.0) complete(*load, what);
+  }
+  for (auto it = banners_.begin(); it != banners_.end();) {
+    if (!it->filled) {
+      it->loading_left -= seconds;
+      if (it->loading_left <= 0.0) {
+        if (offline()) {
+          info(std::string(it->size == BannerSize::standard ? "banner" : "medium rectangle") +
+               " failed to load: no network");
+          it = banners_.erase(it);
+          continue;
+        }
+        it->filled = true;
+        info(std::string(it->size == BannerSize::standard ? "banner" : "medium rectangle") +
+             " shown for " + placeholder_text(it->placement) + ": " + catalogue_[it->ad].id);
+      }
+    }
+    ++it;
+  }
+  if (native_ && !native_->filled) {
+    native_->loading_left -= seconds;
+    if (native_->loading_left <= 0.0) {
+      if (offline() || !native_->target) {
+        native_.reset();
+      } else {
+        native_->filled = true;
+        info("native ad shown for " + placeholder_text(native_->placement) + ": " +
+             catalogue_[native_->ad].id);
+        native_ad_shown.raise();
+      }
+    }
+  }
+  if (native_ && !native_->target) native_.reset();  // its object is gone
+  if (full_screen_) {
+    full_screen_->elapsed += seconds;
+    if (full_screen_->kind == FullScreenKind::rewarded_video &&
+        full_screen_->elapsed >= settings_.rewarded_seconds && !full_screen_->watched) {
+      full_screen_->watched = true;
+      info("rewarded video watched to the end");
+    }
+  }
+}
+
+void AdrixAds::reset() {
+  initialized_ = false;
+  consent_ = true;
+  announce_ = false;
+  interstitial_ = {};
+  rewarded_ = {};
+  banners_.clear();
+  full_screen_.reset();
+  native_.reset();
+  last_shown_.clear();
+  rotation_ = 0;
+  host_.reset();
+  initialization_succeeded.clear();
+  interstitial_shown.clear();
+  native_ad_shown.clear();
+  native_ad_clicked.clear();
+  rewarded_video_completed.clear();
+}
+
+}  // namespace ads
