@@ -103,8 +103,9 @@ J main_panel() {
   child(p, ui::on_escape(
                ui::button("QuitButton", ui::rect(260, 80, 0.5, 0.72, 150, 0), "QUIT", grey(),
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
-  child(p, panel_button(mp, "SettingsButton", ui::rect(260, 64, 0.5, 0.86), "SETTINGS", grey(), 28,
-                        "/Canvas/SettingsPanel"));
+  // In the top left corner, clear of the banner at the bottom.
+  child(p, panel_button(mp, "SettingsButton", ui::rect(220, 60, 0, 0, 24, 20, 0, 0), "SETTINGS",
+                        grey(), 28, "/Canvas/SettingsPanel"));
   return add(p, ad::placement("BackToMainAd"));
 }
 
