@@ -61,6 +61,8 @@ Options:
                     over a second or so; the default), test (filled at once) or off
                     (no ads); `scenario` always uses test
   --ad-delay S      with --ads house: seconds an ad takes to load (default 1.5)
+  --render-scale F  draw the 3D view at F (0.25 to 1) of the window's resolution and
+                    stretch it, the UI at full resolution (for slow machines; default 1)
 )";
 
 // Where the game's scenes and assets are. `source_tree` is set for a program run from its build
@@ -142,6 +144,7 @@ int run(int argc, char** argv) {
   ads::Settings ad_settings;
   ad_settings.network = ads::Network::house;
   int width = 1280, height = 720;
+  float render_scale = 1.0f;
   std::vector<std::string> files, presses;
 
   if (!args.empty() && args[0] == "scenario") {
@@ -193,6 +196,13 @@ int run(int argc, char** argv) {
       if (!v || v->empty() || *end != '\0' || !(d >= 0.0 && d <= 60.0))
         return fail_usage("--ad-delay takes seconds from 0 to 60");
       ad_settings.load_seconds = d;
+    } else if (a == "--render-scale") {
+      auto v = value("--render-scale");
+      char* end = nullptr;
+      float f = v ? std::strtof(v->c_str(), &end) : 0.0f;
+      if (!v || v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
+        return fail_usage("--render-scale takes a number from 0.25 to 1, e.g. 0.5");
+      render_scale = f;
     } else if (a == "--headless") {
       headless_mode = true;
     } else if (a == "--fullscreen") {
@@ -280,6 +290,7 @@ int run(int argc, char** argv) {
     options.frames = frames ? static_cast<int>(*frames) : 30;
     options.width = width;
     options.height = height;
+    options.render_scale = render_scale;
     options.source_tree_assets = data.source_tree;
     options.after_load = [presses]() -> std::string {
       for (const std::string& path : presses) {
@@ -309,10 +320,12 @@ int run(int argc, char** argv) {
   options.source_tree_assets = data.source_tree;
   options.width = width;
   options.height = height;
+  options.render_scale = render_scale;
   if (frames) options.frames = *frames;
   return desktop::run_window(options);
 #else
   (void)fullscreen;
+  (void)render_scale;
   return fail_usage("this build has no window; run `loadspot --headless`");
 #endif
 }

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -79,6 +80,9 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
   samples_ = std::clamp(samples_, 0, std::max(0, static_cast<int>(max_samples)));
   if (samples_ == 1) samples_ = 0;
+  render_scale_ = std::isfinite(config.render_scale) ? std::clamp(config.render_scale, 0.25f, 1.0f) : 1.0f;
+  // The 3D view at a lower resolution is drawn without multisampling: it is for slow machines.
+  if (render_scale_ < 1.0f) samples_ = 0;
 
   std::string error;
   if (!renderer_.init(error) || !ui_.init(error)) return fail(OpenError::no_opengl, error);
@@ -95,7 +99,8 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   engine::input().clear();
   focus_lost_ = minimised_ = quit_ = false;
   have_frame_ = false;
-  frames_drawn_ = 0;
+  present_wanted_ = true;
+  frames_drawn_ = frames_changed_ = 0;
   last_counter_ = 0;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -150,6 +155,7 @@ void App::set_paused(bool focus_lost, bool minimised) {
   bool was = paused();
   focus_lost_ = focus_lost;
   minimised_ = minimised;
+  present_wanted_ = true;
   if (paused() && !was) {
     input_.release_all(router_);
     audio_.set_focus_paused(true);
@@ -173,6 +179,9 @@ void App::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: set_paused(focus_lost_, false); break;
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN: present_wanted_ = true; break;
         default: break;
       }
       return;
@@ -233,7 +242,16 @@ bool App::step(float dt) {
       engine::log().warning(std::string(log_prefix) + "screenshot: " + error);
     }
   }
-  if (!config_.hidden && !minimised_) present();
+  if (!config_.hidden && !minimised_) {
+    present();
+  } else {
+    // Nothing shows the picture, so nothing else makes the driver finish what was queued: wait
+    // for it each frame, or every frame's buffers pile up in the driver.
+    gl::Finish();
+  }
+  // Once a picture is on screen, programs the game has not needed yet are compiled, one a
+  // frame, so that a scene's first 3D frame does not wait for them all.
+  if (have_frame_ && !ui_.warm_up()) renderer_.warm_up();
   return !quit_requested();
 }
 
@@ -242,23 +260,41 @@ void App::draw() {
   render();
 }
 
+namespace {
+
+// A framebuffer with a colour texture and a depth buffer. The texture filters linearly: it is
+// stretched over a window (or the frame) of another size; at the same size each pixel is read
+// at its centre, unchanged.
+void make_target(glm::ivec2 size, GLuint& fbo, GLuint& color, GLuint& depth) {
+  gl::GenFramebuffers(1, &fbo);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl::GenTextures(1, &color);
+  gl::BindTexture(GL_TEXTURE_2D, color);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  gl::GenRenderbuffers(1, &depth);
+  gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+}  // namespace
+
 void App::ensure_buffers() {
   if (fbo_ && buffer_size_ == frame_size_) return;
   release_buffers();
   buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
-  gl::GenFramebuffers(1, &fbo_);
-  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  gl::GenTextures(1, &color_);
-  gl::BindTexture(GL_TEXTURE_2D, color_);
-  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer_size_.x, buffer_size_.y, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  gl::GenRenderbuffers(1, &depth_);
-  gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-  gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, buffer_size_.x, buffer_size_.y);
-  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (render_scale_ < 1.0f) {
+    scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(buffer_size_) * render_scale_)), glm::ivec2(1));
+    make_target(scene_size_, scene_fbo_, scene_color_, scene_depth_);
+  } else {
+    scene_size_ = buffer_size_;
+  }
+  make_target(buffer_size_, fbo_, color_, depth_);
   if (samples_ > 1) {
     gl::GenFramebuffers(1, &msaa_fbo_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
@@ -292,7 +328,11 @@ void App::release_buffers() {
   if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
   if (color_) gl::DeleteTextures(1, &color_);
   if (depth_) gl::DeleteRenderbuffers(1, &depth_);
+  if (scene_fbo_) gl::DeleteFramebuffers(1, &scene_fbo_);
+  if (scene_color_) gl::DeleteTextures(1, &scene_color_);
+  if (scene_depth_) gl::DeleteRenderbuffers(1, &scene_depth_);
   msaa_fbo_ = msaa_color_ = msaa_depth_ = fbo_ = color_ = depth_ = 0;
+  scene_fbo_ = scene_color_ = scene_depth_ = 0;
   buffer_size_ = {0, 0};
   have_frame_ = false;
 }
@@ -300,15 +340,38 @@ void App::release_buffers() {
 void App::render() {
   if (frame_size_.x <= 0 || frame_size_.y <= 0) return;
   ensure_buffers();
-  gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_ ? msaa_fbo_ : fbo_);
-  renderer_.draw(buffer_size_);
+  // First what the frame shows, on the CPU; when it is what the buffer already holds (a still
+  // menu, a paused level), nothing is drawn and the window keeps its picture.
+  bool changed = renderer_.prepare(scene_size_);
+
   std::vector<ButtonTarget> targets;
   ui_.begin(buffer_size_);
   ui_.draw_scene_ui(buffer_size_, targets);
   overlay_.clear();
   engine::runtime().draw_overlay(overlay_);
   ui_.draw_overlay(buffer_size_, overlay_);
-  ui_.end();
+  changed = ui_.finish() || changed;
+
+  router_.set_targets(std::move(targets));
+  ++frames_drawn_;
+  if (!changed && have_frame_) return;
+  ++frames_changed_;
+  present_wanted_ = true;
+  GLuint target = msaa_fbo_ ? msaa_fbo_ : fbo_;
+  if (scene_fbo_) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    renderer_.render();
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    gl::BlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, buffer_size_.x, buffer_size_.y,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    target = fbo_;
+  } else {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    renderer_.render();
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  ui_.submit();
   if (msaa_fbo_) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -316,21 +379,16 @@ void App::render() {
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  router_.set_targets(std::move(targets));
   have_frame_ = true;
-  ++frames_drawn_;
 }
 
 void App::present() {
   if (!have_frame_) return;
-  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl::Viewport(0, 0, frame_size_.x, frame_size_.y);
-  gl::ClearColor(0, 0, 0, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT);
-  gl::BlitFramebuffer(0, 0, buffer_size_.x, buffer_size_.y, 0, 0, frame_size_.x, frame_size_.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // An unchanged picture is already in the window (unless it was uncovered or resized).
+  if (!present_wanted_) return;
+  present_wanted_ = false;
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  ui_.copy(color_, frame_size_);
   if (paused()) {
     ui_.begin(frame_size_);
     glm::vec2 s(frame_size_);

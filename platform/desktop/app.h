@@ -3,6 +3,8 @@
 // audio backends, input from SDL events, and drawing as the engine's frame hook. Each frame draws
 // into an offscreen buffer (3D view, then the UI, then the overlay); presenting copies it to the
 // window, so a paused game still shows its last frame and screenshots read exactly what was shown.
+// A frame whose picture would be the one in the buffer (nothing moved, no text or colour changed)
+// draws nothing and is not presented again; an uncovered or resized window is.
 //
 // While the window has lost focus or is minimised the game stands still: no engine frames run,
 // sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
@@ -41,6 +43,9 @@ struct AppConfig {
   bool vsync = true;
   int msaa = -1;         // samples; -1: 4 on a graphics card, none on a software renderer
   bool sound = true;     // open the sound card (without it sources still run, silently)
+  // The 3D view is drawn at this fraction of the window's resolution (from 0.25 to 1) and
+  // stretched to it; the UI is always drawn at full resolution. Below 1 for slow machines.
+  float render_scale = 1.0f;
   std::vector<std::filesystem::path> asset_roots;
   bool source_tree_assets = true;  // the source tree's assets/ last (see Assets)
   std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
@@ -78,6 +83,10 @@ class App final : public engine::FrameHook {
   SDL_Window* window() { return window_; }
   const std::string& renderer_name() const { return renderer_name_; }
   int msaa() const { return samples_; }
+  float render_scale() const { return render_scale_; }
+  // Frames whose picture differed from the last one (the others draw nothing new).
+  uint64_t frames_changed() const { return frames_changed_; }
+  // Frames whose picture was worked out (drawn, or found unchanged).
   uint64_t frames_drawn() const { return frames_drawn_; }
 
   SdlAudio& audio() { return audio_; }
@@ -115,9 +124,14 @@ class App final : public engine::FrameHook {
 
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-  glm::ivec2 buffer_size_{0}, frame_size_{0};
+  // The 3D view at a lower resolution (render_scale below 1).
+  GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
+  glm::ivec2 buffer_size_{0}, frame_size_{0}, scene_size_{0};
+  float render_scale_ = 1.0f;
   bool have_frame_ = false;
-  uint64_t frames_drawn_ = 0;
+  // The window shows an older picture than the buffer, or was uncovered: present again.
+  bool present_wanted_ = true;
+  uint64_t frames_drawn_ = 0, frames_changed_ = 0;
 
   bool focus_lost_ = false, minimised_ = false, quit_ = false, screenshot_wanted_ = false;
   uint64_t last_counter_ = 0;

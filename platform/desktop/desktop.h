@@ -33,6 +33,8 @@ struct CommonOptions {
   bool source_tree_assets = true;
   int width = 1280, height = 720;  // window (or picture) size in pixels
   int msaa = -1;                   // anti-aliasing samples; -1: automatic
+  // The 3D view's resolution as a fraction of the window's (0.25 to 1); the UI is drawn at full.
+  float render_scale = 1.0f;
   bool echo_log = true;            // print the engine log to the console as it is written
   // Said after "no display ...": how to run this program without one (e.g. its headless mode).
   std::string headless_hint;
@@ -73,7 +75,17 @@ struct BenchmarkOptions : CommonOptions {
 };
 
 struct BenchmarkResult {
-  double median_ms = 0, p99_ms = 0, mean_ms = 0, max_ms = 0;
+  double median_ms = 0, p99_ms = 0, mean_ms = 0, max_ms = 0;  // wall clock per frame
+  // Processor time per frame, every thread of the process (the software renderer's too).
+  double cpu_median_ms = 0, cpu_p99_ms = 0, cpu_mean_ms = 0;
+  // The same for the frames that drew a new picture (the others found it unchanged).
+  int frames_redrawn = 0;
+  double redrawn_median_ms = 0, redrawn_cpu_median_ms = 0, redrawn_cpu_mean_ms = 0;
+  // The lowest tenth of those frames' processor times: what a frame costs when the machine's
+  // other work leaves it alone (steadier than the median on a shared machine).
+  double redrawn_cpu_p10_ms = 0;
+  double resident_mib = 0;  // resident memory at the end of the run
+  float render_scale = 1.0f;
   int frames = 0, width = 0, height = 0, msaa = 0;
   int objects_drawn = 0, shadows = 0;
   std::string renderer;  // the OpenGL renderer's name
@@ -83,6 +95,9 @@ int run_window(const WindowOptions& options);
 int run_screenshot(const ScreenshotOptions& options);
 // Prints the figures; `result` (if given) receives them.
 int run_benchmark(const BenchmarkOptions& options, BenchmarkResult* result = nullptr);
+
+// Resident memory of this process in MiB (0 where /proc is not there).
+double resident_mib();
 
 // The message for a machine without a display.
 std::string no_display_message(const std::string& reason, const std::string& hint);

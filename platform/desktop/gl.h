@@ -27,6 +27,7 @@
   X(PFNGLREADPIXELSPROC, ReadPixels)                              \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
   X(PFNGLFINISHPROC, Finish)                                      \
+  X(PFNGLFLUSHPROC, Flush)                                        \
   X(PFNGLGENTEXTURESPROC, GenTextures)                            \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                      \
   X(PFNGLBINDTEXTUREPROC, BindTexture)                            \

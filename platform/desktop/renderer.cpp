@@ -1,6 +1,7 @@
 #include "platform/desktop/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -16,6 +17,16 @@ namespace desktop {
 
 namespace {
 
+// The shading program. Its variants leave out what a draw does not need (llvmpipe runs every
+// instruction for every pixel, so an unused texture or highlight costs as much as a used one):
+//   TEXTURED  the material has a texture (without it, the white texture was read)
+//   SPECULAR  the material has a highlight (shininess above 0)
+//   SMOOTH    the mesh has smooth normals; a flat-faced mesh (every triangle's three normals the
+//             same) gets its normal made unit length per vertex, which is the same per pixel
+// The rest is the same light worked out with fewer operations: the hemisphere ambient's two
+// colours and the fog's square come in from the CPU, the squared distance serves the fog and
+// the eye direction, and the highlight's power x^e is taken as exp(e (x - 1)), which equals it
+// at the highlight's centre and stays within 1/255 of it everywhere it shows.
 const char* mesh_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -29,7 +40,11 @@ out vec2 v_uv;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
+#ifdef SMOOTH
   v_normal = u_normal_matrix * a_normal;
+#else
+  v_normal = normalize(u_normal_matrix * a_normal);
+#endif
   v_uv = a_uv;
   gl_Position = u_view_proj * world;
 }
@@ -45,27 +60,37 @@ uniform float u_shininess;
 uniform sampler2D u_tex;
 uniform vec3 u_light_dir;    // the way the light travels
 uniform vec3 u_light_color;  // colour times intensity
-uniform float u_ambient;
+uniform vec3 u_ambient_down, u_ambient_up;  // hemisphere ambient: faces turned down, up
 uniform vec3 u_sky;
 uniform vec3 u_camera;
-uniform float u_fog;
+uniform float u_fog2;  // the fog's density, squared
 out vec4 frag;
 void main() {
+#ifdef SMOOTH
   vec3 n = normalize(v_normal);
+#else
+  vec3 n = v_normal;
+#endif
   if (!gl_FrontFacing) n = -n;
+#ifdef TEXTURED
   vec4 base = u_color * texture(u_tex, v_uv);
+#else
+  vec4 base = u_color;
+#endif
   vec3 to_light = -u_light_dir;
   float diffuse = max(dot(n, to_light), 0.0);
   // Hemisphere ambient: faces turned up see the sky, faces turned down the ground.
-  float up = 0.5 + 0.5 * n.y;
-  vec3 ambient = u_ambient * mix(vec3(0.62, 0.58, 0.54), mix(vec3(1.0), u_sky, 0.35) * 1.1, up);
-  vec3 to_eye = normalize(u_camera - v_world);
-  vec3 halfway = normalize(to_light + to_eye);
-  float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(8.0, 80.0, u_shininess)) : 0.0;
-  vec3 color = base.rgb * (ambient + u_light_color * diffuse) +
-               u_light_color * specular * u_shininess * 0.35 + u_emission;
-  float d = length(u_camera - v_world) * u_fog;
-  color = mix(color, u_sky, clamp(1.0 - exp(-d * d), 0.0, 1.0));
+  vec3 ambient = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y);
+  vec3 color = base.rgb * (ambient + u_light_color * diffuse) + u_emission;
+  vec3 eye_ray = u_camera - v_world;
+  float dd = dot(eye_ray, eye_ray);
+#ifdef SPECULAR
+  vec3 halfway = normalize(to_light + eye_ray * inversesqrt(dd));
+  float power = mix(8.0, 80.0, u_shininess);
+  float specular = diffuse > 0.0 ? exp2(power * 1.442695 * (max(dot(n, halfway), 0.0) - 1.0)) : 0.0;
+  color += u_light_color * specular * u_shininess * 0.35;
+#endif
+  color = mix(color, u_sky, clamp(1.0 - exp2(-1.442695 * dd * u_fog2), 0.0, 1.0));
   frag = vec4(color, base.a);
 }
 )";
@@ -129,16 +154,11 @@ const glm::mat4 flip_z = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f
 }  // namespace
 
 bool Renderer::init(std::string& error) {
-  program_ = gl::make_program(mesh_vertex, mesh_fragment, error);
-  if (!program_) return false;
-  shadow_program_ = gl::make_program(shadow_vertex, shadow_fragment, error);
-  if (!shadow_program_) return false;
-  auto at = [&](const char* n) { return gl::GetUniformLocation(program_, n); };
-  u_ = {at("u_model"),    at("u_view_proj"),   at("u_normal_matrix"), at("u_color"),
-        at("u_emission"), at("u_shininess"),   at("u_tex"),           at("u_light_dir"),
-        at("u_light_color"), at("u_ambient"),  at("u_sky"),           at("u_camera"),
-        at("u_fog")};
-  shadow_view_proj_ = gl::GetUniformLocation(shadow_program_, "u_view_proj");
+  // The programs are compiled when first drawn with, or by warm_up() in frames with time to
+  // spare: compiling is what llvmpipe spends most of its start on (tens of ms a program), and
+  // the first scene may draw no 3D at all.
+  (void)error;
+  warm_up_next_ = 0;
   gl::GenVertexArrays(1, &shadow_vao_);
   gl::GenBuffers(1, &shadow_vbo_);
   gl::BindVertexArray(shadow_vao_);
@@ -152,6 +172,78 @@ bool Renderer::init(std::string& error) {
   return true;
 }
 
+bool Renderer::shadow_ready() {
+  if (shadow_program_) return true;
+  if (shadow_failed_) return false;
+  std::string error;
+  shadow_program_ = gl::make_program(shadow_vertex, shadow_fragment, error);
+  if (!shadow_program_) {
+    shadow_failed_ = true;
+    warn_once("the blob shadow program does not compile (" + error + "); no blob shadows");
+    return false;
+  }
+  shadow_view_proj_ = gl::GetUniformLocation(shadow_program_, "u_view_proj");
+  return true;
+}
+
+bool Renderer::warm_up() {
+  // The shadows first, then the variants most scenes use: flat and smooth meshes with a
+  // highlight, with and without a texture; the rest last.
+  static constexpr int order[] = {specular_bit,
+                                  specular_bit | smooth_bit,
+                                  specular_bit | textured_bit,
+                                  0,
+                                  smooth_bit,
+                                  textured_bit,
+                                  specular_bit | smooth_bit | textured_bit,
+                                  smooth_bit | textured_bit};
+  constexpr int steps = 1 + static_cast<int>(std::size(order));
+  while (warm_up_next_ < steps) {
+    int step = warm_up_next_++;
+    if (step == 0) {
+      if (!shadow_program_ && !shadow_failed_) return shadow_ready(), true;
+      continue;
+    }
+    int variant = order[step - 1];
+    if (programs_[variant].id || programs_[variant].failed) continue;
+    std::string error;
+    if (!program(variant, error))
+      warn_once("a shading program does not compile (" + error + "); its draws are left out");
+    return true;
+  }
+  return false;
+}
+
+const Renderer::Program* Renderer::program(int variant, std::string& error) {
+  Program& p = programs_[variant];
+  if (p.id) return &p;
+  if (p.failed) return nullptr;
+  std::string defines = std::string(variant & textured_bit ? "#define TEXTURED\n" : "") +
+                        (variant & specular_bit ? "#define SPECULAR\n" : "") +
+                        (variant & smooth_bit ? "#define SMOOTH\n" : "");
+  p.id = gl::make_program((defines + mesh_vertex).c_str(), (defines + mesh_fragment).c_str(), error);
+  if (!p.id) {
+    p.failed = true;
+    return nullptr;
+  }
+  auto at = [&](const char* n) { return gl::GetUniformLocation(p.id, n); };
+  p.model = at("u_model");
+  p.view_proj = at("u_view_proj");
+  p.normal_matrix = at("u_normal_matrix");
+  p.color = at("u_color");
+  p.emission = at("u_emission");
+  p.shininess = at("u_shininess");
+  p.tex = at("u_tex");
+  p.light_dir = at("u_light_dir");
+  p.light_color = at("u_light_color");
+  p.ambient_down = at("u_ambient_down");
+  p.ambient_up = at("u_ambient_up");
+  p.sky = at("u_sky");
+  p.camera = at("u_camera");
+  p.fog2 = at("u_fog2");
+  return &p;
+}
+
 void Renderer::release() {
   for (auto& [name, m] : meshes_) {
     if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
@@ -161,9 +253,23 @@ void Renderer::release() {
   meshes_.clear();
   if (shadow_vao_) gl::DeleteVertexArrays(1, &shadow_vao_);
   if (shadow_vbo_) gl::DeleteBuffers(1, &shadow_vbo_);
-  if (program_) gl::DeleteProgram(program_);
+  for (Program& p : programs_) {
+    if (p.id) gl::DeleteProgram(p.id);
+    p = {};
+  }
   if (shadow_program_) gl::DeleteProgram(shadow_program_);
-  shadow_vao_ = shadow_vbo_ = program_ = shadow_program_ = 0;
+  shadow_vao_ = shadow_vbo_ = shadow_program_ = 0;
+  shadow_failed_ = false;
+  warm_up_next_ = 0;
+  shadow_vbo_bytes_ = 0;
+  items_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  signature_.clear();
+  drawn_signature_.clear();
+  geometry_.clear();
+  shadow_geometry_.clear();
+  drawn_ = false;
 }
 
 const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
@@ -176,6 +282,11 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
               "\" (built in: " + builtin_mesh_list() + "); not drawn");
     return nullptr;
   }
+  g.flat = true;
+  const auto& v = g.data->vertices;
+  const auto& ix = g.data->indices;
+  for (std::size_t k = 0; k + 2 < ix.size() && g.flat; k += 3)
+    g.flat = v[ix[k]].normal == v[ix[k + 1]].normal && v[ix[k]].normal == v[ix[k + 2]].normal;
   gl::GenVertexArrays(1, &g.vao);
   gl::GenBuffers(1, &g.vbo);
   gl::GenBuffers(1, &g.ibo);
@@ -201,8 +312,27 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
   return &meshes_.emplace(r.mesh, g).first->second;
 }
 
-void Renderer::collect(glm::mat4 view_proj) {
+namespace {
+
+void put(std::vector<uint32_t>& out, float v) { out.push_back(std::bit_cast<uint32_t>(v)); }
+void put(std::vector<uint32_t>& out, const void* p) {
+  auto bits = reinterpret_cast<uintptr_t>(p);
+  out.push_back(static_cast<uint32_t>(bits));
+  out.push_back(static_cast<uint32_t>(static_cast<uint64_t>(bits) >> 32));
+}
+template <int N>
+void put(std::vector<uint32_t>& out, const glm::vec<N, float>& v) {
+  for (int k = 0; k < N; ++k) put(out, v[k]);
+}
+void put(std::vector<uint32_t>& out, const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c) put(out, m[c]);
+}
+
+}  // namespace
+
+void Renderer::collect() {
   items_.clear();
+  draws_.clear();
   struct Frame {
     const engine::Object* object;
     glm::mat4 parent;
@@ -211,6 +341,10 @@ void Renderer::collect(glm::mat4 view_proj) {
   std::vector<Frame> stack;
   auto roots = engine::runtime().scenes().roots();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, glm::mat4(1.0f), nullptr});
+  // The light: the first found in a walk that takes the last root and the last child first (an
+  // ancestor before what lies below it); in this walk's order, a later light replaces the one
+  // found unless that one is its ancestor.
+  const engine::Light* light = nullptr;
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
@@ -218,6 +352,14 @@ void Renderer::collect(glm::mat4 view_proj) {
     if (!o.active_in_scene()) continue;
     glm::mat4 world = f.parent * local_matrix(o);
     const engine::Object* body = o.get_component<engine::RigidBody>() ? &o : f.body;
+    const engine::Light* first_light = o.get_component<engine::Light>();
+    if (first_light && first_light->enabled()) {
+      bool keep = false;
+      if (light)
+        for (const engine::Object* p = o.parent(); p && !keep; p = p->parent())
+          keep = p == &light->object();
+      if (!keep) light = first_light;
+    }
     for (const auto& c : o.components()) {
       auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get());
       if (!r || !r->enabled()) continue;
@@ -232,47 +374,99 @@ void Renderer::collect(glm::mat4 view_proj) {
     const auto& children = o.children();
     for (auto ch = children.rbegin(); ch != children.rend(); ++ch) stack.push_back({ch->get(), world, body});
   }
-  (void)view_proj;
+  view_.light_dir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
+  view_.light_color = {1.0f, 0.97f, 0.9f};
+  view_.ambient = 0.4f;
+  if (light) {
+    glm::vec3 f = light->object().forward();
+    if (glm::length(f) > 1e-4f) view_.light_dir = glm::normalize(f);
+    view_.light_color = light->color * light->intensity;
+    view_.ambient = light->ambient;
+  }
+}
+
+void Renderer::resolve(Item& item) {
+  const MeshData& data = *item.mesh->data;
+  const auto& materials = item.renderer->materials;
+  item.draw_first = draws_.size();
+  for (std::size_t k = 0; k < data.submeshes.size(); ++k) {
+    const Submesh& s = data.submeshes[k];
+    if (s.count == 0) continue;
+    const engine::Material* m = k < materials.size() ? materials[k].get() : nullptr;
+    Draw d{s.first, s.count, m ? m->color : s.default_color,
+           m ? glm::vec3(m->emission) : s.default_emission,
+           std::clamp(m ? m->shininess : s.default_shininess, 0.0f, 1.0f), 0};
+    if (m && !m->texture.empty()) {
+      Texture t = textures_.find(m->texture, true, [&] {
+        return "object " + item.object->path() + ": material " + m->name();
+      });
+      d.texture = t.id;
+    }
+    draws_.push_back(d);
+  }
+  item.draw_count = draws_.size() - item.draw_first;
+}
+
+bool Renderer::use_program(int variant) {
+  if (variant == current_program_) return true;
+  std::string error;
+  bool failed_before = programs_[variant].failed;
+  const Program* p = program(variant, error);
+  if (!p) {
+    if (!failed_before) warn_once("a shading program does not compile (" + error + "); its draws are left out");
+    return false;
+  }
+  current_program_ = variant;
+  gl::UseProgram(p->id);
+  gl::UniformMatrix4fv(p->view_proj, 1, GL_FALSE, glm::value_ptr(view_.view_proj));
+  gl::Uniform3f(p->light_dir, view_.light_dir.x, view_.light_dir.y, view_.light_dir.z);
+  gl::Uniform3f(p->light_color, view_.light_color.r, view_.light_color.g, view_.light_color.b);
+  glm::vec3 down = view_.ambient * glm::vec3(0.62f, 0.58f, 0.54f);
+  glm::vec3 up = view_.ambient * glm::mix(glm::vec3(1.0f), view_.sky, 0.35f) * 1.1f;
+  gl::Uniform3f(p->ambient_down, down.r, down.g, down.b);
+  gl::Uniform3f(p->ambient_up, up.r, up.g, up.b);
+  gl::Uniform3f(p->sky, view_.sky.r, view_.sky.g, view_.sky.b);
+  gl::Uniform3f(p->camera, view_.eye.x, view_.eye.y, view_.eye.z);
+  gl::Uniform1f(p->fog2, view_.fog * view_.fog);
+  gl::Uniform1i(p->tex, 0);
+  return true;
 }
 
 void Renderer::draw_item(const Item& item) {
   const MeshData& data = *item.mesh->data;
-  gl::UniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.world));
   glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.world));
-  gl::UniformMatrix3fv(u_.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal));
   bool two_sided = data.name == "plane";
   if (two_sided) gl::Disable(GL_CULL_FACE);
   // A mirrored transform turns the winding round.
   bool mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
   if (mirrored) gl::FrontFace(GL_CCW);
   gl::BindVertexArray(item.mesh->vao);
-  const auto& materials = item.renderer->materials;
-  for (std::size_t k = 0; k < data.submeshes.size(); ++k) {
-    const Submesh& s = data.submeshes[k];
-    if (s.count == 0) continue;
-    const engine::Material* m = k < materials.size() ? materials[k].get() : nullptr;
-    glm::vec4 color = m ? m->color : s.default_color;
-    glm::vec3 emission = m ? glm::vec3(m->emission) : s.default_emission;
-    float shininess = m ? m->shininess : s.default_shininess;
-    GLuint tex = textures_.white();
-    if (m && !m->texture.empty()) {
-      Texture t = textures_.get(m->texture, true,
-                                "object " + item.object->path() + ": material " + m->name());
-      if (t) tex = t.id;
+  int model_program = -1;
+  for (std::size_t k = item.draw_first; k < item.draw_first + item.draw_count; ++k) {
+    const Draw& d = draws_[k];
+    int variant = (d.texture ? textured_bit : 0) | (d.shininess > 0.0f ? specular_bit : 0) |
+                  (item.mesh->flat ? 0 : smooth_bit);
+    if (!use_program(variant)) continue;
+    const Program& p = programs_[variant];
+    if (model_program != variant) {
+      model_program = variant;
+      gl::UniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.world));
+      gl::UniformMatrix3fv(p.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal));
     }
-    gl::BindTexture(GL_TEXTURE_2D, tex);
-    gl::Uniform4f(u_.color, color.r, color.g, color.b, color.a);
-    gl::Uniform3f(u_.emission, emission.r, emission.g, emission.b);
-    gl::Uniform1f(u_.shininess, std::clamp(shininess, 0.0f, 1.0f));
-    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(s.first) * sizeof(uint32_t)));
+    if (d.texture) gl::BindTexture(GL_TEXTURE_2D, d.texture);
+    gl::Uniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    gl::Uniform3f(p.emission, d.emission.r, d.emission.g, d.emission.b);
+    gl::Uniform1f(p.shininess, d.shininess);
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(d.first) * sizeof(uint32_t)));
   }
   if (mirrored) gl::FrontFace(GL_CW);
   if (two_sided) gl::Enable(GL_CULL_FACE);
 }
 
-void Renderer::draw_shadows(const glm::mat4& view_proj) {
-  std::vector<float> verts;
+void Renderer::compute_shadows() {
+  std::vector<float>& verts = shadow_verts_;
+  verts.clear();
   for (const Item& caster : items_) {
     if (!caster.renderer->cast_shadow || caster.transparent) continue;
     if (caster.mesh->data->name == "plane") continue;
@@ -352,22 +546,29 @@ void Renderer::draw_shadows(const glm::mat4& view_proj) {
     };
     corner(-1, -1), corner(-1, 1), corner(1, 1);
     corner(-1, -1), corner(1, 1), corner(1, -1);
-    ++stats_.shadows;
   }
-  if (verts.empty()) return;
+}
+
+void Renderer::draw_shadows() {
+  if (shadow_verts_.empty() || !shadow_ready()) return;
   gl::UseProgram(shadow_program_);
-  gl::UniformMatrix4fv(shadow_view_proj_, 1, GL_FALSE, glm::value_ptr(view_proj));
+  current_program_ = -1;
+  gl::UniformMatrix4fv(shadow_view_proj_, 1, GL_FALSE, glm::value_ptr(view_.view_proj));
   gl::BindVertexArray(shadow_vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, shadow_vbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)),
-                 verts.data(), GL_STREAM_DRAW);
+  const auto bytes = static_cast<GLsizeiptr>(shadow_verts_.size() * sizeof(float));
+  if (bytes > shadow_vbo_bytes_) {
+    shadow_vbo_bytes_ = std::max<GLsizeiptr>(bytes, 16 * 1024);
+    gl::BufferData(GL_ARRAY_BUFFER, shadow_vbo_bytes_, nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, shadow_verts_.data());
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   gl::Enable(GL_POLYGON_OFFSET_FILL);
   gl::PolygonOffset(-2.0f, -2.0f);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 6));
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadow_verts_.size() / 6));
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
@@ -375,15 +576,22 @@ void Renderer::draw_shadows(const glm::mat4& view_proj) {
   gl::BindVertexArray(0);
 }
 
-void Renderer::draw(glm::ivec2 size) {
+bool Renderer::prepare(glm::ivec2 size) {
   stats_ = {};
+  signature_.clear();
+  opaque_.clear();
+  transparent_.clear();
   engine::Camera* cam = engine::Camera::current();
-  glm::vec3 sky = cam ? cam->background : glm::vec3(0.08f, 0.09f, 0.11f);
-  gl::Viewport(0, 0, size.x, size.y);
-  gl::ClearColor(sky.r, sky.g, sky.b, 1.0f);
-  gl::DepthMask(GL_TRUE);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam || size.x <= 0 || size.y <= 0) return;
+  view_.size = size;
+  view_.sky = cam ? cam->background : glm::vec3(0.08f, 0.09f, 0.11f);
+  view_.camera = cam && size.x > 0 && size.y > 0;
+  signature_.push_back(static_cast<uint32_t>(size.x));
+  signature_.push_back(static_cast<uint32_t>(size.y));
+  put(signature_, view_.sky);
+  if (!view_.camera) {
+    items_.clear();
+    return !drawn_ || signature_ != drawn_signature_;
+  }
 
   const engine::Object& co = cam->object();
   glm::mat4 cam_world = glm::translate(glm::mat4(1.0f), co.position()) * glm::mat4_cast(co.rotation());
@@ -393,33 +601,82 @@ void Renderer::draw(glm::ivec2 size) {
   float near_plane = std::max(cam->near_plane, 0.001f);
   float far_plane = std::max(cam->far_plane, near_plane * 2.0f);
   glm::mat4 proj = glm::perspective(glm::radians(fov), aspect, near_plane, far_plane);
-  glm::mat4 view_proj = proj * view;
-  glm::vec3 eye = co.position();
+  view_.view_proj = proj * view;
+  view_.eye = co.position();
+  view_.fog = 1.0f / std::max(far_plane * 0.6f, 60.0f);
 
-  collect(view_proj);
+  collect();
+  put(signature_, view_.view_proj);
+  put(signature_, view_.eye);
+  put(signature_, view_.light_dir);
+  put(signature_, view_.light_color);
+  put(signature_, view_.ambient);
+  put(signature_, view_.fog);
 
-  // The light.
-  glm::vec3 light_dir = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
-  glm::vec3 light_color{1.0f, 0.97f, 0.9f};
-  float ambient = 0.4f;
-  {
-    std::vector<const engine::Object*> stack;
-    for (auto* r : engine::runtime().scenes().roots()) stack.push_back(r);
-    const engine::Light* light = nullptr;
-    while (!stack.empty() && !light) {
-      const engine::Object* o = stack.back();
-      stack.pop_back();
-      if (!o->active_in_scene()) continue;
-      if (auto* l = o->get_component<engine::Light>(); l && l->enabled()) light = l;
-      for (const auto& ch : o->children()) stack.push_back(ch.get());
-    }
-    if (light) {
-      glm::vec3 f = light->object().forward();
-      if (glm::length(f) > 1e-4f) light_dir = glm::normalize(f);
-      light_color = light->color * light->intensity;
-      ambient = light->ambient;
-    }
+  // The shadows fall where the items stand, whatever the camera does: worked out again only
+  // when an item moved, came or went.
+  geometry_.clear();
+  for (Item& item : items_) {
+    put(geometry_, item.renderer);
+    put(geometry_, item.mesh);
+    put(geometry_, item.world);
+    put(geometry_, item.body);
+    geometry_.push_back((item.transparent ? 1u : 0u) | (item.renderer->cast_shadow ? 2u : 0u));
   }
+  if (geometry_ != shadow_geometry_ || !drawn_) {
+    compute_shadows();
+    std::swap(geometry_, shadow_geometry_);
+  }
+
+  for (Item& item : items_) {
+    if (outside_view(view_.view_proj, item.lo, item.hi)) {
+      ++stats_.culled;
+      continue;
+    }
+    ++stats_.objects;
+    item.depth = glm::length((item.lo + item.hi) * 0.5f - view_.eye);
+    resolve(item);
+    (item.transparent ? transparent_ : opaque_).push_back(&item);
+  }
+  // Opaque things nearest first, so that what they hide is never shaded (the depth test runs
+  // before the shading); the ground, roads and floors, which lie under everything else, last.
+  auto footprint = [](const Item* i) { return (i->hi.x - i->lo.x) * (i->hi.z - i->lo.z); };
+  std::stable_sort(opaque_.begin(), opaque_.end(), [&](const Item* a, const Item* b) {
+    bool big_a = footprint(a) > 100.0f, big_b = footprint(b) > 100.0f;
+    if (big_a != big_b) return big_b;
+    return big_a ? footprint(a) < footprint(b) : a->depth < b->depth;
+  });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Item* a, const Item* b) { return a->depth > b->depth; });
+  for (auto* list : {&opaque_, &transparent_}) {
+    for (const Item* item : *list) {
+      put(signature_, item->mesh);
+      put(signature_, item->world);
+      for (std::size_t k = item->draw_first; k < item->draw_first + item->draw_count; ++k) {
+        const Draw& d = draws_[k];
+        put(signature_, d.color);
+        put(signature_, d.emission);
+        put(signature_, d.shininess);
+        signature_.push_back(d.texture);
+      }
+    }
+    signature_.push_back(0xFFFFFFFFu);
+  }
+  // The shadows themselves: a caster outside the view may still throw one into it.
+  signature_.push_back(static_cast<uint32_t>(shadow_verts_.size()));
+  for (float v : shadow_verts_) put(signature_, v);
+  stats_.shadows = static_cast<int>(shadow_verts_.size() / 36);
+  return !drawn_ || signature_ != drawn_signature_;
+}
+
+void Renderer::render() {
+  std::swap(signature_, drawn_signature_);
+  drawn_ = true;
+  gl::Viewport(0, 0, view_.size.x, view_.size.y);
+  gl::ClearColor(view_.sky.r, view_.sky.g, view_.sky.b, 1.0f);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!view_.camera) return;
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
@@ -427,41 +684,12 @@ void Renderer::draw(glm::ivec2 size) {
   gl::CullFace(GL_BACK);
   // Seen through the flipped eye, outward faces wind clockwise.
   gl::FrontFace(GL_CW);
-  gl::UseProgram(program_);
-  gl::UniformMatrix4fv(u_.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-  gl::Uniform3f(u_.light_dir, light_dir.x, light_dir.y, light_dir.z);
-  gl::Uniform3f(u_.light_color, light_color.r, light_color.g, light_color.b);
-  gl::Uniform1f(u_.ambient, ambient);
-  gl::Uniform3f(u_.sky, sky.r, sky.g, sky.b);
-  gl::Uniform3f(u_.camera, eye.x, eye.y, eye.z);
-  gl::Uniform1f(u_.fog, 1.0f / std::max(far_plane * 0.6f, 60.0f));
-  gl::Uniform1i(u_.tex, 0);
   gl::ActiveTexture(GL_TEXTURE0);
+  current_program_ = -1;
 
-  std::vector<const Item*> transparent, opaque;
-  for (Item& item : items_) {
-    if (outside_view(view_proj, item.lo, item.hi)) {
-      ++stats_.culled;
-      continue;
-    }
-    ++stats_.objects;
-    item.depth = glm::length((item.lo + item.hi) * 0.5f - eye);
-    (item.transparent ? transparent : opaque).push_back(&item);
-  }
-  // Opaque things nearest first, so that what they hide is never shaded (the depth test runs
-  // before the shading); the ground, roads and floors, which lie under everything else, last.
-  auto footprint = [](const Item* i) { return (i->hi.x - i->lo.x) * (i->hi.z - i->lo.z); };
-  std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
-    bool big_a = footprint(a) > 100.0f, big_b = footprint(b) > 100.0f;
-    if (big_a != big_b) return big_b;
-    return big_a ? footprint(a) < footprint(b) : a->depth < b->depth;
-  });
-  for (const Item* item : opaque) draw_item(*item);
-  draw_shadows(view_proj);
-  if (!transparent.empty()) {
-    std::sort(transparent.begin(), transparent.end(),
-              [](const Item* a, const Item* b) { return a->depth > b->depth; });
-    gl::UseProgram(program_);
+  for (const Item* item : opaque_) draw_item(*item);
+  draw_shadows();
+  if (!transparent_.empty()) {
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     gl::DepthMask(GL_FALSE);
@@ -470,12 +698,14 @@ void Renderer::draw(glm::ivec2 size) {
     // they are drawn over what they lie on instead of flickering in and out of it.
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-1.0f, -4.0f);
-    for (const Item* item : transparent) draw_item(*item);
+    for (const Item* item : transparent_) draw_item(*item);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
   }
   gl::BindVertexArray(0);
+  gl::UseProgram(0);
+  current_program_ = -1;
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
 }

@@ -8,6 +8,7 @@
 // surface straight below its centre, tilted with that surface. Surfaces of the caster's own rigid
 // body (its nearest object, up from it, with a RigidBody) do not receive its shadow.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,14 +38,29 @@ class Renderer {
   explicit Renderer(TextureCache& textures) : textures_(textures) {}
   bool init(std::string& error);
   void release();
-  // Clears to the sky and draws the view into the bound framebuffer of `size` pixels.
-  void draw(glm::ivec2 size);
+  // Drawing the view in two halves: prepare() works out on the CPU what the view of `size`
+  // pixels shows and says whether it differs from what render() drew last; render() clears to
+  // the sky and draws it into the bound framebuffer.
+  bool prepare(glm::ivec2 size);
+  void render();
+  // Compiles one more shading program not used yet; false when there is none left. For frames
+  // with time to spare, so that a scene's first 3D frame does not wait for the compiler.
+  bool warm_up();
   const Stats& stats() const { return stats_; }
 
  private:
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     const MeshData* data = nullptr;
+    bool flat = false;  // every triangle's normals the same
+  };
+  // One submesh's draw call with its material resolved.
+  struct Draw {
+    uint32_t first, count;
+    glm::vec4 color;
+    glm::vec3 emission;
+    float shininess;
+    GLuint texture;  // 0: plain colour
   };
   struct Item {
     const engine::MeshRenderer* renderer;
@@ -55,23 +71,55 @@ class Renderer {
     const engine::Object* object;
     float depth = 0.0f;
     bool transparent = false;
+    std::size_t draw_first = 0, draw_count = 0;  // into draws_
   };
+  // The shading program in its variants (see the shader), compiled when first used.
+  struct Program {
+    GLuint id = 0;
+    bool failed = false;
+    GLint model = -1, view_proj = -1, normal_matrix = -1, color = -1, emission = -1,
+          shininess = -1, tex = -1, light_dir = -1, light_color = -1, ambient_down = -1,
+          ambient_up = -1, sky = -1, camera = -1, fog2 = -1;
+  };
+  static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4;
+  const Program* program(int variant, std::string& error);
+  bool shadow_ready();
   const GpuMesh* mesh(const engine::MeshRenderer& r);
-  void collect(glm::mat4 view_proj);
+  void collect();
+  void resolve(Item& item);
   void draw_item(const Item& item);
-  void draw_shadows(const glm::mat4& view_proj);
+  bool use_program(int variant);
+  void compute_shadows();
+  void draw_shadows();
 
   TextureCache& textures_;
-  GLuint program_ = 0, shadow_program_ = 0;
+  Program programs_[8];
+  int current_program_ = -1;
+  GLuint shadow_program_ = 0;
+  bool shadow_failed_ = false;
+  int warm_up_next_ = 0;
   GLuint shadow_vao_ = 0, shadow_vbo_ = 0;
+  GLsizeiptr shadow_vbo_bytes_ = 0;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::vector<Item> items_;
+  std::vector<Draw> draws_;
+  std::vector<const Item*> opaque_, transparent_;
+  std::vector<float> shadow_verts_;
   Stats stats_;
-  struct Uniforms {
-    GLint model, view_proj, normal_matrix, color, emission, shininess, tex, light_dir,
-        light_color, ambient, sky, camera, fog;
-  } u_{};
   GLint shadow_view_proj_ = -1;
+
+  // What the prepared view shows, and what render() drew last: equal means the picture in the
+  // buffer is still right. The shadows are worked out again only when some item moved.
+  struct View {
+    bool camera = false;
+    glm::ivec2 size{0};
+    glm::mat4 view_proj{1.0f};
+    glm::vec3 eye{0.0f}, sky{0.0f}, light_dir{0.0f}, light_color{0.0f};
+    float ambient = 0.0f, fog = 0.0f;
+  } view_;
+  std::vector<uint32_t> signature_, drawn_signature_;
+  std::vector<uint32_t> geometry_, shadow_geometry_;
+  bool drawn_ = false;
 };
 
 }  // namespace desktop

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
 #include "platform/desktop/app.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/log.h"
@@ -52,6 +56,7 @@ int open_app(App& app, const CommonOptions& o, AppConfig config) {
   config.width = o.width;
   config.height = o.height;
   config.msaa = o.msaa;
+  config.render_scale = o.render_scale;
   config.asset_roots = o.asset_roots;
   config.source_tree_assets = o.source_tree_assets;
   App::OpenError kind;
@@ -92,7 +97,47 @@ int before_scene(const std::optional<int>& level, const std::string& key,
   return 0;
 }
 
+// Processor time of the whole process (every thread: Mesa's software renderer draws on many),
+// in milliseconds.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct Spread {
+  double p10 = 0, median = 0, p99 = 0, mean = 0, max = 0;
+};
+
+Spread spread(std::vector<double> values) {
+  Spread s;
+  if (values.empty()) return s;
+  double sum = 0;
+  for (double v : values) sum += v;
+  s.mean = sum / static_cast<double>(values.size());
+  std::sort(values.begin(), values.end());
+  auto at = [&](double q) {
+    std::size_t k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(k, values.size() - 1)];
+  };
+  s.p10 = at(0.1);
+  s.median = at(0.5);
+  s.p99 = at(0.99);
+  s.max = values.back();
+  return s;
+}
+
 }  // namespace
+
+double resident_mib() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0.0;
+  long pages = 0, resident = 0;
+  int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  if (got != 2) return 0.0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 int run_window(const WindowOptions& o) {
   echo_log(o.echo_log);
@@ -184,14 +229,24 @@ int run_benchmark(const BenchmarkOptions& o, BenchmarkResult* result) {
   if (int rc = open_app(app, o, config)) return rc;
   if (int rc = before_scene(o.level, o.level_key, o.before_load)) return rc;
   if (int rc = load_scene(o.scene)) return rc;
-  std::vector<double> times;
+  std::vector<double> times, cpu_times, drawn_times, drawn_cpu_times;
   using clock = std::chrono::steady_clock;
   for (int n = 0; n < o.warmup + o.frames; ++n) {
     auto start = clock::now();
+    double cpu_start = process_cpu_ms();
+    uint64_t changed_before = app.frames_changed();
     if (!app.step(1.0f / 60.0f)) break;
     gl::Finish();  // the frame is done, not just queued
     double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
-    if (n >= o.warmup) times.push_back(ms);
+    double cpu = process_cpu_ms() - cpu_start;
+    if (n >= o.warmup) {
+      times.push_back(ms);
+      cpu_times.push_back(cpu);
+      if (app.frames_changed() != changed_before) {
+        drawn_times.push_back(ms);
+        drawn_cpu_times.push_back(cpu);
+      }
+    }
   }
   BenchmarkResult r;
   r.frames = static_cast<int>(times.size());
@@ -201,26 +256,33 @@ int run_benchmark(const BenchmarkOptions& o, BenchmarkResult* result) {
   r.renderer = app.renderer_name();
   r.objects_drawn = app.render_stats().objects;
   r.shadows = app.render_stats().shadows;
-  if (!times.empty()) {
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) {
-      std::size_t k = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
-      return sorted[std::min(k, sorted.size() - 1)];
-    };
-    r.median_ms = at(0.5);
-    r.p99_ms = at(0.99);
-    r.max_ms = sorted.back();
-    double sum = 0;
-    for (double t : times) sum += t;
-    r.mean_ms = sum / static_cast<double>(times.size());
-  }
+  r.render_scale = app.render_scale();
+  Spread wall = spread(times), cpu = spread(cpu_times);
+  r.median_ms = wall.median;
+  r.p99_ms = wall.p99;
+  r.max_ms = wall.max;
+  r.mean_ms = wall.mean;
+  r.cpu_median_ms = cpu.median;
+  r.cpu_p99_ms = cpu.p99;
+  r.cpu_mean_ms = cpu.mean;
+  r.frames_redrawn = static_cast<int>(drawn_times.size());
+  Spread drawn_wall = spread(drawn_times), drawn_cpu = spread(drawn_cpu_times);
+  r.redrawn_median_ms = drawn_wall.median;
+  r.redrawn_cpu_median_ms = drawn_cpu.median;
+  r.redrawn_cpu_mean_ms = drawn_cpu.mean;
+  r.redrawn_cpu_p10_ms = drawn_cpu.p10;
+  r.resident_mib = resident_mib();
   app.close();
   std::printf(
-      "scene %s at %dx%d, %d frames (%s, msaa %d): median %.2f ms, 99th percentile %.2f ms, "
-      "mean %.2f ms, max %.2f ms; %d objects drawn, %d blob shadows\n",
-      o.scene.c_str(), r.width, r.height, r.frames, r.renderer.c_str(), r.msaa, r.median_ms,
-      r.p99_ms, r.mean_ms, r.max_ms, r.objects_drawn, r.shadows);
+      "scene %s at %dx%d, %d frames (%s, msaa %d, render scale %.2f): wall median %.2f ms, 99th "
+      "percentile %.2f ms, mean %.2f ms, max %.2f ms; processor time median %.2f ms, 99th "
+      "percentile %.2f ms, mean %.2f ms; %d frames drew a new picture: wall median %.2f ms, "
+      "processor time median %.2f ms, mean %.2f ms, lowest tenth %.2f ms; %d objects drawn, %d blob shadows; %.1f MiB "
+      "resident\n",
+      o.scene.c_str(), r.width, r.height, r.frames, r.renderer.c_str(), r.msaa, r.render_scale,
+      r.median_ms, r.p99_ms, r.mean_ms, r.max_ms, r.cpu_median_ms, r.cpu_p99_ms, r.cpu_mean_ms,
+      r.frames_redrawn, r.redrawn_median_ms, r.redrawn_cpu_median_ms, r.redrawn_cpu_mean_ms,
+      r.redrawn_cpu_p10_ms, r.objects_drawn, r.shadows, r.resident_mib);
   if (result) *result = r;
   return r.frames > 0 ? 0 : 1;
 }

@@ -19,9 +19,9 @@ GLuint TextureCache::white() {
 }
 
 Texture TextureCache::get(std::string_view name, bool repeat, const std::string& who) {
-  std::string key = std::string(name) + (repeat ? "#repeat" : "#clamp");
-  auto it = loaded_.find(key);
-  if (it != loaded_.end()) return it->second;
+  auto& loaded = repeat ? repeat_ : clamp_;
+  auto it = loaded.find(name);
+  if (it != loaded.end()) return it->second;
   Texture t;
   auto file = Assets::instance().find("textures", name, {".png", ".jpg"});
   if (!file) {
@@ -50,14 +50,16 @@ Texture TextureCache::get(std::string_view name, bool repeat, const std::string&
       stbi_image_free(pixels);
     }
   }
-  loaded_.emplace(key, t);
+  loaded.emplace(std::string(name), t);
   return t;
 }
 
 void TextureCache::release() {
-  for (auto& [name, t] : loaded_)
-    if (t.id) gl::DeleteTextures(1, &t.id);
-  loaded_.clear();
+  for (auto* loaded : {&repeat_, &clamp_}) {
+    for (auto& [name, t] : *loaded)
+      if (t.id) gl::DeleteTextures(1, &t.id);
+    loaded->clear();
+  }
   if (white_) gl::DeleteTextures(1, &white_);
   white_ = 0;
 }

@@ -24,10 +24,19 @@ class TextureCache {
   // The texture `name` (".png" may be left out); `repeat` for materials, clamped for sprites.
   // `who` names the asker for the message when the file is missing ("object /Hud/Icon: Image").
   Texture get(std::string_view name, bool repeat, const std::string& who);
+  // The same, with `who` made only when the texture is first asked for (no strings built for
+  // one already loaded: the renderers ask every frame).
+  template <typename Who>
+  Texture find(std::string_view name, bool repeat, Who&& who) {
+    auto& loaded = repeat ? repeat_ : clamp_;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second;
+    return get(name, repeat, who());
+  }
   void release();
 
  private:
-  std::map<std::string, Texture, std::less<>> loaded_;
+  std::map<std::string, Texture, std::less<>> repeat_, clamp_;
   GLuint white_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/desktop/assets.h"
 #include "platform/engine/object.h"
@@ -32,6 +33,8 @@ void main() {
 }
 )";
 
+// FILLS: the variant for batches with a fill method; the others leave that code out, since
+// llvmpipe runs every instruction for every pixel. The texture is read once whatever the kind.
 const char* ui_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -40,6 +43,7 @@ in vec3 v_fill;
 uniform sampler2D u_tex;
 out vec4 frag;
 void main() {
+#ifdef FILLS
   int method = int(v_fill.x + 0.5);
   float amount = v_fill.y;
   if (method != 0 && amount <= 0.0) discard;
@@ -51,12 +55,14 @@ void main() {
     if (turn < 0.0) turn += 1.0;
     if (turn > amount) discard;
   }
+#endif
+  vec4 t = texture(u_tex, v_uv);
   if (v_fill.z > 1.5) {
-    frag = v_color;  // plain colour: whatever texture the batch has is not read
+    frag = v_color;  // plain colour: whatever texture the batch has is not used
   } else if (v_fill.z > 0.5) {
-    frag = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
+    frag = vec4(v_color.rgb, v_color.a * t.r);
   } else {
-    frag = v_color * texture(u_tex, v_uv);
+    frag = v_color * t;
   }
 }
 )";
@@ -81,6 +87,7 @@ bool UiRenderer::init(std::string& error) {
   if (!program_) return false;
   u_screen_ = gl::GetUniformLocation(program_, "u_screen");
   u_tex_ = gl::GetUniformLocation(program_, "u_tex");
+  fill_failed_ = false;
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindVertexArray(vao_);
@@ -100,18 +107,50 @@ bool UiRenderer::init(std::string& error) {
   return true;
 }
 
+bool UiRenderer::fill_ready() {
+  if (fill_program_) return true;
+  if (fill_failed_) return false;
+  std::string error;
+  fill_program_ = gl::make_program(ui_vertex, (std::string("#define FILLS\n") + ui_fragment).c_str(), error);
+  if (!fill_program_) {
+    fill_failed_ = true;
+    warn_once("the UI fill program does not compile (" + error + "); fills are drawn whole");
+    return false;
+  }
+  fill_u_screen_ = gl::GetUniformLocation(fill_program_, "u_screen");
+  fill_u_tex_ = gl::GetUniformLocation(fill_program_, "u_tex");
+  gl::UseProgram(fill_program_);
+  gl::Uniform1i(fill_u_tex_, 0);
+  return true;
+}
+
+bool UiRenderer::warm_up() {
+  if (fill_program_ || fill_failed_) return false;
+  fill_ready();
+  return true;
+}
+
 void UiRenderer::release() {
   if (vao_) gl::DeleteVertexArrays(1, &vao_);
   if (vbo_) gl::DeleteBuffers(1, &vbo_);
   if (program_) gl::DeleteProgram(program_);
-  vao_ = vbo_ = program_ = 0;
+  if (fill_program_) gl::DeleteProgram(fill_program_);
+  vao_ = vbo_ = program_ = fill_program_ = 0;
+  fill_failed_ = false;
+  vbo_bytes_ = 0;
+  drawn_vertices_.clear();
+  drawn_batches_.clear();
+  drawn_size_ = {0, 0};
   font_.release();
 }
 
 void UiRenderer::begin(glm::ivec2 size) {
   size_ = size;
   vertices_.clear();
+  batches_.clear();
+  batch_first_ = 0;
   batch_texture_ = 0;
+  batch_fills_ = false;
   elements_ = 0;
   if (!font_tried_) {
     font_tried_ = true;
@@ -120,36 +159,105 @@ void UiRenderer::begin(glm::ivec2 size) {
     if (!font_ready_) warn_once(error + "; texts are not drawn");
   }
   if (font_ready_) font_.new_frame();
-  gl::Viewport(0, 0, size.x, size.y);
-  gl::Disable(GL_DEPTH_TEST);
-  gl::Disable(GL_CULL_FACE);
-  gl::Enable(GL_BLEND);
-  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void UiRenderer::end() {
-  flush();
-  gl::Disable(GL_BLEND);
+  finish();
+  submit();
 }
 
-void UiRenderer::flush() {
-  if (vertices_.empty()) return;
-  // The atlas may have grown since the batch began.
-  // The atlas may have grown since the batch began: font_.texture() uploads it then.
-  GLuint texture = batch_texture_ ? batch_texture_ : textures_.white();
-  if (font_ready_ && texture == font_.texture()) texture = font_.texture();
+void UiRenderer::close_batch() {
+  if (vertices_.size() > batch_first_)
+    batches_.push_back({batch_texture_, batch_first_, vertices_.size() - batch_first_, batch_fills_});
+  batch_first_ = vertices_.size();
+  batch_fills_ = false;
+}
+
+bool UiRenderer::finish() {
+  close_batch();
+  bool same = size_ == drawn_size_ && batches_ == drawn_batches_ &&
+              vertices_.size() == drawn_vertices_.size() &&
+              (vertices_.empty() ||
+               std::memcmp(vertices_.data(), drawn_vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0);
+  return !same;
+}
+
+void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
+  // Drawn with the UI's own program: a framebuffer blit would have llvmpipe compile its
+  // blitter's shaders for the first frame (about 0.1 s). What the UI drew last is left as it
+  // is, so the next frame still finds an unchanged UI unchanged.
+  auto w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+  const Vertex v[6] = {{0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0}, {w, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 0},
+                       {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
+                       {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, h, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0}};
+  gl::Viewport(0, 0, size.x, size.y);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
   gl::UseProgram(program_);
-  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  gl::Uniform2f(u_screen_, w, h);
   gl::Uniform1i(u_tex_, 0);
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, texture);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  if (vbo_bytes_ < static_cast<GLsizeiptr>(sizeof v)) {
+    vbo_bytes_ = 64 * 1024;
+    gl::BufferData(GL_ARRAY_BUFFER, vbo_bytes_, nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  gl::DrawArrays(GL_TRIANGLES, 0, 6);
   gl::BindVertexArray(0);
+}
+
+void UiRenderer::submit() {
+  drawn_size_ = size_;
+  std::swap(vertices_, drawn_vertices_);
+  std::swap(batches_, drawn_batches_);
   vertices_.clear();
+  batches_.clear();
+  batch_first_ = 0;
+  if (drawn_vertices_.empty()) return;
+  gl::Viewport(0, 0, size_.x, size_.y);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool fills_wanted = false;
+  for (const Batch& b : drawn_batches_) fills_wanted = fills_wanted || b.fills;
+  bool fill_program = fills_wanted && fill_ready();
+  if (fill_program) {
+    gl::UseProgram(fill_program_);
+    gl::Uniform2f(fill_u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    gl::Uniform1i(fill_u_tex_, 0);
+  }
+  gl::UseProgram(program_);
+  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  gl::Uniform1i(u_tex_, 0);
+  bool fills = false;
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // One upload for the whole frame; the buffer's storage is kept while it is big enough.
+  const auto bytes = static_cast<GLsizeiptr>(drawn_vertices_.size() * sizeof(Vertex));
+  if (bytes > vbo_bytes_) {
+    vbo_bytes_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
+    gl::BufferData(GL_ARRAY_BUFFER, vbo_bytes_, nullptr, GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, drawn_vertices_.data());
+  for (const Batch& b : drawn_batches_) {
+    // The font atlas may have grown since the frame began: font_.texture() uploads it now.
+    GLuint texture = b.texture ? b.texture : textures_.white();
+    if (font_ready_ && texture == font_.texture()) texture = font_.texture();
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    if (fill_program && b.fills != fills) {
+      fills = b.fills;
+      gl::UseProgram(fills ? fill_program_ : program_);
+    }
+    gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  }
+  gl::BindVertexArray(0);
+  gl::Disable(GL_BLEND);
 }
 
 void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c,
@@ -157,9 +265,10 @@ void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, 
                       glm::vec2 l1) {
   // Plain colour (texture 0) reads no texture, so it joins whatever batch is open.
   if (texture != 0 && texture != batch_texture_) {
-    if (batch_texture_ != 0) flush();
+    if (batch_texture_ != 0) close_batch();
     batch_texture_ = texture;
   }
+  if (mode != 0.0f) batch_fills_ = true;
   auto v = [&](float x, float y, float u, float w, float lx, float ly) {
     vertices_.push_back({x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind});
   };
@@ -292,7 +401,7 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
       }
       Texture t;
       if (!image->sprite.empty())
-        t = textures_.get(image->sprite, false, "object " + o.path() + ": Image");
+        t = textures_.find(image->sprite, false, [&] { return "object " + o.path() + ": Image"; });
       Fill fill = fill_of(image->fill_method);
       if (fill == Fill::none && image->fill_method != "none" && !image->fill_method.empty())
         warn_once("object " + o.path() + ": Image: unknown fill_method \"" + image->fill_method +

@@ -55,7 +55,9 @@ class UiRenderer {
   void draw_scene_ui(glm::ivec2 size, std::vector<ButtonTarget>& buttons);
   void draw_overlay(glm::ivec2 size, const engine::Overlay& overlay);
 
-  // Primitives, in pixels from the top left; drawn at flush() (end_frame).
+  // Primitives, in pixels from the top left, gathered between begin() and end() and drawn at
+  // end(). finish() instead of end() only closes the list and says whether it differs from the
+  // one drawn last; submit() then draws it (a window whose picture is unchanged draws nothing).
   void begin(glm::ivec2 size);
   void rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture = 0,
             Fill fill = Fill::none, float amount = 1.0f);
@@ -65,6 +67,13 @@ class UiRenderer {
   void text(std::string_view text, const engine::UiRect::Box& box, int pixels, glm::vec4 color,
             Align align, bool centre_vertically);
   void end();
+  bool finish();
+  void submit();
+  // Copies `texture` (a picture stored bottom row first, as OpenGL renders) over the whole of
+  // the bound framebuffer of `size` pixels, stretched, without blending.
+  void copy(GLuint texture, glm::ivec2 size);
+  // Compiles the program for fills if it is not there yet; false when there was nothing to do.
+  bool warm_up();
 
   int elements_drawn() const { return elements_; }
 
@@ -76,16 +85,31 @@ class UiRenderer {
   void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
             GLuint texture, float mode, float amount, float kind, glm::vec2 local0 = {0, 0},
             glm::vec2 local1 = {1, 1});
-  void flush();
+  struct Batch {
+    GLuint texture;  // 0: the white texture
+    std::size_t first, count;
+    bool fills;  // has quads with a fill method: drawn with the program that does them
+    friend bool operator==(const Batch&, const Batch&) = default;
+  };
+  void close_batch();
+  bool fill_ready();
   void visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons);
 
   TextureCache& textures_;
   Font& font_;
   bool font_ready_ = false, font_tried_ = false;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLsizeiptr vbo_bytes_ = 0;
   GLint u_screen_ = -1, u_tex_ = -1;
-  std::vector<Vertex> vertices_;
+  GLuint fill_program_ = 0;  // compiled when first wanted (or by warm_up)
+  bool fill_failed_ = false;
+  GLint fill_u_screen_ = -1, fill_u_tex_ = -1;
+  std::vector<Vertex> vertices_, drawn_vertices_;
+  std::vector<Batch> batches_, drawn_batches_;
+  std::size_t batch_first_ = 0;
+  bool batch_fills_ = false;
   GLuint batch_texture_ = 0;
+  glm::ivec2 drawn_size_{0};
   glm::ivec2 size_{0};
   int elements_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/desktop/app.h"
@@ -154,6 +155,27 @@ class DesktopWindow : public ::testing::Test {
 
 glm::vec2 centre(const engine::UiRect::Box& b) { return (b.min + b.max) * 0.5f; }
 
+// Different colours in the picture (5 bits a channel, every 4th pixel each way).
+std::size_t colour_count(const Picture& p) {
+  std::set<int> colours;
+  for (int y = 0; y < p.height; y += 4)
+    for (int x = 0; x < p.width; x += 4) {
+      Rgb c = p.at(x, y);
+      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    }
+  return colours.size();
+}
+
+// The image's colour fills the box its UiRect lays out, to within 2 pixels.
+void expect_drawn_where_laid_out(const Picture& p, const engine::Image& image) {
+  engine::UiRect::Box laid = engine::UiRect::screen_box(image.object(), {1280, 720});
+  engine::UiRect::Box drawn = p.find(to_rgb(image.color), laid);
+  EXPECT_NEAR(drawn.min.x, laid.min.x, 2);
+  EXPECT_NEAR(drawn.max.x, laid.max.x - 1, 2);
+  EXPECT_NEAR(drawn.min.y, laid.min.y, 2);
+  EXPECT_NEAR(drawn.max.y, laid.max.y - 1, 2);
+}
+
 TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   load("DesktopDemo");
   frames(3);
@@ -162,26 +184,14 @@ TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   ASSERT_EQ(p.height, 720);
 
   // A real picture: sky, ground, road, vehicles, UI.
-  std::set<int> colours;
-  for (int y = 0; y < p.height; y += 4)
-    for (int x = 0; x < p.width; x += 4) {
-      Rgb c = p.at(x, y);
-      colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-    }
-  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(colour_count(p), 200u);
 
   // The camera's background is the sky at the top of the picture.
   auto* cam = component<engine::Camera>("/Main Camera");
   EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
 
   // The PLAY button's colour fills the box its UiRect lays out (its corners are rounded).
-  auto* play = component<engine::Image>("/Canvas/Play");
-  engine::UiRect::Box laid = engine::UiRect::screen_box(play->object(), {1280, 720});
-  engine::UiRect::Box drawn = p.find(to_rgb(play->color), laid);
-  EXPECT_NEAR(drawn.min.x, laid.min.x, 2);
-  EXPECT_NEAR(drawn.max.x, laid.max.x - 1, 2);
-  EXPECT_NEAR(drawn.min.y, laid.min.y, 2);
-  EXPECT_NEAR(drawn.max.y, laid.max.y - 1, 2);
+  expect_drawn_where_laid_out(p, *component<engine::Image>("/Canvas/Play"));
 
   // Fills: the timer ring shows its right half (radial, clockwise from the top), the gauge its
   // left half (horizontal).
@@ -208,6 +218,75 @@ TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   EXPECT_EQ(data[(4 * 1280 + 640) * 3 + 2], p.at(640, 4).b);
   stbi_image_free(data);
   fs::remove(file);
+}
+
+// A frame that would show what the buffer holds draws nothing; whatever changes what is seen (an
+// object moved, a text, a shared material's colour, the camera) is drawn in the next frame.
+TEST_F(DesktopWindow, AFrameDrawsOnlyWhenWhatItShowsChanged) {
+  load("DesktopDemo");
+  // The vehicles settle on their wheels first.
+  uint64_t changed = app.frames_changed();
+  for (int k = 0; k < 600; ++k) {
+    frames(1);
+    if (app.frames_changed() == changed) break;
+    changed = app.frames_changed();
+  }
+  Picture still = picture();
+  frames(10);
+  EXPECT_EQ(app.frames_changed(), changed) << "a still scene was drawn again";
+  EXPECT_EQ(picture().rgba, still.rgba);
+
+  auto redrawn = [&](const char* what, const std::function<void()>& change) {
+    uint64_t before = app.frames_changed();
+    Picture was = picture();
+    change();
+    frames(1);
+    EXPECT_EQ(app.frames_changed(), before + 1) << what << " was not drawn";
+    EXPECT_NE(picture().rgba, was.rgba) << what << " did not change the picture";
+    frames(2);
+    EXPECT_EQ(app.frames_changed(), before + 1) << "after " << what << ", a still frame was drawn again";
+  };
+  engine::Object* crate = engine::runtime().scenes().find("/Props/Crate");
+  ASSERT_NE(crate, nullptr);
+  redrawn("a moved object", [&] { crate->set_position(crate->position() + glm::vec3(0.5f, 0.0f, 0.0f)); });
+  auto* title = component<engine::Text>("/Canvas/Title");
+  ASSERT_NE(title, nullptr);
+  redrawn("a new text", [&] { title->text += "!"; });
+  auto* crate_renderer = crate->get_component<engine::MeshRenderer>();
+  ASSERT_TRUE(crate_renderer && !crate_renderer->materials.empty() && crate_renderer->materials[0]);
+  redrawn("a material's colour", [&] { crate_renderer->materials[0]->color = {1.0f, 0.0f, 1.0f, 1.0f}; });
+  auto* cam = component<engine::Camera>("/Main Camera");
+  redrawn("a turned camera", [&] { cam->field_of_view += 10.0f; });
+}
+
+// At a render scale below 1 the 3D view is drawn smaller and stretched over the window; the UI
+// is still drawn at the window's full resolution, where its layout says.
+TEST_F(DesktopWindow, ARenderScaleDrawsTheViewSmallerAndTheUiAtFullResolution) {
+  app.close();
+  desktop::AppConfig config;
+  config.vsync = false;
+  config.render_scale = 0.5f;
+  ASSERT_EQ(app.open(config), "");
+  EXPECT_EQ(app.render_scale(), 0.5f);
+  load("DesktopDemo");
+  frames(3);
+  Picture p = picture();
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+  auto* cam = component<engine::Camera>("/Main Camera");
+  EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
+  EXPECT_GT(colour_count(p), 150u) << "the 3D view is not drawn";
+  expect_drawn_where_laid_out(p, *component<engine::Image>("/Canvas/Play"));
+
+  // Out of range: held to the nearest end.
+  app.close();
+  config.render_scale = 0.01f;
+  ASSERT_EQ(app.open(config), "");
+  EXPECT_EQ(app.render_scale(), 0.25f);
+  app.close();
+  config.render_scale = 7.0f;
+  ASSERT_EQ(app.open(config), "");
+  EXPECT_EQ(app.render_scale(), 1.0f);
 }
 
 TEST_F(DesktopWindow, AClickWhereAButtonIsDrawnRunsItsOperation) {
