@@ -6,7 +6,10 @@
 
 #include "core/LevelCountdown.h"
 #include "core/Modes.h"
+#include "parking/Fail.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/physics/physics.h"
+#include "platform/vehicles/vehicles.h"
 
 namespace bench {
 
@@ -31,6 +34,19 @@ inline void refill_countdown(engine::Runtime& rt) {
   if (engine::Object* canvas = rt.scenes().find("/Canvas"))
     if (auto* countdown = canvas->get_component<loadspot::LevelCountdown>())
       countdown->timeToCompleteLevel = 60.0f;
+}
+
+// The car back on its start, driving straight on at `throttle`, with a full countdown and, in
+// the parking modes, all its stars (so the level never ends while it is measured).
+inline void restart_straight_drive(engine::Runtime& rt, engine::Object& car, glm::vec3 start,
+                                   float yaw, float throttle) {
+  engine::physics_place(car, start, yaw);
+  vehicles::hold_input(car, {throttle, 0.0f, 0.0f, false});
+  refill_countdown(rt);
+  if (auto* detector = car.get_component<loadspot::Fail>()) {
+    detector->starscount = 0;
+    detector->cancel_invoke("failure");
+  }
 }
 
 // The measured frames: `restart()` puts the car back every `restart_every` frames (outside the

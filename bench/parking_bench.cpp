@@ -13,18 +13,6 @@
 
 namespace {
 
-// The car back on the level's start marker, driving slowly up the level, with a full countdown
-// and all its stars (so the level never ends while it is measured).
-void restart_drive(engine::Runtime& rt, engine::Object& car, glm::vec3 start, float yaw) {
-  engine::physics_place(car, start, yaw);
-  vehicles::hold_input(car, {0.25f, 0.0f, 0.0f, false});
-  bench::refill_countdown(rt);
-  if (auto* detector = car.get_component<loadspot::Fail>()) {
-    detector->starscount = 0;
-    detector->cancel_invoke("failure");
-  }
-}
-
 // One frame of play in "Parking" level `state.range(0)`.
 void BM_ParkingFrame(benchmark::State& state) {
   engine::Runtime& rt = bench::fresh_runtime();
@@ -33,7 +21,9 @@ void BM_ParkingFrame(benchmark::State& state) {
   const glm::vec3 start = car->position();
   const float yaw = engine::Object::to_euler_degrees(car->rotation()).y;
   // Back to the start every 5 s of play, before the circle leaves the layout.
-  bench::drive_frames(state, rt, *car, 300, [&] { restart_drive(rt, *car, start, yaw); });
+  bench::drive_frames(state, rt, *car, 300, [&] {
+    bench::restart_straight_drive(rt, *car, start, yaw, 0.25f);
+  });
   // Whether the level was still in play at the end.
   state.counters["in_play"] = rt.time().time_scale > 0.0f ? 1 : 0;
   rt.reset();

@@ -84,6 +84,7 @@ class Component {
   friend class Runtime;
   friend class Object;
   friend class SceneLoader;
+  friend class SceneManager;
   friend struct VariantAccess;
 
   Id id_;

@@ -243,6 +243,9 @@ struct FieldInfo {
   std::function<std::string(Component*, const Value&)> set;  // "" or what is wrong
   std::function<void(Component*, const nlohmann::json&, LoadContext&)> from_json;
   std::function<void()> reset;  // static fields: back to the value at process start
+  // Copies the member itself from one component to another of the same type (copies of
+  // objects); empty for accessor fields, which copy through get and set.
+  std::function<void(const Component* from, Component* to)> copy;
 };
 
 struct OperationInfo {
@@ -334,6 +337,11 @@ class TypeBuilder {
     f.from_json = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
       Codec<M>::from_json(j, static_cast<T*>(c)->*member, ctx);
     };
+    if constexpr (std::is_copy_assignable_v<M>) {
+      f.copy = [member](const Component* from, Component* to) {
+        static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
+      };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -657,3 +657,90 @@ const json& SceneManager::prefab_json(const std::string& relative) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// Every field of a component type, its bases' included (class-wide ones left out).
+void each_field(const TypeInfo* type, const std::function<void(const FieldInfo&)>& fn) {
+  for (const TypeInfo* t = type; t; t = t->base)
+    for (const FieldInfo& f : t->fields)
+      if (!f.is_static) fn(f);
+}
+
+// Points object and component ids of the original's tree at their copies.
+bool remap(Value& v, const std::map<Id, Id>& objects, const std::map<Id, Id>& components) {
+  bool changed = false;
+  if (v.kind == Value::Kind::object) {
+    if (auto it = objects.find(v.id); it != objects.end()) v.id = it->second, changed = true;
+  } else if (v.kind == Value::Kind::component) {
+    if (auto it = components.find(v.id); it != components.end()) v.id = it->second, changed = true;
+  } else if (v.kind == Value::Kind::list) {
+    for (Value& e : v.list) changed = remap(e, objects, components) || changed;
+  }
+  return changed;
+}
+
+}  // namespace
+
+Object* SceneManager::clone(const Object& original, glm::vec3 position, glm::quat rotation) {
+  Scene* scene = active_ ? active_.get() : persistent_.get();
+  std::map<Id, Id> objects, components;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+
+  // The tree first, without running anything.
+  std::function<std::unique_ptr<Object>(const Object&, Object*)> copy_tree =
+      [&](const Object& from, Object* parent) {
+        auto made = std::make_unique<Object>(from.name_);
+        Object* o = made.get();
+        o->tag_ = from.tag_;
+        o->active_self_ = from.active_self_;
+        o->parent_ = parent;
+        o->scene_ = scene;
+        o->local_position_ = from.local_position_;
+        o->local_rotation_ = from.local_rotation_;
+        o->local_scale_ = from.local_scale_;
+        objects[from.id()] = o->id();
+        for (const auto& c : from.components_) {
+          Component* copy = rt_.create_component(*o, c->type());
+          if (!copy) continue;
+          copy->enabled_ = c->enabled_;
+          components[c->id()] = copy->id();
+          pairs.emplace_back(c.get(), copy);
+        }
+        for (const auto& child : from.children_) o->children_.push_back(copy_tree(*child, o));
+        return made;
+      };
+  std::unique_ptr<Object> root = copy_tree(original, nullptr);
+  root->name_ = original.name_ + "(Clone)";
+  root->local_position_ = position;
+  root->local_rotation_ = glm::normalize(rotation);
+
+  // Then the fields, with references into the original's tree moved to the copy.
+  for (auto [from, to] : pairs) {
+    each_field(&from->type(), [&](const FieldInfo& f) {
+      if (f.copy) {
+        f.copy(from, to);
+      } else if (f.set) {
+        std::string err = f.set(to, f.get(from));
+        if (!err.empty())
+          log().warning(std::string(Log::engine_prefix) + "copy of " + original.path() +
+                        ": field " + f.name + " not copied: " + err);
+      }
+      if (!f.set) return;
+      Value v = f.get(to);
+      if (remap(v, objects, components)) f.set(to, v);
+    });
+  }
+
+  Object* o = root.get();
+  scene->roots_.push_back(std::move(root));
+  o->mark_transform_changed();
+  std::vector<Component*> up, down;
+  o->propagate_active(true, up, down);
+  rt_.activate(up);
+  return o;
+}
+
+}  // namespace engine

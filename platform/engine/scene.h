@@ -98,6 +98,11 @@ class SceneManager {
   Object* create_object(std::string name, Object* parent = nullptr);
   // Instantiates a prefab file (relative to the data root) under `parent`, or as a root.
   Object* instantiate(std::string_view prefab, Object* parent = nullptr);
+  // Copies `original` with its children and components (every field the scenes set) as a new
+  // root of the active scene at a world position and rotation. References that point into the
+  // original's tree point into the copy's; others stay. The copy keeps the original's own
+  // active flag; it is named "NAME(Clone)".
+  Object* clone(const Object& original, glm::vec3 position, glm::quat rotation);
 
   // Finds "/Root/Child" in the active scene, then in the persistent root.
   Object* find(std::string_view path) const;

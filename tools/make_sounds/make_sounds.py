@@ -128,6 +128,32 @@ def coin(rng):
     return fade_ends(normalise(buf, 0.8))
 
 
+def checkpoint(rng):
+    """A bright two-note chime, the second note a fifth above, ringing out."""
+    del rng
+    buf = silence(0.9)
+    bell = ((1, 1.0), (2.76, 0.25), (5.4, 0.08))
+    add(buf, 0, tone(note('E6'), 0.5, bell, attack=0.002, decay=0.18, amp=0.6))
+    add(buf, int(0.12 * RATE), tone(note('B6'), 0.78, bell, attack=0.002, decay=0.28, amp=0.7))
+    return fade_ends(normalise(buf, 0.75))
+
+
+def door_slide(rng):
+    """A garage door running on its rails: a rumble with a rattle, a clunk where it stops."""
+    seconds = 0.9
+    n = int(seconds * RATE)
+    rumble = lowpass([rng.uniform(-1, 1) for _ in range(n)], 260)
+    hiss = lowpass([rng.uniform(-1, 1) for _ in range(n)], 2400)
+    buf = []
+    for k in range(n):
+        t = k / RATE
+        swell = min(1.0, t / 0.08) * min(1.0, (seconds - 0.1 - t) / 0.12) if t < seconds - 0.1 else 0.0
+        rattle = 0.5 + 0.5 * math.sin(TAU * 23 * t)
+        buf.append(swell * (2.2 * rumble[k] + 0.35 * hiss[k] * rattle))
+    add(buf, int((seconds - 0.12) * RATE), tone(95, 0.12, ((1, 1.0), (2.3, 0.4)), decay=0.03, amp=0.8))
+    return fade_ends(normalise(buf, 0.7))
+
+
 def crash(rng):
     n = int(0.9 * RATE)
     noise = lowpass([rng.uniform(-1, 1) for _ in range(n)], 1800)
@@ -268,7 +294,8 @@ def music_game2(rng):
 
 
 SOUNDS = [
-    ('engine_hum', engine_hum), ('click', click), ('coin', coin), ('crash', crash),
+    ('engine_hum', engine_hum), ('click', click), ('coin', coin), ('checkpoint', checkpoint),
+    ('door_slide', door_slide), ('crash', crash),
     ('siren', siren), ('success', success), ('failure', failure), ('nitro', nitro),
     ('music_menu', music_menu), ('music_game', music_game),
     ('music_menu2', music_menu2), ('music_game2', music_game2),

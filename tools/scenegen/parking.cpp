@@ -29,6 +29,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
+#include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
 
@@ -870,6 +871,40 @@ ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Props
+
+// A level's props: three coins on the route and two off it, a checkpoint on the longer routes,
+// and in the straight drives a double door (even levels) or a garage (odd levels) on the way.
+// The coins and doors keep clear of the fixed obstacles; moving barriers are the player's to time.
+ordered_json level_props(scenegen::props::SceneProps& sp, const Vehicle& v, const Level& l,
+                         int allotted) {
+  scenegen::props::Course c;
+  c.scene = v.scene;
+  c.level = "Level" + std::to_string(l.index + 1);
+  c.path = "/Levels/" + c.level;
+  for (const Waypoint& w : l.route) c.route.push_back({w.at.x, w.at.z});
+  c.half_width = v.width / 2;
+  c.half_length = v.length / 2;
+  c.lane = 0.85 * l.lane_free / 2;
+  c.corner = v.turn_radius;
+  c.occupied = [&l](scenegen::props::Point at, double heading, double across, double along) {
+    const Rect r{{at.x, at.z}, heading, across, along};
+    for (const Piece& p : l.pieces)
+      if (auto f = footprint(p); f && overlaps(*f, r)) return true;
+    return false;
+  };
+  c.needed = needed_time(v, l);
+  c.allotted = allotted;
+  if (l.theme == 'S') {
+    if (l.index % 2 == 0)
+      sp.double_door();
+    else
+      sp.garage();
+  }
+  return sp.level(c, 3, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The scenes
 
 struct SceneNames {
@@ -1017,9 +1052,18 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   }
   objects.push_back(std::move(chase));
 
+  const bool car = s.vehicle == &kCar;
+  scenegen::props::SceneProps sp(v.scene, "/Canvas");
   ordered_json level_root = named("Levels");
-  for (const Level& l : levels) child(level_root, level_object(v, l, s.bay_type));
+  for (const Level& l : levels) {
+    ordered_json lo = level_object(v, l, s.bay_type);
+    child(lo, level_props(sp, v, l, times[static_cast<std::size_t>(l.index % kSlots)]));
+    if (car) scenegen::props::SceneProps::theme(lo);
+    child(level_root, std::move(lo));
+  }
   objects.push_back(std::move(level_root));
+  objects.push_back(sp.pieces(car));
+  if (car) objects.push_back(scenegen::props::SceneProps::theme_object());
 
   ordered_json starts = named("StartPositions");
   for (const Level& l : levels) {
@@ -1029,7 +1073,10 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   }
   objects.push_back(std::move(starts));
 
-  objects.push_back(hud(s.mode, times));
+  ordered_json canvas = hud(s.mode, times);
+  child(canvas, sp.pictures());
+  objects.push_back(std::move(canvas));
+  objects.push_back(sp.sounds());
 
   ordered_json sounds = named("Sounds");
   ordered_json click = named("Click");
@@ -1039,6 +1086,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
                                           {"/Sounds/Click:AudioSource", player + ":AudioSource"})));
   objects.push_back(std::move(sounds));
 
+  scene["materials"] = sp.materials(car);
   scene["objects"] = std::move(objects);
   scenegen::write_json(out / "scenes" / (std::string(v.scene) + ".json"), scene);
   write_drive_in(out, s, levels);
@@ -1074,6 +1122,11 @@ void write_prefabs(const std::filesystem::path& out) {
   }
   write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
   write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false));
+  // The same in the car parking levels' colour theme (the props' shared theme material).
+  write("block_theme", piece("Block", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                             mm3(1.9, 0.8, 0.6), false));
+  write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                            mm3(3, 0.25, 0.4), false));
   write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
                             mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that

@@ -21,6 +21,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/objects.h"
+#include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
 #include "transport/TransportPlan.h"
@@ -283,6 +284,8 @@ J building_prefab() {
 // ------------------------------------------------------------------------------------------
 // Levels
 
+enum class Mode { car, bike };
+
 // A small deterministic generator for scenery placement (the same files on every run).
 struct Lcg {
   uint32_t s;
@@ -354,7 +357,25 @@ Start second_start(const Route& r) {
 }
 
 // The level's own objects: road, kerbs, cones and blocks, scenery and a start pad.
-J level_object(int l, const Route& r, const Start& first) {
+// What a level's props are told: the road's centre line from the start to the ramp's foot,
+// how far a vehicle may stray from it, and what it must keep clear of.
+struct Hard {
+  float x, z, radius;
+};
+J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
+              const std::vector<Hard>& hard);
+
+// Seconds a careful player needs for a level: its route at 4 m/s and 15 s to line each vehicle
+// up on the deck, per delivery, and the 1 s hand-over between them.
+float needed_seconds(Mode mode, int l) {
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const int deliveries = plan[static_cast<std::size_t>(l)].deliveries;
+  return deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
+         (deliveries - 1) * 1.0f;
+}
+
+J level_object(Mode mode, int l, const Route& r, const Start& first, props::SceneProps& sp) {
+  std::vector<Hard> hard;
   J level = node("Level" + std::to_string(l));
   hide(level);
   J road = node("Road");
@@ -409,6 +430,7 @@ J level_object(int l, const Route& r, const Start& first) {
     const float z = kRampFoot + 8.0f + c * ((z_far - kRampFoot - 12.0f) / std::max(1, r.cones));
     const float x = ((c % 2) ? 1.0f : -1.0f) * (w / 2 - 1.4f);
     child(obstacles, prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
+    hard.push_back({x, z, 0.4f});
   }
   // Blocks narrowing the first side road, alternating sides.
   if (segs.size() > 1) {
@@ -419,6 +441,7 @@ J level_object(int l, const Route& r, const Start& first) {
       const float off = ((b % 2) ? 1.0f : -1.0f) * (w / 2 - 0.9f);
       child(obstacles, solid("Block" + std::to_string(b), x, 0.45f, side.z0 + off, 1.6f, 0.9f, 1.2f,
                              "Transport_Block"));
+      hard.push_back({x, side.z0 + off, 0.7f});  // its half depth across the road
     }
   }
   // Scenery: trees and buildings beside the road, away from it and from the truck.
@@ -463,13 +486,12 @@ J level_object(int l, const Route& r, const Start& first) {
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   child(level, std::move(pad));
+  child(level, level_props(sp, mode, l, r, hard));
   return level;
 }
 
 // ------------------------------------------------------------------------------------------
 // The scenes
-
-enum class Mode { car, bike };
 
 // The mode table's row of a transport mode.
 const ModeInfo& mode_row(Mode mode) {
@@ -681,6 +703,42 @@ J camera_object(const std::string& name, const std::string& follower) {
   return cam;
 }
 
+// A level's props: coins along its road (four on the centre line, two out towards the kerbs),
+// checkpoints on the long roads, in some car levels the truck's park door that holds the
+// arriving car for a second, and in others a jump ramp on the long straight.
+J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
+              const std::vector<Hard>& hard) {
+  const bool car = mode == Mode::car;
+  const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const std::vector<Segment> segs = segments(r);
+  props::Course c;
+  c.scene = mode_row(mode).scene;
+  c.level = "Level" + std::to_string(l);
+  c.path = "/Levels/" + c.level;
+  const Start first = first_start(r);  // the line starts where the level's vehicle stands
+  c.route.push_back({first.x, first.z});
+  for (const Segment& g : segs) c.route.push_back({g.x1, g.z1});
+  const float half = 1.0f;  // half a car's width: the widest vehicle of both modes
+  c.half_width = half;
+  c.lane = r.width / 2 - half - 0.6f;
+  c.corner = r.width + 1.0f;
+  c.blocked = [&segs, &hard, &r, half](props::Point p, double) {
+    if (distance_to_road(segs, static_cast<float>(p.x), static_cast<float>(p.z)) >
+        r.width / 2 - half - 0.3f)
+      return true;
+    for (const Hard& h : hard)
+      if (std::hypot(p.x - h.x, p.z - h.z) < h.radius + half + 0.4) return true;
+    return false;
+  };
+  c.needed = needed_seconds(mode, l);
+  c.allotted = (car ? kCarTimes : kBikeTimes)[static_cast<std::size_t>(l % 10)];
+  if (car && l % 4 == 2)
+    sp.park_door("/Vehicles/Vehicle" + std::to_string(plan[static_cast<std::size_t>(l)].first),
+                 r.width);
+  if (car && (l == 1 || l == 7 || l == 9 || l == 11)) sp.ramp(-1, r.width - 1.0f);
+  return sp.level(c, 4, 2);
+}
+
 J scene(Mode mode) {
   const bool car = mode == Mode::car;
   const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
@@ -688,6 +746,7 @@ J scene(Mode mode) {
   const std::vector<VehiclePlace> where = places(plan, count);
 
   J objects = J::array();
+  props::SceneProps sp(mode_row(mode).scene, "/Canvas");
   J sun = node("Sun", 0, 50, 0);
   rotate(sun, 50, -30);
   add(sun,
@@ -726,8 +785,8 @@ J scene(Mode mode) {
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
     const int first = plan[static_cast<std::size_t>(l)].first;
-    child(levels, level_object(l, kRoutes[static_cast<std::size_t>(l)],
-                               start_of(where[static_cast<std::size_t>(first)])));
+    child(levels, level_object(mode, l, kRoutes[static_cast<std::size_t>(l)],
+                               start_of(where[static_cast<std::size_t>(first)]), sp));
   }
   objects.push_back(std::move(levels));
 
@@ -756,7 +815,10 @@ J scene(Mode mode) {
     objects.push_back(std::move(fall));
   }
 
-  objects.push_back(hud(mode));
+  J canvas = hud(mode);
+  child(canvas, sp.pictures());
+  objects.push_back(std::move(canvas));
+  objects.push_back(sp.sounds());
 
   // The set-up controller.
   J setup{{"type", mode_row(mode).setup_type}};
@@ -778,19 +840,15 @@ J scene(Mode mode) {
   objects.push_back(std::move(controller));
 
   // The materials ("Transport_...") are shared ones, in assets/materials.json.
-  return J{{"name", mode_row(mode).scene}, {"objects", objects}};
+  // The props' materials are the scene's own.
+  return J{{"name", mode_row(mode).scene}, {"materials", sp.materials(false)}, {"objects", objects}};
 }
 
 // Each slot's allotted time must leave a careful player enough time in both levels using it.
 void check_times(Mode mode) {
-  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const auto& times = mode == Mode::car ? kCarTimes : kBikeTimes;
   for (int l = 0; l < kLevels; ++l) {
-    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
-    const int deliveries = v.deliveries;
-    const float needed =
-        deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
-        (deliveries - 1) * 1.0f;
+    const float needed = needed_seconds(mode, l);
     if (static_cast<float>(times[static_cast<std::size_t>(l % 10)]) < needed)
       throw std::runtime_error(std::string(mode_row(mode).scene) + ": the allotted time of slot " +
                                std::to_string(l % 10) + " is below the " +

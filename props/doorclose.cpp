@@ -1,0 +1,47 @@
+#include "props/doorclose.h"
+
+#include "props/SlideDoor.h"
+
+namespace loadspot {
+
+namespace {
+engine::Animator* animator_of(const engine::ObjectRef& leaf, const char* name,
+                              const engine::Object& self) {
+  engine::Object* o = leaf.get();
+  engine::Animator* a = o ? o->get_component<engine::Animator>() : nullptr;
+  if (!a)
+    engine::log().warning("doorclose " + self.path() + ": " + name +
+                          " has no animator; that leaf stays as it is");
+  return a;
+}
+}  // namespace
+
+void doorclose::on_start() {
+  leftanim = animator_of(leftdoor, "leftdoor", object());
+  rightanim = animator_of(rightdoor, "rightdoor", object());
+}
+
+void doorclose::on_trigger_enter(engine::Collider& /*other*/) {
+  SlideDoors(true);
+  engine::log().info("Animation play");
+}
+
+void doorclose::on_trigger_exit(engine::Collider& /*other*/) {
+  SlideDoors(false);
+  engine::log().info("Animation exit");
+}
+
+void doorclose::SlideDoors(bool state) {
+  SlideDoor::slide({leftanim.get(), rightanim.get()}, state, SlideSound.get());
+}
+
+ENGINE_REGISTER_COMPONENT(doorclose, t) {
+  t.field("trigger", &doorclose::trigger)
+      .field("SlideSound", &doorclose::SlideSound)
+      .field("rightdoor", &doorclose::rightdoor)
+      .field("leftdoor", &doorclose::leftdoor)
+      .field("leftanim", &doorclose::leftanim)
+      .field("rightanim", &doorclose::rightanim);
+}
+
+}  // namespace loadspot
