@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
+#include "app/autoplay.h"
 #include "services/HouseAds.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/desktop.h"
@@ -39,6 +41,17 @@ Usage:
                                            prints "N passed, M failed", exit status 0 when
                                            all passed, 1 when some failed, 2 when a file
                                            could not be read or a line understood
+  loadspot autoplay [--mode NAME]... [--level N] [--jobs N] [--report FILE.csv|.json]
+                   [--maps DIR] [--record FILE]
+                                           the autopilot drives levels headless from their
+                                           start through the driving controls; one line per
+                                           level; exit status 0 only when every level was won
+  loadspot replay [--window] FILE          play a recording back and check its final state
+                                           (the level's result and the vehicles' places);
+                                           exit status 0 same, 1 different, 2 unreadable
+  loadspot --autoplay --scene NAME --level N
+                                           in the window: the autopilot drives the level
+                                           until the player touches the controls
   loadspot --help                          this text
   loadspot --version                       the program's version
 
@@ -53,7 +66,9 @@ Options:
   --frames N        stop after N frames
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
-  --level N         with --screenshot: the level to show in a mode scene
+  --level N         with --screenshot or --autoplay: the level to show in a mode scene
+  --record FILE     write every frame's input to FILE (window, --headless, autoplay):
+                    `loadspot replay FILE` plays it back (docs/replays.md)
   --fps             show the frame-time overlay from the start (F3 shows and hides it)
   --press PATH      with --screenshot: press the button at PATH (e.g. /Canvas/MainMenuPanel/
                     ShopButton) once the scene has loaded; may be given more than once
@@ -127,6 +142,7 @@ std::optional<long> parse_count(const std::string& s) {
 }  // namespace
 
 int run(int argc, char** argv);
+int run_tools(const char* argv0, std::vector<std::string> args);
 
 int main(int argc, char** argv) {
   int status = run(argc, argv);
@@ -140,13 +156,15 @@ int run(int argc, char** argv) {
   std::optional<std::filesystem::path> data_dir, assets, screenshot;
   std::optional<std::string> scene;
   std::optional<long> frames, level;
-  bool headless_mode = false, fullscreen = false, scenario = false, fps = false;
+  bool headless_mode = false, fullscreen = false, scenario = false, autoplay = false, fps = false;
+  std::optional<std::filesystem::path> record;
   ads::Settings ad_settings;
   ad_settings.network = ads::Network::house;
   int width = 1280, height = 720;
   float render_scale = 1.0f;
   std::vector<std::string> files, presses;
 
+  if (!args.empty() && (args[0] == "autoplay" || args[0] == "replay")) return run_tools(argv[0], args);
   if (!args.empty() && args[0] == "scenario") {
     scenario = true;
     args.erase(args.begin());
@@ -184,6 +202,12 @@ int run(int argc, char** argv) {
       auto v = value("--size");
       if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
         return fail_usage("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+    } else if (a == "--record") {
+      auto v = value("--record");
+      if (!v) return fail_usage("--record needs a FILE");
+      record = *v;
+    } else if (a == "--autoplay") {
+      autoplay = true;
     } else if (a == "--ads") {
       auto v = value("--ads");
       auto n = v ? ads::parse_network(*v) : std::nullopt;
@@ -307,6 +331,9 @@ int run(int argc, char** argv) {
     return fail_usage("this build has no renderer for screenshots");
 #endif
   }
+  if (autoplay && (!scene || !level)) return fail_usage("--autoplay needs --scene NAME and --level N");
+  if (autoplay && headless_mode) return fail_usage("--autoplay is for the window; headless: loadspot autoplay");
+  if (headless_mode && record) return app::run_headless_recorded(frames ? *frames : -1, *record, LOADSPOT_VERSION);
   if (headless_mode) {
     headless::LoopOptions options;
     if (frames) options.frames = *frames;
@@ -322,10 +349,114 @@ int run(int argc, char** argv) {
   options.height = height;
   options.render_scale = render_scale;
   if (frames) options.frames = *frames;
-  return desktop::run_window(options);
+  if (scene) {
+    options.scene = *scene;
+    if (level) {
+      const char* key = level_key(*scene);
+      if (!key) return fail_usage("--level is for the mode scenes");
+      rt.prefs().set_int(key, static_cast<int32_t>(*level));
+    }
+  }
+  if (record) {
+    const auto& list = rt.scenes().build_list();
+    app::begin_recording(scene ? *scene : (list.empty() ? std::string() : list.front()), LOADSPOT_VERSION);
+  }
+  if (autoplay || record) {
+    options.before_frame = [autoplay](float dt) {
+      if (autoplay) app::attract_step();
+      return app::capture_frame(dt);
+    };
+  }
+  int status = desktop::run_window(options);
+  if (record && !app::finish_recording(*record) && status == 0) status = 1;
+  return status;
 #else
   (void)fullscreen;
   (void)render_scale;
   return fail_usage("this build has no window; run `loadspot --headless`");
 #endif
+}
+
+// `loadspot autoplay` and `loadspot replay`.
+int run_tools(const char* argv0, std::vector<std::string> args) {
+  const bool autoplay = args[0] == "autoplay";
+  args.erase(args.begin());
+  app::AutoplayOptions a;
+  app::ReplayOptions r;
+  bool window = false;
+  std::optional<std::filesystem::path> assets;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& o = args[k];
+    auto value = [&]() -> std::optional<std::string> {
+      if (k + 1 >= args.size()) return std::nullopt;
+      return args[++k];
+    };
+    if (o == "--assets" || (autoplay && (o == "--mode" || o == "--report" || o == "--maps" ||
+                                         o == "--record" || o == "--level" || o == "--jobs"))) {
+      auto v = value();
+      if (!v) return fail_usage(o + " needs a value");
+      if (o == "--assets") assets = *v;
+      else if (o == "--mode") a.modes.push_back(*v);
+      else if (o == "--report") a.report = *v;
+      else if (o == "--maps") a.maps = *v;
+      else if (o == "--record") a.record = *v;
+      else {
+        auto n = parse_count(*v);
+        if (!n) return fail_usage(o + " needs a whole number");
+        if (o == "--level") a.level = static_cast<int>(*n);
+        else a.jobs = static_cast<int>(std::max(1L, *n));
+      }
+    } else if (!autoplay && o == "--window") {
+      window = true;
+    } else if (!autoplay && !o.starts_with("--") && r.file.empty()) {
+      r.file = o;
+    } else {
+      return fail_usage("unknown option " + o);
+    }
+  }
+  std::filesystem::path root;
+  if (assets) {
+    root = *assets;
+  } else {
+    std::vector<std::filesystem::path> searched;
+    auto found = find_data(program_path(argv0), searched);
+    if (!found) {
+      std::fprintf(stderr, "loadspot: the game's data (scenes/build.json) is not found; say where it is with --assets DIR\n");
+      return 1;
+    }
+    root = found->root;
+  }
+  engine::log().set_sink([](const engine::LogLine& line) {
+    if (line.level != engine::LogLevel::info) std::fprintf(stderr, "%s\n", line.text.c_str());
+  });
+  // As in scenarios: ads fill at once and every one asked for is shown.
+  ads::Settings ad_settings;
+  ad_settings.network = ads::Network::test;
+  ad_settings.pacing_seconds = 0.0;
+  ads::adrix().configure(ad_settings, loadspot::HouseAds::Catalogue());
+  if (autoplay) {
+    a.assets = root;
+    a.version = LOADSPOT_VERSION;
+    return app::run_autoplay(a);
+  }
+  if (r.file.empty()) return fail_usage("replay needs a FILE");
+  r.assets = root;
+  r.version = LOADSPOT_VERSION;
+  if (window) {
+#ifdef LOADSPOT_HAS_DESKTOP
+    r.window = [&](const std::string& scene, std::function<float(float)> before, std::function<bool()> stop) {
+      desktop::WindowOptions w;
+      w.headless_hint = headless_hint;
+      w.data_root = root;
+      w.scene = scene;
+      w.sound = false;
+      w.before_frame = std::move(before);
+      w.stop = std::move(stop);
+      return desktop::run_window(w);
+    };
+#else
+    return fail_usage("this build has no window; replay without --window");
+#endif
+  }
+  return app::run_replay(r);
 }

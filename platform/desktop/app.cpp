@@ -223,7 +223,9 @@ bool App::step(float dt) {
   last_counter_ = now;
   if (!paused()) {
     input_.poll_gamepad();
-    engine::runtime().frame(dt >= 0.0f ? dt : measured);
+    float frame_dt = dt >= 0.0f ? dt : measured;
+    if (config_.before_frame) frame_dt = config_.before_frame(frame_dt);
+    engine::runtime().frame(frame_dt);
     input_.end_frame();
     audio_.sync();
   } else if (!have_frame_ || buffer_size_ != frame_size_) {

@@ -45,6 +45,10 @@ struct WindowOptions : CommonOptions {
   std::string scene;         // a scene of the build list to start in; empty: position 0
   bool sound = true;
   int64_t frames = -1;       // stop after this many frames; -1: until the player quits
+  // Runs just before each frame with the measured frame time and returns the one to run;
+  // once `stop` says so the window closes.
+  std::function<float(float)> before_frame;
+  std::function<bool()> stop;
 };
 
 struct ScreenshotOptions : CommonOptions {

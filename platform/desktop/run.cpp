@@ -149,12 +149,14 @@ int run_window(const WindowOptions& o) {
   AppConfig config;
   config.fullscreen = o.fullscreen;
   config.sound = o.sound;
+  config.before_frame = o.before_frame;
   if (int rc = open_app(app, o, config)) return rc;
   if (int rc = load_scene(o.scene)) return rc;
   using clock = std::chrono::steady_clock;
   auto next = clock::now();
   for (int64_t n = 0; o.frames < 0 || n < o.frames; ++n) {
     if (!app.step()) break;
+    if (o.stop && o.stop()) break;
     // -1 is "as the platform likes": 60 frames a second here (vsync alone may not hold it back).
     int rate = engine::runtime().time().target_frame_rate;
     if (rate <= 0) rate = 60;

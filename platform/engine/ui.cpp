@@ -126,6 +126,7 @@ std::string Codec<ButtonBinding>::from_value(const Value&, ButtonBinding&) {
 
 void Button::press() {
   if (!interactable) return;
+  if (observer) observer(*this, Event::pressed);
   // Copy first: an operation may change or destroy this button.
   std::vector<ButtonBinding> bindings = on_click;
   for (const ButtonBinding& b : bindings) {

@@ -104,7 +104,14 @@ class Button : public Component {
   void press();
   // Held down now (touch, mouse): the on-screen pedals and steering read this.
   bool held() const { return held_; }
-  void set_held(bool held) { held_ = held; }
+  void set_held(bool held) {
+    if (held != held_ && observer) observer(*this, held ? Event::held : Event::let_go);
+    held_ = held;
+  }
+
+  // Told of every press and change of hold (a recording of the player's input listens).
+  enum class Event { pressed, held, let_go };
+  static inline void (*observer)(Button&, Event) = nullptr;
 
  private:
   bool held_ = false;

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <charconv>
+#include <algorithm>
 #include <set>
 
 #include "platform/headless/scenario.h"
@@ -328,6 +329,18 @@ void parse_command(Command& cmd, std::vector<Word> words) {
     if (w.text != "none" && w.text != "mobile" && w.text != "wifi")
       throw ScenarioSyntaxError("\"" + w.text + "\": network none, mobile or wifi");
     cmd.names.push_back(w.text);
+  } else if (v == "audio") {
+    const Word& what = p.next("paused or volume");
+    if (what.text == "paused") {
+      cmd.names.push_back("paused");
+      p.boolean();
+    } else if (what.text == "volume") {
+      cmd.names.push_back("volume");
+      const double v = p.number("master volume");
+      if (v < 0.0 || v > 1.0) throw ScenarioSyntaxError("audio volume takes 0 to 1, not " + what.text);
+    } else {
+      throw ScenarioSyntaxError("\"" + what.text + "\": audio paused true|false or audio volume V");
+    }
   } else if (v == "dump") {
     if (p.more()) p.target();
   } else if (v == "ad") {
@@ -375,12 +388,54 @@ void parse_command(Command& cmd, std::vector<Word> words) {
       p.target();
       p.text("clip");
     } else if (w == "field") {
-      p.target();
-      if (cmd.targets[0].base != TargetSpec::Base::field || !cmd.targets[0].steps.empty())
-        throw ScenarioSyntaxError("expect field takes Type.field or Type.field[i], not " +
-                                  cmd.targets[0].text);
+      // TARGET:Type.field[i]: a field of that one component (of several live ones of its type).
+      const std::string& t = p.peek().text;
+      const auto colon = t.rfind(':');
+      const auto dot = colon == std::string::npos ? std::string::npos : t.find('.', colon);
+      if (!p.peek().quoted && dot != std::string::npos) {
+        p.next("target");
+        std::string field = t.substr(dot + 1);
+        cmd.targets.push_back(parse_target(t.substr(0, dot)));
+        cmd.names.push_back("component");
+        std::string index;
+        if (auto open = field.find('['); open != std::string::npos) {
+          if (field.back() != ']') throw ScenarioSyntaxError("unclosed [ in target " + t);
+          index = field.substr(open + 1, field.size() - open - 2);
+          field = field.substr(0, open);
+          if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos)
+            throw ScenarioSyntaxError("bad index in target " + t);
+        }
+        if (field.empty() || !std::all_of(field.begin(), field.end(), is_name_char))
+          throw ScenarioSyntaxError("bad field name in target " + t);
+        cmd.names.push_back(field);
+        cmd.names.push_back(index);
+      } else {
+        p.target();
+        if (cmd.targets[0].base != TargetSpec::Base::field || !cmd.targets[0].steps.empty())
+          throw ScenarioSyntaxError("expect field takes Type.field, Type.field[i] or TARGET:Type.field, not " +
+                                    cmd.targets[0].text);
+      }
       p.literal("value", true);
       p.optional_number("tolerance");
+    } else if (w == "rotation") {
+      p.target();
+      p.number("pitch");
+      p.number("yaw");
+      p.number("roll");
+      p.optional_number("tolerance");
+    } else if (w == "pending") {
+      p.target();
+      p.name("operation");
+      p.boolean();
+    } else if (w == "log" && p.more() && !p.peek().quoted && p.peek().text == "order") {
+      p.next("order");
+      cmd.names.push_back("order");
+      if (!p.more()) throw ScenarioSyntaxError("expect log order: missing text");
+      while (p.more()) {
+        const Word& t = p.next("text");
+        if (!t.quoted) throw ScenarioSyntaxError("expect log order takes quoted texts, not " + t.text);
+        cmd.literals.push_back(parse_literal(t, false));
+      }
     } else if (w == "log" || w == "nolog") {
       if (w == "log" && p.more() && !p.peek().quoted && p.peek().text == "contains") {
         p.next("contains");

@@ -465,6 +465,9 @@ void Runner::execute(const Command& c) {
     frames(static_cast<int64_t>(std::ceil(c.numbers[0] / dt - 1e-9)), dt);
   } else if (v == "timescale") {
     rt.time().time_scale = static_cast<float>(c.numbers[0]);
+  } else if (v == "audio") {
+    if (c.names[0] == "paused") rt.audio().set_paused(*c.flag);
+    else rt.audio().set_master_volume(static_cast<float>(c.numbers[0]));
   } else if (v == "press") {
     Object& o = object_of(c.targets[0]);
     auto* button = o.get_component<engine::Button>();
@@ -679,7 +682,21 @@ void Runner::expect(const Command& c) {
     check(body->is_kinematic() == *c.flag, c.targets[0].text + " kinematic " + bool_text(*c.flag),
           bool_text(body->is_kinematic()));
   } else if (w == "field") {
-    FieldRef f = field_ref(c.targets[0]);
+    FieldRef f;
+    if (!c.names.empty() && c.names[0] == "component") {
+      Component& comp = component_of(c.targets[0]);
+      f.owner = &comp;
+      f.field = comp.type().field(c.names[1]);
+      f.text = c.targets[0].text + "." + c.names[1];
+      if (!f.field) throw LineError("target " + f.text + ": " + comp.type().name + " has no field " + c.names[1]);
+      if (f.field->is_static) f.owner = nullptr;
+      if (!c.names[2].empty()) {
+        f.index = std::stoi(c.names[2]);
+        f.text += "[" + c.names[2] + "]";
+      }
+    } else {
+      f = field_ref(c.targets[0]);
+    }
     Value value = read_field(f);
     const Literal& l = c.literals[0];
     bool ok = false;
@@ -697,6 +714,38 @@ void Runner::expect(const Command& c) {
       case Literal::Kind::target: ok = same_target(value, literal_value(l)); break;
     }
     check(ok, f.text + " " + l.written, value.describe());
+  } else if (w == "log" && !c.names.empty() && c.names[0] == "order") {
+    // Each text as a whole line, after the line of the text before it.
+    const auto& lines = engine::log().lines();
+    std::size_t k = mark_log_;
+    for (std::size_t n = 0; n < c.literals.size(); ++n) {
+      const std::string& text = c.literals[n].s;
+      while (k < lines.size() && lines[k].text != text) ++k;
+      if (k >= lines.size()) {
+        std::string what = "the log line " + in_quotes(text);
+        if (n > 0) what += " after " + in_quotes(c.literals[n - 1].s);
+        bool anywhere = false;
+        for (std::size_t i = mark_log_; i < lines.size(); ++i) anywhere |= lines[i].text == text;
+        check(false, what, anywhere ? "it only before" : "no such line");
+        return;
+      }
+      ++k;
+    }
+    check(true, "", "");
+  } else if (w == "rotation") {
+    Object& o = object_of(c.targets[0]);
+    const glm::vec3 want{c.numbers[0], c.numbers[1], c.numbers[2]};
+    const double tol = c.numbers.size() > 3 ? c.numbers[3] : 0.5;
+    const glm::quat q = o.rotation(), e = Object::euler_degrees(want);
+    const double d = std::min(1.0, std::abs(static_cast<double>(glm::dot(q, e))));
+    const double angle = 2.0 * std::acos(d) * 180.0 / 3.14159265358979323846;
+    check(angle <= tol, "rotation " + vec_text(want) + " (within " + number_text(tol) + " degrees)",
+          vec_text(Object::to_euler_degrees(q)) + ", " + number_text(angle) + " degrees off");
+  } else if (w == "pending") {
+    Component& comp = component_of(c.targets[0]);
+    const bool pending = engine::runtime().scheduler().pending(comp, c.names[0]);
+    check(pending == *c.flag, c.targets[0].text + " " + c.names[0] + " pending " + bool_text(*c.flag),
+          bool_text(pending));
   } else if (w == "log" || w == "nolog") {
     const auto& lines = engine::log().lines();
     const std::string& text = c.literals[0].s;

@@ -9,6 +9,14 @@
 namespace vehicles {
 
 DriveInput DrivingControls::read() const {
+  DriveInput player = read_player();
+  const bool touched = player.throttle != 0.0f || player.steer != 0.0f || player.handbrake ||
+                       player.brake != 0.0f;
+  if (pilot_ && !touched) return *pilot_;
+  return player;
+}
+
+DriveInput DrivingControls::read_player() const {
   const engine::Input& in = engine::input();
   float throttle = 0.0f, steer = 0.0f;
   bool handbrake = false;

@@ -15,6 +15,7 @@
 // prefabs (scenes/prefabs/vehicles) is in docs/vehicles.md.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,15 +285,25 @@ class DrivingControls : public engine::Component {
 
   // What the player gives now: keyboard (arrows and WASD, space), gamepad (left stick,
   // right trigger forwards, left trigger back, A handbrake) and the on-screen buttons held.
+  // While a pilot's input is set (see set_pilot), that input instead, unless the player gives
+  // any: the player's own input always takes over.
   DriveInput read() const;
+  // Only what the player gives.
+  DriveInput read_player() const;
   // The controls that are live in the scene for cars (bikes false) or bikes, or none.
   static DrivingControls* active(bool for_bikes);
+
+  // Input of a program that drives as a player would (the autopilot, a replay): it goes
+  // through the live controls, like the on-screen pedals and steering. Empty: none.
+  static void set_pilot(std::optional<DriveInput> input) { pilot_ = input; }
+  static const std::optional<DriveInput>& pilot() { return pilot_; }
 
   void on_enable() override;
   void on_disable() override;
 
  private:
   static inline std::vector<engine::Handle<DrivingControls>> live_;
+  static inline std::optional<DriveInput> pilot_;
 };
 
 // Scenario and test access: hold input on a vehicle (CarDriver or BikeDriver) as a player

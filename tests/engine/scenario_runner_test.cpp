@@ -58,6 +58,16 @@ TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
       {"press /Car/child(-1)", "x.scenario:2: bad index in child(-1)"},
       {"expect engine colour 3", "x.scenario:2: unknown engine key \"colour\""},
       {"network cable", "x.scenario:2: \"cable\": network none, mobile or wifi"},
+      {"expect rotation /Car 1 2", "x.scenario:2: expect rotation: missing roll"},
+      {"expect pending /Car:Probe", "x.scenario:2: expect pending: missing operation"},
+      {"expect pending /Car:Probe Add maybe", "x.scenario:2: \"maybe\": expected true or false"},
+      {"expect log order plain", "x.scenario:2: expect log order takes quoted texts, not plain"},
+      {"expect log order", "x.scenario:2: expect log order: missing text"},
+      {"expect field /Car:Probe.co-unt 1", "x.scenario:2: bad field name in target /Car:Probe.co-unt"},
+      {"expect field /Car:Probe.list[x] 1", "x.scenario:2: bad index in target /Car:Probe.list[x]"},
+      {"audio loud", "x.scenario:2: \"loud\": audio paused true|false or audio volume V"},
+      {"audio volume 2", "x.scenario:2: audio volume takes 0 to 1"},
+      {"audio paused", "x.scenario:2: audio: missing true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

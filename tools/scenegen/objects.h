@@ -45,4 +45,20 @@ J call(const std::string& target, const std::string& op, J arg = nullptr);
 // A JSON array of the given values.
 J list(std::vector<J> items);
 
+// A level's route, as tools and tests read it from the scene (docs/scenes.md, "Routes"): an
+// inactive object "Route" under the level's object, with one child per vehicle named after the
+// vehicle's object, whose children are the waypoints in driving order. A waypoint's name says
+// how the leg that ends there is driven: "Drive" (forwards) or "Reverse" (backwards); the last
+// one is where the vehicle comes to rest, named after the final manoeuvre: "BayForwards",
+// "BayReversing" (a parking bay) or "Spot" (a loading spot, driven onto over the ramp).
+struct RoutePoint {
+  double x = 0, y = 0, z = 0;
+  bool reverse = false;
+};
+enum class RouteEnd { bay, spot };
+
+ordered_json route_of(const std::string& vehicle, const std::vector<RoutePoint>& points, RouteEnd end);
+// The "Route" holder, inactive, with the vehicles' routes as children.
+ordered_json route_holder(std::vector<ordered_json> vehicle_routes);
+
 }  // namespace scenegen

@@ -42,6 +42,12 @@ static_assert(kLevels == loadspot::BikeParking.levels,
               "the two parking modes share one level table");
 constexpr int kSlots = 10;
 constexpr double kPi = 3.14159265358979323846;
+// How far a sliding boom's housing stands back from the lane: the boom is out of the lane for
+// that much more of each stroke.
+constexpr double kSliderRetreat = 2.5;
+// A swinging arm takes this much longer over its swing than a boom over its stroke: it sweeps
+// a long stretch of lane and must leave a driver a fair gap.
+constexpr double kArmSlowdown = 1.5;
 
 // ---------------------------------------------------------------------------------------------
 // Numbers and small JSON helpers
@@ -167,7 +173,7 @@ const std::array<Row, kLevels> kTable = {{
   {'Z', 12, 2.7, 5}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 7}, {'Z', 12, 2.8, 7},
   // 40-49: moving barriers
   {'M', 36, 5.0, 1}, {'M', 40, 5.0, 2}, {'M', 44, 4.5, 2}, {'M', 48, 4.5, 3}, {'M', 52, 4.5, 3},
-  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 56, 3.5, 4}, {'M', 60, 3.5, 4},
+  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 74, 4.0, 4}, {'M', 78, 4.0, 4},
 }};
 // clang-format on
 
@@ -380,7 +386,9 @@ Level build_level(const Vehicle& v, int index) {
       wp(0, a);
       const double lane_half = v.width / 2 + l.lane_free / 2 + 0.2;
       // The barriers stand between the start and the straight run into the bay.
-      const double lo = 6.0, hi = a - approach_distance(v) - v.length - 5.5;
+      // The first barrier leaves room for a run-up: a driver waits well back and goes as the
+      // lane clears.
+      const double lo = 9.5, hi = a - approach_distance(v) - v.length - 5.5;
       std::vector<double> at;
       for (int k = 1; k <= row.n; ++k) at.push_back(lo + (hi - lo) * (k - 0.5) / row.n);
       for (int k = 1; k <= row.n; ++k) {
@@ -394,13 +402,16 @@ Level build_level(const Vehicle& v, int index) {
                               {side * (lane_half + 0.3), z},
                               -90,
                               2 * lane_half + 0.3,
-                              row.b,
+                              row.b * kArmSlowdown,
                               side > 0 ? 1 : 0});
         } else {
           // A boom sliding out across the lane from its housing at the side.
+          // Its housing stands back from the lane, so the lane stays clear for a good part of
+          // each stroke.
+          l.pieces.push_back({Kind::slider, {side * (lane_half * 2 + 0.5 + kSliderRetreat), z}, 0,
+                              2 * lane_half + 0.4, row.b});
           l.pieces.push_back(
-              {Kind::slider, {side * (lane_half * 2 + 0.5), z}, 0, 2 * lane_half + 0.4, row.b});
-          l.pieces.push_back({Kind::block, {side * (lane_half * 3 + 1.2), z}, 90, 0.9});
+              {Kind::block, {side * (lane_half * 3 + 1.2 + kSliderRetreat), z}, 90, 0.9});
         }
         l.moving += 1;
       }
@@ -456,12 +467,13 @@ std::optional<Rect> footprint(const Piece& p) {
 std::optional<Rect> moving_zone(const Piece& p) {
   if (p.kind == Kind::slider) {
     const double toward = p.at.x > 0 ? -1.0 : 1.0;
-    const double travel = p.len + 0.3;
+    const double travel = p.len + 0.3 + kSliderRetreat;
     return Rect{p.at + P2{toward * travel / 2, 0}, 90, 0.2, (p.len + travel) / 2};
   }
   if (p.kind == Kind::arm) {
     const double across = p.variant == 1 ? -1.0 : 1.0;
-    return Rect{p.at + P2{across * p.len / 2, p.len / 2}, 0, p.len / 2, p.len / 2};
+    // From pointing away from the lane (half a swing back) to straight across it.
+    return Rect{p.at + P2{across * p.len * 0.15, p.len / 2}, 0, p.len * 0.85, p.len / 2};
   }
   return std::nullopt;
 }
@@ -472,6 +484,7 @@ struct Pose {
   P2 at;
   double yaw;
   double along;  // metres driven so far
+  bool reverse = false;  // driven backwards here
 };
 
 std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
@@ -530,7 +543,8 @@ std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
     const double seg = length(b - a);
     const P2 f = seg > 1e-9 ? unit(b - a) : unit(r[k].at - r[k - 1].at);
     const double heading = yaw_of(f) + (r[k].reverse ? 180.0 : 0.0);
-    for (double s = 0; s < seg; s += step) out.push_back({a + f * s, heading, along + s});
+    for (double s = 0; s < seg; s += step)
+      out.push_back({a + f * s, heading, along + s, r[k].reverse});
     along += seg;
     if (arcs[k].any) {
       const Arc& arc = arcs[k];
@@ -541,14 +555,14 @@ std::vector<Pose> sweep(const Vehicle& v, const Level& l) {
         const double sgn = arc.a1 > arc.a0 ? 1.0 : -1.0;
         const P2 tangent{-std::sin(ang) * sgn, std::cos(ang) * sgn};
         out.push_back({p, yaw_of(tangent) + (r[k + 1].reverse ? 180.0 : 0.0),
-                       along + arc.radius * std::fabs(ang - arc.a0)});
+                       along + arc.radius * std::fabs(ang - arc.a0), r[k + 1].reverse});
       }
       along += arc.radius * std::fabs(arc.a1 - arc.a0);
     }
   }
   out.push_back({r.back().at,
                  yaw_of(r.back().at - r[r.size() - 2].at) + (r.back().reverse ? 180.0 : 0.0),
-                 along});
+                 along, r.back().reverse});
   return out;
 }
 
@@ -666,7 +680,7 @@ ordered_json piece_object(const Piece& p, int n) {
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "position"},
                                 {"from", mm3(0, 0, 0)},
-                                {"to", mm3(toward * (p.len + 0.3), 0, 0)},
+                                {"to", mm3(toward * (p.len + 0.3 + kSliderRetreat), 0, 0)},
                                 {"duration", scenegen::num(mm(p.period))},
                                 {"parameter", "moving"},
                                 {"mode", "pingpong"}}});
@@ -683,7 +697,7 @@ ordered_json piece_object(const Piece& p, int n) {
           p.variant == 1 ? -90.0 : 90.0;  // across the lane, from its right or left
       o["overrides"][""]["fields"]["Animator"]["clips"] =
           ordered_json::array({{{"property", "rotation"},
-                                {"from", mm3(0, 0, 0)},
+                                {"from", mm3(0, -swing / 2, 0)},
                                 {"to", mm3(0, swing, 0)},
                                 {"duration", scenegen::num(mm(p.period))},
                                 {"parameter", "moving"},
@@ -714,6 +728,28 @@ ordered_json bay_object(const Vehicle& v, const Level& l, const char* bay_type) 
   return bay;
 }
 
+// The route as the scene carries it: the swept centre line, thinned to where the heading turns
+// by a few degrees, every change of direction kept.
+ordered_json route_object(const Vehicle& v, const Level& l) {
+  const auto poses = sweep(v, l);
+  std::vector<scenegen::RoutePoint> points;
+  const Pose* kept = nullptr;
+  for (std::size_t k = 1; k < poses.size(); ++k) {
+    const Pose& p = poses[k];
+    const bool last = k + 1 == poses.size();
+    const bool cusp = !last && poses[k + 1].reverse != p.reverse;
+    double turn = kept ? std::fabs(p.yaw - kept->yaw) : 90.0;
+    while (turn > 180.0) turn = std::fabs(turn - 360.0);
+    const double gap = kept ? length(p.at - kept->at) : 1e9;
+    if (!last && !cusp && turn < 4.0 && gap < 8.0) continue;
+    if (!last && !cusp && gap < 0.5) continue;
+    points.push_back({p.at.x, v.spawn_height, p.at.z, p.reverse});
+    kept = &p;
+  }
+  return scenegen::route_holder(
+      {scenegen::route_of(&v == &kCar ? "PlayerCar" : "PlayerBike", points, scenegen::RouteEnd::bay)});
+}
+
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
@@ -727,6 +763,7 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
   ordered_json a = named("Approach");
   locate(a, approach.x, v.spawn_height, approach.z, l.bay_yaw + (l.reverse_in ? 180.0 : 0.0));
   child(o, std::move(a));
+  child(o, route_object(v, l));
   return o;
 }
 

@@ -36,3 +36,4 @@ void write_json(const std::filesystem::path& file, const ordered_json& j);
 void write_compact_json(const std::filesystem::path& file, const ordered_json& j);
 
 }  // namespace scenegen
+

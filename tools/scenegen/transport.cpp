@@ -110,11 +110,14 @@ constexpr float kDeckFront = -14.0f;  // z of the deck's front end
 constexpr float kDeckRear = 0.0f;     // z of the deck's rear end, where the ramp starts
 constexpr float kRampFoot = 5.5f;     // z where the ramp meets the ground
 constexpr float kDeckWidth = 3.4f;
-// The end positions: the first vehicle of a level drives up to the deck's front wall, the
-// second up to the first one. Each loading spot is 4 m long, so a car standing against the
-// wall (or against the first car) is on it.
+// The end positions: the first vehicle of a level drives up towards the deck's front wall,
+// the second up behind the first one. Each loading spot is 4 m long. A delivered vehicle is
+// frozen where the detector finds the spot, which in the bike mode is as soon as its centre
+// crosses the spot's rear edge (z = -9.2): the rear spot must then still be in reach of the
+// second vehicle standing against the first. With the longest pair (pickup 5.2 m, then SUV
+// 4.7 m) the SUV's centre gets to z = -4.25, so the rear spot reaches back to z = -3.4.
 constexpr float kFrontSlot = -11.2f;  // z of the end position for a level's first vehicle
-constexpr float kRearSlot = -6.4f;    // z of the end position for a level's second vehicle
+constexpr float kRearSlot = -5.4f;    // z of the end position for a level's second vehicle
 constexpr float kSpotLength = 4.0f;
 
 // ------------------------------------------------------------------------------------------
@@ -533,6 +536,51 @@ Start start_of(const VehiclePlace& p) {
   return p.second ? second_start(r) : first_start(r);
 }
 
+// The line a careful driver takes from a vehicle's start to its end position: onto the road's
+// centre line, round each bend on a quarter circle, straight up the ramp and along the deck.
+std::vector<scenegen::RoutePoint> drive_route(const Route& r, const Start& s, float slot_z) {
+  std::vector<scenegen::RoutePoint> out;
+  const std::vector<Segment> segs = segments(r);
+  const float radius = std::min(6.0f, r.width);
+  auto point = [&](float x, float z, float y = 0.0f) { out.push_back({x, y, z, false}); };
+  // Join the centre line a few metres on.
+  const Segment& g0 = segs.front();
+  const float dx0 = g0.x1 - g0.x0, dz0 = g0.z1 - g0.z0;
+  const float len0 = std::sqrt(dx0 * dx0 + dz0 * dz0);
+  const float ux = dx0 / len0, uz = dz0 / len0;
+  const float ahead = 6.0f;
+  point(s.x + ux * ahead + (g0.x0 + ux * 4.0f - s.x) * (ux == 0 ? 1.0f : 0.0f),
+        s.z + uz * ahead + (g0.z0 + uz * 4.0f - s.z) * (uz == 0 ? 1.0f : 0.0f));
+  for (std::size_t k = 0; k + 1 < segs.size(); ++k) {
+    const Segment& a = segs[k];
+    const Segment& b = segs[k + 1];
+    const float ax = (a.x1 - a.x0), az = (a.z1 - a.z0);
+    const float al = std::sqrt(ax * ax + az * az);
+    const float bx = (b.x1 - b.x0), bz = (b.z1 - b.z0);
+    const float bl = std::sqrt(bx * bx + bz * bz);
+    const float r0 = std::min({radius, al / 2, bl / 2});
+    // The corner at a's end, rounded: from r0 before it to r0 after it.
+    const float cx = a.x1, cz = a.z1;
+    const float inx = ax / al, inz = az / al, outx = bx / bl, outz = bz / bl;
+    const float px = cx - inx * r0, pz = cz - inz * r0;  // arc start
+    const float qx = cx + outx * r0, qz = cz + outz * r0;  // arc end
+    const float ox = px + outx * r0, oz = pz + outz * r0;  // arc centre
+    point(px, pz);
+    for (int i = 1; i < 6; ++i) {
+      const float t = static_cast<float>(i) / 6.0f * kPi / 2;
+      // From (p - o) to (q - o) on a quarter circle.
+      const float sx = px - ox, sz = pz - oz, ex = qx - ox, ez = qz - oz;
+      point(ox + sx * std::cos(t) + ex * std::sin(t), oz + sz * std::cos(t) + ez * std::sin(t));
+    }
+    point(qx, qz);
+  }
+  point(0, kRampFoot + 6.0f);
+  point(0, kRampFoot);
+  point(0, kDeckRear, kDeckTop);
+  point(0, slot_z, kDeckTop);
+  return out;
+}
+
 J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
   const Start s = start_of(p);
   const char* file = nullptr;
@@ -784,9 +832,20 @@ J scene(Mode mode) {
 
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
-    const int first = plan[static_cast<std::size_t>(l)].first;
-    child(levels, level_object(mode, l, kRoutes[static_cast<std::size_t>(l)],
-                               start_of(where[static_cast<std::size_t>(first)]), sp));
+    const TransportPlan::Level& lv = plan[static_cast<std::size_t>(l)];
+    const int first = lv.first;
+    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    J level = level_object(mode, l, r, start_of(where[static_cast<std::size_t>(first)]), sp);
+    std::vector<J> routes;
+    for (int n : {lv.first, lv.second}) {
+      if (n < 0) continue;
+      const VehiclePlace& p = where[static_cast<std::size_t>(n)];
+      routes.push_back(scenegen::route_of("Vehicle" + std::to_string(n),
+                                          drive_route(r, start_of(p), p.second ? kRearSlot : kFrontSlot),
+                                          scenegen::RouteEnd::spot));
+    }
+    child(level, scenegen::route_holder(std::move(routes)));
+    child(levels, std::move(level));
   }
   objects.push_back(std::move(levels));
 

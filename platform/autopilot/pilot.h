@@ -1,0 +1,101 @@
+#pragma once
+// The autopilot: drives the current vehicle along its route in the level shown now, exactly
+// as a player would, through the live driving controls (throttle, brake, steering, handbrake):
+// no placing, no physics shortcuts. A pure-pursuit path follower steers; a speed profile from
+// the route's bends and stops sets the pace; each change of direction is a stop, and the last
+// waypoint is a stop on the spot or in the bay.
+//
+// The current vehicle is the vehicle package's player car while it takes input, else the bike
+// that the bike camera drives. When a hand-over gives control to the next vehicle, the pilot
+// takes up that vehicle's route.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/autopilot/route.h"
+#include "platform/engine/engine.h"
+#include "platform/vehicles/vehicles.h"
+
+namespace autopilot {
+
+class Pilot {
+ public:
+  // Works out this frame's input and hands it to the driving controls. Call before each frame.
+  void step();
+  // Takes the pilot's hands off the controls.
+  void release();
+
+  // The vehicle driven now, or nullptr.
+  engine::Object* vehicle() const { return vehicle_.get(); }
+  // Where the pilot is and what it does ("Vehicle6 at (0.0, 1.0, -9.3), waypoint 4 of 5 ...").
+  std::string where() const;
+  // Seconds (of frames stepped) without progress while the route is not done.
+  float stalled_seconds() const { return stalled_; }
+  bool has_route() const { return route_.has_value(); }
+  // The routes driven so far and the positions of each vehicle every few frames (level maps).
+  const std::vector<Route>& routes_driven() const { return routes_driven_; }
+  struct Trace {
+    std::string vehicle;
+    std::vector<glm::vec3> points;
+  };
+  const std::vector<Trace>& traces() const { return traces_; }
+
+ private:
+  void take(engine::Object& vehicle);
+  vehicles::DriveInput drive(engine::Object& v, float dt);
+
+  // A moving barrier across the route: where along the route it sweeps, and how it moves
+  // (read off its animator as a player reads it off the screen).
+  struct Gate {
+    engine::ObjectRef object;
+    float s0 = 0, s1 = 0;  // the stretch of the route its sweep covers
+  };
+  void find_gates(float half_width);
+  // Along-route distance and sideways offset of a point.
+  // Only legs that reach into [s_lo, s_hi] are looked at.
+  glm::vec2 route_coords(glm::vec2 p, float s_lo = -1e9f, float s_hi = 1e9f) const;
+  // Whether `g` stands in the way of a vehicle body between s_lo and s_hi, `ahead` seconds
+  // from now.
+  bool blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const;
+  // Whether driving on now (speeding up at `accel` to `top`, kept slow enough to stop before
+  // `stop_at`) passes `gates` clear.
+  bool clear_run(float s_now, float v_now, float accel, float top, float length, float half_width,
+                 const std::vector<const Gate*>& gates, float stop_at) const;
+
+  engine::ObjectRef vehicle_;
+  // The route's legs for route_coords: start, direction, length, distance along before it.
+  struct Segment {
+    glm::vec2 a, u;
+    float len, along;
+  };
+  std::vector<Segment> segments_;
+  std::vector<Gate> gates_;
+  bool committed_ = false;
+  bool plan_all_ = false, plan_next_ = false;
+  int plan_age_ = 99;
+  engine::ObjectRef plan_for_;
+  bool gates_found_ = false;
+  int taken_frame_ = 0;
+  float accel_ = 3.0f, last_speed_ = 0.0f, last_throttle_ = 0.0f;
+  engine::ObjectRef committed_to_;
+  std::optional<Route> route_;
+  std::vector<glm::vec3> path_;  // the start, then the waypoints
+  std::vector<bool> reverse_;    // per path point: the leg ending there is driven backwards
+  std::size_t seg_ = 1;          // the path point the vehicle drives towards
+  bool done_ = false;
+  float stop_timer_ = 0.0f;
+  float stalled_ = 0.0f;
+  float best_left_ = 1e9f;
+  int frames_ = 0;
+  std::vector<Route> routes_driven_;
+  std::vector<Trace> traces_;
+};
+
+// The vehicle the player drives now (see above), or nullptr.
+engine::Object* current_vehicle();
+
+}  // namespace autopilot
