@@ -17,6 +17,7 @@
 #include "frontend/FrameTimeToggle.h"
 #include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log_file.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
 #include "app/autoplay.h"
@@ -34,6 +35,9 @@ Usage:
   loadspot --headless [--frames N] [OPTIONS]
                                            play without a window or sound, with a fixed
                                            frame time of 1/60 s (for automated play)
+  loadspot [--headless] --scene NAME [--level N] [OPTIONS]
+                                           start in a scene (at a level) instead of the
+                                           first scene
   loadspot --screenshot FILE.png --scene NAME [--level N] [--frames N] [OPTIONS]
                                            render a scene (at a level) to a PNG picture
   loadspot scenario [--data-dir DIR] [--assets DIR] FILE...
@@ -66,7 +70,12 @@ Options:
   --frames N        stop after N frames
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
-  --level N         with --screenshot or --autoplay: the level to show in a mode scene
+  --scene NAME      the scene to start in (a scene of scenes/build.json)
+  --level N         with --scene: the level to play or show in a mode scene
+  --no-hud          with --screenshot: the level alone, without the menus and the HUD
+  --verbose         print every line of the game's log on the terminal (by default only
+                    warnings and errors; the whole log is always kept in loadspot.log in
+                    the data folder, with the older logs as loadspot.log.1 to .3)
   --record FILE     write every frame's input to FILE (window, --headless, autoplay):
                     `loadspot replay FILE` plays it back (docs/replays.md)
   --fps             show the frame-time overlay from the start (F3 shows and hides it)
@@ -156,7 +165,8 @@ int run(int argc, char** argv) {
   std::optional<std::filesystem::path> data_dir, assets, screenshot;
   std::optional<std::string> scene;
   std::optional<long> frames, level;
-  bool headless_mode = false, fullscreen = false, scenario = false, autoplay = false, fps = false;
+  bool headless_mode = false, fullscreen = false, scenario = false, verbose = false;
+  bool autoplay = false, no_hud = false, fps = false;
   std::optional<std::filesystem::path> record;
   ads::Settings ad_settings;
   ad_settings.network = ads::Network::house;
@@ -231,6 +241,10 @@ int run(int argc, char** argv) {
       headless_mode = true;
     } else if (a == "--fullscreen") {
       fullscreen = true;
+    } else if (a == "--verbose") {
+      verbose = true;
+    } else if (a == "--no-hud") {
+      no_hud = true;
     } else if (a == "--fps") {
       fps = true;
     } else if (scenario && !a.starts_with("--")) {
@@ -284,10 +298,29 @@ int run(int argc, char** argv) {
                                     {loadspot::PrefKeys::DataFolderName,
                                      loadspot::PrefKeys::DataFolderVariable})) /
                                 engine::Preferences::file_name;
-  engine::log().set_sink([](const engine::LogLine& line) {
-    std::fprintf(line.level == engine::LogLevel::info ? stdout : stderr, "%s\n", line.text.c_str());
+  // The whole log goes to the file next to the progress; the terminal shows what the player
+  // should see (warnings and errors) unless asked for everything.
+  static engine::LogFile log_file;
+  log_file.open(store.parent_path() / engine::LogFile::file_name);
+  engine::log().set_sink([verbose](const engine::LogLine& line) {
+    log_file.write(line);
+    if (line.level != engine::LogLevel::info) {
+      std::fprintf(stderr, "%s\n", line.text.c_str());
+    } else if (verbose) {
+      std::fprintf(stdout, "%s\n", line.text.c_str());
+    }
   });
   rt.prefs().open(store);
+  if (level && !scene) return fail_usage("--level needs --scene NAME");
+  if (no_hud && !screenshot) return fail_usage("--no-hud is for --screenshot");
+  if (scene && rt.scenes().build_index(*scene) < 0)
+    return fail_usage("scene \"" + *scene + "\" is not in the build list " +
+                      (root / "scenes" / "build.json").string());
+  if (level) {
+    const char* key = level_key(*scene);
+    if (!key) return fail_usage("--level is for the mode scenes (CarTransfer, BikeTransport, Parking, BikeParking)");
+    rt.prefs().set_int(key, static_cast<int32_t>(*level));
+  }
 
 #ifdef LOADSPOT_HAS_DESKTOP
   // The frame-time overlay of the desktop game, over every scene: F3 shows and hides it.
@@ -302,14 +335,10 @@ int run(int argc, char** argv) {
   if (screenshot) {
 #ifdef LOADSPOT_HAS_DESKTOP
     if (!scene) return fail_usage("--screenshot needs --scene NAME");
-    if (level) {
-      const char* key = level_key(*scene);
-      if (!key) return fail_usage("--level is for the mode scenes");
-      rt.prefs().set_int(key, static_cast<int32_t>(*level));
-    }
     desktop::ScreenshotOptions options;
     options.headless_hint = headless_hint;
     options.file = *screenshot;
+    options.scene_only = no_hud;
     options.scene = *scene;
     options.frames = frames ? static_cast<int>(*frames) : 30;
     options.width = width;
@@ -337,6 +366,7 @@ int run(int argc, char** argv) {
   if (headless_mode) {
     headless::LoopOptions options;
     if (frames) options.frames = *frames;
+    if (scene) options.scene = *scene;
     options.echo_log = false;  // the sink above prints already
     return headless::run_headless(options);
   }
@@ -349,14 +379,9 @@ int run(int argc, char** argv) {
   options.height = height;
   options.render_scale = render_scale;
   if (frames) options.frames = *frames;
-  if (scene) {
-    options.scene = *scene;
-    if (level) {
-      const char* key = level_key(*scene);
-      if (!key) return fail_usage("--level is for the mode scenes");
-      rt.prefs().set_int(key, static_cast<int32_t>(*level));
-    }
-  }
+  // --scene and --level were checked (and the level stored) above.
+  if (scene) options.scene = *scene;
+  options.echo_log = false;  // the sink above prints already
   if (record) {
     const auto& list = rt.scenes().build_list();
     app::begin_recording(scene ? *scene : (list.empty() ? std::string() : list.front()), LOADSPOT_VERSION);

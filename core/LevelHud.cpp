@@ -114,7 +114,16 @@ void LevelHud::ResetPosition() {
 
 void LevelHud::SuccessPannel() { enter(Phase::won); }
 
-void LevelHud::OnTimesUp() { enter(Phase::lost); }
+void LevelHud::lost_because(const std::string& why) {
+  engine::Object* o = FailReason.get();
+  if (!o) return;
+  if (auto* t = o->get_component<engine::Text>()) t->text = why;
+}
+
+void LevelHud::OnTimesUp() {
+  lost_because(reason_time_up);
+  enter(Phase::lost);
+}
 
 void LevelHud::OnFail() { enter(Phase::lost); }
 
@@ -126,6 +135,7 @@ ENGINE_REGISTER_COMPONENT(LevelHud, t) {
       .field("PausePannel", &LevelHud::PausePannel)
       .field("CompletePannel", &LevelHud::CompletePannel)
       .field("FailPannel", &LevelHud::FailPannel)
+      .field("FailReason", &LevelHud::FailReason)
       .field("ParkingImage", &LevelHud::ParkingImage)
       .field("Timer", &LevelHud::Timer)
       .field("cam", &LevelHud::cam)

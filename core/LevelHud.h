@@ -38,6 +38,8 @@ class LevelHud : public ModeComponent {
   engine::ObjectRef PausePannel;
   engine::ObjectRef CompletePannel;
   engine::ObjectRef FailPannel;
+  // A text on the failure panel that says why the level was lost.
+  engine::ObjectRef FailReason;
   // Holds the gauge (a fill image) that the loading points and the bay fill.
   engine::ObjectRef ParkingImage;
   // The countdown's display.
@@ -67,6 +69,13 @@ class LevelHud : public ModeComponent {
   void SuccessPannel();
   void OnTimesUp();
   virtual void OnFail();
+  // Says on the failure panel why the level is being lost (called just before OnFail or
+  // OnTimesUp by whatever ends the level).
+  void lost_because(const std::string& why);
+  // Why a level is lost, as the failure panel says it.
+  static constexpr const char* reason_time_up = "TIME'S UP! The clock ran out before you made it.";
+  static constexpr const char* reason_hits = "FOUR HITS! The fourth knock ended the level.";
+  static constexpr const char* reason_fell = "THE RIDER FELL OFF! Keep the bike on its wheels.";
   // Shows the tutorial.
   void TutorailStart();
 

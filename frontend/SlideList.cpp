@@ -26,6 +26,7 @@ void SlideList::on_create() {
   snapping_.jump_to(highest_open / std::max(1, Columns * Rows));
   scroll_content();
   update_buttons();
+  update_page_buttons();
 }
 
 void SlideList::apply_progress() {
@@ -46,6 +47,37 @@ void SlideList::apply_progress() {
   const std::size_t open = std::min(Slide_Locks.size(), static_cast<std::size_t>(counter) + 1);
   for (std::size_t k = 0; k < open; ++k)
     if (Slide_Locks[k]) Slide_Locks[k]->set_active(false);
+  show_hint();
+}
+
+void SlideList::show_hint() {
+  engine::Text* hint = LockedHint.get();
+  if (!hint) return;
+  // The first locked level opens when the one before it is won.
+  std::size_t first_locked = Slide_Locks.size();
+  for (std::size_t k = 0; k < Slide_Locks.size(); ++k)
+    if (Slide_Locks[k] && Slide_Locks[k]->active_self()) {
+      first_locked = k;
+      break;
+    }
+  if (first_locked == Slide_Locks.size() || first_locked == 0) {
+    hint->text = first_locked == 0 ? "" : "Every level is open";
+    return;
+  }
+  hint->text = "Win level " + std::to_string(first_locked) + " to open level " +
+               std::to_string(first_locked + 1) + "; each level won opens the next";
+}
+
+void SlideList::update_page_buttons() {
+  const int page = snapping_.page(), pages = snapping_.pages();
+  auto light = [](engine::Object* o, bool lit) {
+    if (!o) return;
+    if (auto* b = o->get_component<engine::Button>()) b->interactable = lit;
+    if (auto* image = o->get_component<engine::Image>()) image->color.a = lit ? 1.0f : 0.3f;
+    if (auto* label = o->get_component_in_children<engine::Text>()) label->color.a = lit ? 1.0f : 0.35f;
+  };
+  light(PreviousButton.get(), page > 0);
+  light(NextButton.get(), page < pages - 1);
 }
 
 glm::vec2 SlideList::list_size() const {
@@ -113,6 +145,7 @@ void SlideList::on_frame() {
   snapping_.step(engine::runtime().time().unscaled_delta);
   scroll_content();
   update_buttons();
+  update_page_buttons();
 }
 
 void SlideList::follow_pointers() {
@@ -210,6 +243,9 @@ ENGINE_REGISTER_COMPONENT(SlideList, t) {
       .field("Columns", &SlideList::Columns)
       .field("Rows", &SlideList::Rows)
       .field("Spacing", &SlideList::Spacing)
+      .field("PreviousButton", &SlideList::PreviousButton)
+      .field("NextButton", &SlideList::NextButton)
+      .field("LockedHint", &SlideList::LockedHint)
       .op("NextPage", &SlideList::NextPage)
       .op("PreviousPage", &SlideList::PreviousPage)
       .op("ShowPage", &SlideList::ShowPage);

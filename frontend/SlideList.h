@@ -32,6 +32,11 @@ class SlideList : public engine::Component {
   int32_t Rows = 2;
   // Distance between the centres of neighbouring buttons (reference pixels).
   glm::vec2 Spacing{200.0f, 180.0f};
+  // The page buttons ("<" and ">"), if any: lit only where they lead to a page.
+  engine::ObjectRef PreviousButton;
+  engine::ObjectRef NextButton;
+  // A text that says how the next locked level opens, if any.
+  engine::Handle<engine::Text> LockedHint;
 
   void on_create() override;
   void on_disable() override;
@@ -48,6 +53,8 @@ class SlideList : public engine::Component {
   void follow_pointers();
   void scroll_content();
   void update_buttons();
+  void update_page_buttons();
+  void show_hint();
   glm::vec2 list_size() const;
   void warn(const std::string& what) const;
 

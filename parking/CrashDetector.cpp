@@ -114,6 +114,7 @@ void CrashDetector::show_failure_effect() {
 void CrashDetector::failure() {
   set_active(fail_effects, false);
   if (LevelHud* h = hud()) {
+    h->lost_because(LevelHud::reason_hits);
     h->OnFail();
   } else {
     warn("no HUD controller runs to report the failure to");

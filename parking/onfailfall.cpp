@@ -11,6 +11,7 @@ void onfailfall::rider_fell() {
   const ModeInfo* mode = mode_by_number(chosen);
   if (!mode || !mode->rider_falls) return;
   if (LevelHud* hud = LevelHud::running(*mode)) {
+    hud->lost_because(LevelHud::reason_fell);
     hud->OnFail();
   } else {
     engine::log().warning("onfailfall " + object().path() + ": the rider fell in " + mode->scene +

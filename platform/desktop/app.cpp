@@ -90,6 +90,8 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   audio_.open(config.sound);
   device_.rumble = [this] { return input_.rumble(); };
   device_.opener = config.address_opener;
+  // Taken up at the end of the frame that opened it, not in the middle of a button's press.
+  device_.on_opened = [this] { away_wanted_ = true; };
   device_.reset_quit();
   engine::Runtime& rt = engine::runtime();
   rt.device().set_backend(&device_);
@@ -97,7 +99,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   rt.add_hook(this);
   device_.set_screen_sleep(rt.device().sleep_timeout() != engine::Device::sleep_never);
   engine::input().clear();
-  focus_lost_ = minimised_ = quit_ = false;
+  focus_lost_ = minimised_ = quit_ = away_ = away_wanted_ = false;
   have_frame_ = false;
   present_wanted_ = true;
   frames_drawn_ = frames_changed_ = 0;
@@ -110,6 +112,9 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
 }
 
 void App::close() {
+  // The window goes first: whatever the sound server and the driver take to let go, the player
+  // sees the game end at once.
+  if (window_) SDL_HideWindow(window_);
   engine::Runtime& rt = engine::runtime();
   rt.remove_hook(this);
   if (window_ || sdl_started_) {
@@ -151,10 +156,13 @@ bool App::quit_requested() const {
   return quit_ || device_.quit_requested() || engine::runtime().device().quit_requested();
 }
 
-void App::set_paused(bool focus_lost, bool minimised) {
+void App::set_away(bool away) {
   bool was = paused();
-  focus_lost_ = focus_lost;
-  minimised_ = minimised;
+  away_ = away;
+  pause_changed(was);
+}
+
+void App::pause_changed(bool was) {
   present_wanted_ = true;
   if (paused() && !was) {
     input_.release_all(router_);
@@ -166,6 +174,13 @@ void App::set_paused(bool focus_lost, bool minimised) {
   }
 }
 
+void App::set_paused(bool focus_lost, bool minimised) {
+  bool was = paused();
+  focus_lost_ = focus_lost;
+  minimised_ = minimised;
+  pause_changed(was);
+}
+
 void App::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -174,7 +189,13 @@ void App::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: set_paused(true, minimised_); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: set_paused(false, minimised_); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          bool was = paused();
+          away_ = false;  // back from the page the game opened
+          focus_lost_ = false;
+          pause_changed(was);
+          break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED: set_paused(focus_lost_, true); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: set_paused(focus_lost_, false); break;
@@ -198,12 +219,57 @@ void App::handle(const SDL_Event& e) {
     default:
       break;
   }
+  if (away_ && !focus_lost_ && !minimised_ &&
+      (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+       e.type == SDL_CONTROLLERBUTTONDOWN)) {
+    // The player is back; this press only wakes the game (it presses nothing).
+    bool function_key = e.type == SDL_KEYDOWN && e.key.keysym.scancode >= SDL_SCANCODE_F1 &&
+                        e.key.keysym.scancode <= SDL_SCANCODE_F12;
+    if (!function_key) set_away(false);
+    return;
+  }
   if (paused()) return;  // a window without focus takes no input
+  if (handle_focus(e)) return;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   bool escape = input_.handle(e, router_, window_to_pixels(),
                               glm::vec2(static_cast<float>(ww), static_cast<float>(wh)));
   if (escape) press_escape_button();
+}
+
+bool App::handle_focus(const SDL_Event& e) {
+  using Move = MenuFocus::Move;
+  if (e.type == SDL_KEYDOWN) {
+    const SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+    switch (e.key.keysym.scancode) {
+      case SDL_SCANCODE_TAB:
+        present_wanted_ = true;
+        return focus_.move((mod & KMOD_SHIFT) ? Move::previous : Move::next);
+      case SDL_SCANCODE_LEFT: return focus_.move(Move::left);
+      case SDL_SCANCODE_RIGHT: return focus_.move(Move::right);
+      case SDL_SCANCODE_UP: return focus_.move(Move::up);
+      case SDL_SCANCODE_DOWN: return focus_.move(Move::down);
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
+        if ((mod & KMOD_ALT) || e.key.repeat) return false;
+        return focus_.press();
+      default: return false;
+    }
+  }
+  if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+    switch (e.cbutton.button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return focus_.move(Move::left);
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return focus_.move(Move::right);
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: return focus_.move(Move::up);
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return focus_.move(Move::down);
+      case SDL_CONTROLLER_BUTTON_A:
+        // Nothing focused yet: A takes the focus to the first button.
+        return focus_.press() || focus_.move(Move::next);
+      case SDL_CONTROLLER_BUTTON_B: return press_escape_button();
+      default: return false;
+    }
+  }
+  return false;
 }
 
 bool App::step(float dt) {
@@ -231,6 +297,10 @@ bool App::step(float dt) {
   } else if (!have_frame_ || buffer_size_ != frame_size_) {
     render();  // a resized window while paused still shows the game
   }
+  if (away_wanted_) {
+    away_wanted_ = false;
+    set_away(true);
+  }
   if (screenshot_wanted_ && have_frame_) {
     screenshot_wanted_ = false;
     char name[64];
@@ -238,12 +308,15 @@ bool App::step(float dt) {
     std::strftime(name, sizeof name, "loadspot-%Y%m%d-%H%M%S.png", std::localtime(&now_time));
     std::string error = save_png(name);
     if (error.empty()) {
-      engine::log().info(std::string(log_prefix) + "screenshot saved to " +
-                         (std::filesystem::current_path() / name).string());
+      std::string where = (std::filesystem::current_path() / name).string();
+      engine::log().info(std::string(log_prefix) + "screenshot saved to " + where);
+      show_notice("Screenshot saved to " + where);
     } else {
       engine::log().warning(std::string(log_prefix) + "screenshot: " + error);
+      show_notice("Screenshot not saved: " + error);
     }
   }
+  if (!notice_.empty() && SDL_GetTicks() >= notice_until_) present_wanted_ = true;  // it goes
   if (!config_.hidden && !minimised_) {
     present();
   } else {
@@ -255,6 +328,12 @@ bool App::step(float dt) {
   // frame, so that a scene's first 3D frame does not wait for them all.
   if (have_frame_ && !ui_.warm_up()) renderer_.warm_up();
   return !quit_requested();
+}
+
+void App::show_notice(const std::string& text, uint32_t milliseconds) {
+  notice_ = text;
+  notice_until_ = SDL_GetTicks() + milliseconds;
+  present_wanted_ = true;
 }
 
 void App::draw() {
@@ -348,10 +427,23 @@ void App::render() {
 
   std::vector<ButtonTarget> targets;
   ui_.begin(buffer_size_);
-  ui_.draw_scene_ui(buffer_size_, targets);
-  overlay_.clear();
-  engine::runtime().draw_overlay(overlay_);
-  ui_.draw_overlay(buffer_size_, overlay_);
+  if (config_.scene_ui) {
+    ui_.draw_scene_ui(buffer_size_, targets);
+    overlay_.clear();
+    engine::runtime().draw_overlay(overlay_);
+    ui_.draw_overlay(buffer_size_, overlay_);
+  }
+  focus_.set_targets(targets, glm::vec2(buffer_size_));
+  if (focus_.focused()) {
+    // The focus: a yellow frame around its button.
+    const engine::UiRect::Box b = focus_.focused_box();
+    const float w = std::max(3.0f, static_cast<float>(buffer_size_.y) / 180.0f);
+    const glm::vec4 c{1.0f, 0.85f, 0.1f, 1.0f};
+    ui_.rect({{b.min.x - w, b.min.y - w}, {b.max.x + w, b.min.y}}, c);
+    ui_.rect({{b.min.x - w, b.max.y}, {b.max.x + w, b.max.y + w}}, c);
+    ui_.rect({{b.min.x - w, b.min.y}, {b.min.x, b.max.y}}, c);
+    ui_.rect({{b.max.x, b.min.y}, {b.max.x + w, b.max.y}}, c);
+  }
   changed = ui_.finish() || changed;
 
   router_.set_targets(std::move(targets));
@@ -391,12 +483,29 @@ void App::present() {
   present_wanted_ = false;
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   ui_.copy(color_, frame_size_);
+  if (!notice_.empty() && SDL_GetTicks() < notice_until_) {
+    // A short line at the foot of the window, over the game's picture (not part of it).
+    ui_.begin(frame_size_);
+    glm::vec2 s(frame_size_);
+    float px = s.y / 720.0f * 24.0f;
+    engine::UiRect::Box bar{{0.0f, s.y - px * 2.2f}, {s.x, s.y - px * 0.6f}};
+    ui_.rect(bar, {0.0f, 0.0f, 0.0f, 0.6f});
+    ui_.text(notice_, bar, static_cast<int>(px), {1, 1, 1, 0.95f}, Align::center, true);
+    ui_.end();
+  } else if (!notice_.empty()) {
+    notice_.clear();
+  }
   if (paused()) {
     ui_.begin(frame_size_);
     glm::vec2 s(frame_size_);
     ui_.rect({{0, 0}, s}, {0.0f, 0.0f, 0.0f, 0.45f});
     int px = static_cast<int>(s.y / 720.0f * 56.0f);
     ui_.text("Paused", {{0, 0}, s}, px, {1, 1, 1, 0.95f}, Align::center, true);
+    if (away_) {
+      int small = static_cast<int>(s.y / 720.0f * 26.0f);
+      ui_.text("Click or press a key to go on", {{0, s.y * 0.5f + px}, {s.x, s.y * 0.5f + px * 2.0f}},
+               small, {1, 1, 1, 0.85f}, Align::center, true);
+    }
     ui_.end();
   }
   SDL_GL_SwapWindow(window_);

@@ -8,8 +8,9 @@
 //
 // While the window has lost focus or is minimised the game stands still: no engine frames run,
 // sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
-// "Paused". Focus back: the game goes on where it stood. F12 saves the window's picture as
-// loadspot-DATE-TIME.png in the current folder; F11 or Alt+Enter toggles full screen.
+// "Paused". Focus back: the game goes on where it stood. The same after the game opened an
+// address, until the player is back (focus again, or any key, button or touch). F12 saves the window's picture as
+// loadspot-DATE-TIME.png in the current folder and says so at the foot of the window; F11 or Alt+Enter toggles full screen.
 
 #include <SDL2/SDL.h>
 
@@ -25,6 +26,7 @@
 #include "platform/desktop/audio_mixer.h"
 #include "platform/desktop/device.h"
 #include "platform/desktop/font.h"
+#include "platform/desktop/menu_focus.h"
 #include "platform/desktop/pointer_router.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/sdl_input.h"
@@ -40,6 +42,7 @@ struct AppConfig {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;   // no window on screen: screenshots
+  bool scene_ui = true;  // draw the scene's UI over the 3D view (off: pictures of the levels)
   bool vsync = true;
   int msaa = -1;         // samples; -1: 4 on a graphics card, none on a software renderer
   bool sound = true;     // open the sound card (without it sources still run, silently)
@@ -72,13 +75,20 @@ class App final : public engine::FrameHook {
   // One pass of the loop: events, one engine frame of `dt` real seconds (measured when < 0;
   // none while paused), then the picture to the window. Returns false once the game quits.
   bool step(float dt = -1.0f);
-  bool paused() const { return focus_lost_ || minimised_; }
+  bool paused() const { return focus_lost_ || minimised_ || away_; }
+  // After the game opened an address (a store page) it stands still as if the window had lost
+  // focus, until the player is back: the window gets focus again, or a key, button or touch.
+  bool away() const { return away_; }
   bool quit_requested() const;
 
   // The last frame drawn, RGBA, top row first.
   bool read_pixels(std::vector<unsigned char>& rgba, int& width, int& height);
   // Writes the last frame drawn as a PNG; "" or what went wrong.
   std::string save_png(const std::filesystem::path& file);
+
+  // A line shown for a moment at the foot of the window (not in the game's picture).
+  void show_notice(const std::string& text, uint32_t milliseconds = 3000);
+  const std::string& notice() const { return notice_; }
 
   glm::ivec2 frame_size() const { return frame_size_; }
   // Multiplies window coordinates (mouse events) into frame pixels.
@@ -95,6 +105,7 @@ class App final : public engine::FrameHook {
   SdlAudio& audio() { return audio_; }
   SdlDevice& device() { return device_; }
   PointerRouter& router() { return router_; }
+  MenuFocus& focus() { return focus_; }
   const Renderer::Stats& render_stats() const { return renderer_.stats(); }
 
   // FrameHook: the engine's drawing step.
@@ -103,6 +114,10 @@ class App final : public engine::FrameHook {
  private:
   void handle(const SDL_Event& e);
   void set_paused(bool focus_lost, bool minimised);
+  void set_away(bool away);
+  // Tab, arrows, Enter and the gamepad's D-pad, A and B on the menus; true when taken.
+  bool handle_focus(const SDL_Event& e);
+  void pause_changed(bool was_paused);
   void ensure_buffers();
   void release_buffers();
   void render();
@@ -121,6 +136,7 @@ class App final : public engine::FrameHook {
   UiRenderer ui_{textures_, font_};
   engine::Overlay overlay_;
   PointerRouter router_;
+  MenuFocus focus_;
   SdlInput input_;
   SdlAudio audio_;
   SdlDevice device_;
@@ -137,7 +153,10 @@ class App final : public engine::FrameHook {
   uint64_t frames_drawn_ = 0, frames_changed_ = 0;
 
   bool focus_lost_ = false, minimised_ = false, quit_ = false, screenshot_wanted_ = false;
+  bool away_ = false, away_wanted_ = false;
   uint64_t last_counter_ = 0;
+  std::string notice_;
+  uint32_t notice_until_ = 0;
 };
 
 }  // namespace desktop

@@ -54,6 +54,7 @@ struct WindowOptions : CommonOptions {
 struct ScreenshotOptions : CommonOptions {
   std::filesystem::path file;  // the PNG to write
   std::string scene;           // a scene of the build list (required)
+  bool scene_only = false;     // the 3D view alone, without the scene's UI (pictures of levels)
   int frames = 60;             // frames run before the picture is taken
   float frame_time = 1.0f / 60.0f;
   // Written into the preference store under `level_key` before the scene loads (--level N).

@@ -34,14 +34,18 @@ std::string browser_address(const std::string& address) {
 
 bool SdlDevice::open_address(const std::string& address) {
   std::string target = browser_address(address);
-  if (opener) return opener(target);
-  // SDL starts the desktop's opener (xdg-open) with the address as one argument, no shell.
-  if (SDL_OpenURL(target.c_str()) != 0) {
+  bool done = false;
+  if (opener) {
+    done = opener(target);
+  } else if (SDL_OpenURL(target.c_str()) != 0) {
+    // SDL starts the desktop's opener (xdg-open) with the address as one argument, no shell.
     engine::log().warning(std::string(log_prefix) + "could not open \"" + target + "\": " +
                           SDL_GetError());
-    return false;
+  } else {
+    done = true;
   }
-  return true;
+  if (done && on_opened) on_opened();
+  return done;
 }
 
 namespace {

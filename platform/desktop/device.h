@@ -26,6 +26,8 @@ class SdlDevice : public engine::DeviceBackend {
   std::function<bool()> rumble;
   // Replaces the opening of addresses (tests); empty: SDL_OpenURL.
   std::function<bool(const std::string&)> opener;
+  // Told after an address has opened (the player is looking at another program now).
+  std::function<void()> on_opened;
 
  private:
   bool quit_ = false;

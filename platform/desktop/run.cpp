@@ -191,6 +191,7 @@ int run_screenshot(const ScreenshotOptions& o) {
   App app;
   AppConfig config;
   config.hidden = true;
+  config.scene_ui = !o.scene_only;
   config.vsync = false;
   config.sound = false;
   if (int rc = open_app(app, o, config)) return rc;

@@ -15,7 +15,11 @@ int run_headless(const LoopOptions& options) {
     });
   }
   try {
-    rt.scenes().load_now(0);
+    if (options.scene.empty()) {
+      rt.scenes().load_now(0);
+    } else {
+      rt.scenes().load_now(options.scene);
+    }
   } catch (const engine::SceneError& e) {
     std::fprintf(stderr, "loadspot: %s\n", e.what());
     return 1;

@@ -1,5 +1,5 @@
 #pragma once
-// Headless play: the build list from position 0 with a fixed frame time, no window, no sound
+// Headless play: the build list from position 0 (or a named scene) with a fixed frame time, no window, no sound
 // card. The same run gives the same result every time.
 
 #include <cstdint>
@@ -11,6 +11,7 @@ struct LoopOptions {
   int64_t frames = -1;  // -1: until the game quits
   float frame_time = 1.0f / 60.0f;
   bool echo_log = true;  // print the log to standard output as it is written
+  std::string scene;     // a scene of the build list to start in; empty: position 0
 };
 
 // Returns the process exit status.

@@ -67,6 +67,17 @@ void BikeDriver::stand_up() {
 
 void BikeDriver::on_collision_begin(const engine::Collision& c) {
   if (crashed_) return;
+  // Running onto a step no higher than the wheels take (the edge of a deck met at speed, when
+  // the suspension has given way on the ramp before it) is no crash: the top of what was hit lies
+  // within kStep above the touch.
+  constexpr float kStep = 0.15f;
+  if (c.object) {
+    // Straight down onto the hit object, a little way in from the touch.
+    const glm::vec3 in = c.point - c.normal * 0.05f + glm::vec3(0.0f, kStep, 0.0f);
+    auto top = engine::raycast(in, {0.0f, -1.0f, 0.0f}, kStep + 0.05f,
+                               engine::RayFilter{false, object().get_component<engine::RigidBody>()});
+    if (top && top->object == c.object) return;
+  }
   // Closing speed: how fast the bike ran into the other along the contact normal.
   float closing = -glm::dot(c.relative_velocity, c.normal);
   if (closing >= crash_speed) crash();

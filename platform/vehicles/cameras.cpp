@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/engine/physics/physics.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace vehicles {
@@ -16,6 +17,24 @@ glm::vec3 flat_heading(const engine::Object& o, glm::vec3 last) {
   f.y = 0.0f;
   float len = glm::length(f);
   return len > 0.2f ? f / len : last;
+}
+
+// How close the view may come to what stands between it and the vehicle.
+constexpr float kClearance = 0.35f;
+
+// `wanted`, or nearer to `aim` where something solid stands between them (a wall, the truck,
+// the ground of a slope, another vehicle): the view never ends inside an object. The vehicle's
+// own body and trigger volumes do not count.
+glm::vec3 unblocked(glm::vec3 aim, glm::vec3 wanted, const engine::Object& target) {
+  glm::vec3 ray = wanted - aim;
+  float length = glm::length(ray);
+  if (length < 1e-3f) return wanted;
+  const engine::RigidBody* own = target.get_component<engine::RigidBody>();
+  if (!own) own = target.get_component_in_parent<engine::RigidBody>();
+  auto hit = engine::raycast(aim, ray / length, length + kClearance, engine::RayFilter{false, own});
+  if (!hit) return wanted;
+  float keep = std::max(0.0f, hit->distance - kClearance);
+  return aim + ray / length * std::min(keep, length);
 }
 
 // Moves `camera` towards its place behind `target`, looking at it.
@@ -32,6 +51,8 @@ void chase(engine::Object& camera, const engine::Object& target, glm::vec3& head
     float k = 1.0f - std::exp(-std::max(0.0f, smoothing) * dt);
     camera.set_position(camera.position() + (wanted - camera.position()) * k);
   }
+  // Eased or not, the view ends where it sees the vehicle.
+  camera.set_position(unblocked(aim, camera.position(), target));
   camera.look_at(aim);
 }
 

@@ -311,4 +311,34 @@ class DrivingControls : public engine::Component {
 void hold_input(engine::Object& vehicle, const DriveInput& input);
 void release_input(engine::Object& vehicle);
 
+// On a vehicle's engine sound (a looping AudioSource in the vehicle): the engine follows the
+// vehicle's speed and throttle, its pitch rising from `idle_pitch` at rest to `top_pitch` at top
+// speed (a little more with the throttle open) and its volume from `idle_volume` to
+// `full_volume`. A `squeal` source sounds while the tyres slide sideways faster than
+// `slide_speed`; `crash` plays when the vehicle's velocity changes by `crash_speed` or more in
+// one frame (it hit something hard), and when a bike throws its rider.
+class EngineSound : public engine::Component {
+  ENGINE_COMPONENT(EngineSound)
+ public:
+  float idle_pitch = 0.8f, top_pitch = 2.0f;
+  float idle_volume = 0.25f, full_volume = 0.7f;
+  engine::Handle<engine::AudioSource> squeal;
+  float slide_speed = 3.0f;
+  engine::Handle<engine::AudioSource> crash;
+  float crash_speed = 7.0f;
+
+  // What the engine sounds like at `speed_fraction` (0 to 1 of top speed) and `throttle` (0 to 1).
+  float pitch_at(float speed_fraction, float throttle) const;
+  float volume_at(float speed_fraction, float throttle) const;
+
+  void on_late_frame() override;
+  // A hit at `closing_speed` (metres per second): the crash sound at crash_speed or more.
+  void hit(float closing_speed);
+
+ private:
+  bool was_crashed_ = false;
+  bool has_last_ = false;
+  glm::vec3 last_velocity_{0.0f};
+};
+
 }  // namespace vehicles

@@ -95,6 +95,17 @@ class AdsWindow : public ::testing::Test {
       testing_mouse::push_button(app, down, p);
       frames(1);
     }
+    // A click that opened a store page leaves the game standing still until the player is
+    // back: here at once, with a key.
+    if (app.away()) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.windowID = SDL_GetWindowID(app.window());
+      e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+      SDL_PushEvent(&e);
+      frames(1);
+      EXPECT_FALSE(app.away());
+    }
   }
 
   desktop::App app;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -92,6 +93,25 @@ class GameWindow : public ::testing::Test {
   }
   engine::UiRect::Box laid_out(const engine::Object& o) {
     return engine::UiRect::screen_box(o, glm::vec2(app.frame_size()));
+  }
+  // Starts level `index` of `mode` and runs until its driving controls (at `controls`) are on.
+  void start_level(const loadspot::ModeInfo& mode, int index, const std::string& controls) {
+    engine::runtime().prefs().set_int(mode.selected_level_key, index);
+    engine::runtime().scenes().load_now(mode.scene);
+    engine::Object& c = object(controls);
+    for (int k = 0; k < 600 && !c.active_in_scene(); ++k) frames(1);
+    ASSERT_TRUE(c.active_in_scene()) << "the driving controls never came on";
+  }
+  // A key pressed and let go, then two frames.
+  void key(SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(app.window());
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    frames(2);
   }
   // A left button press or release at `p` (window coordinates), as SDL reports it.
   void button(bool down, glm::vec2 p) { testing_mouse::push_button(app, down, p); }
@@ -233,6 +253,106 @@ TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
   button(false, at);
   frames(1);
   EXPECT_FALSE(throttle->held());
+}
+
+TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {
+  engine::Runtime& rt = engine::runtime();
+  start_level(loadspot::CarTransport, 0, "/Canvas/CarController");
+  frames(2);
+
+  glm::vec2 at = centre(laid_out(object("/Canvas/MoreApps")));
+  button(true, at);
+  button(false, at);
+  frames(1);
+  ASSERT_TRUE(app.away()) << "the MORE GAMES button at " << at.x << ", " << at.y << " opened nothing";
+  // The window keeps its focus (no window manager), yet the level stands still: no frames run,
+  // and the time scale is the level's own.
+  const uint64_t still = rt.time().frame_count;
+  frames(30);
+  EXPECT_EQ(rt.time().frame_count, still);
+  EXPECT_FLOAT_EQ(rt.time().time_scale, 1.0f);
+
+  // A key: the player is back, and the level goes on from where it stood.
+  key(SDL_SCANCODE_SPACE);
+  EXPECT_FALSE(app.away());
+  EXPECT_EQ(rt.time().frame_count, still + 2);
+}
+
+TEST_F(GameWindow, TheFailurePanelSaysWhyTheLevelWasLost) {
+  start_level(loadspot::CarParking, 0, "/Canvas/Controls");
+  engine::Object& canvas = object("/Canvas");
+  const engine::TypeInfo* hud = engine::find_type(loadspot::CarParking.hud_type);
+  ASSERT_NE(hud, nullptr);
+  engine::Component* manager = canvas.get_component(*hud);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(hud->operation("OnTimesUp")->call(*manager, engine::Value::none()), "");
+  frames(2);
+  engine::Object& reason = object("/Canvas/FailPannel/Box/Reason");
+  ASSERT_TRUE(reason.active_in_scene());
+  EXPECT_NE(reason.get_component<engine::Text>()->text.find("TIME'S UP"), std::string::npos);
+  // The line is drawn over the panel's box, where the player reads it: light letters there.
+  Picture p = picture();
+  engine::UiRect::Box box = laid_out(reason);
+  int light = 0;
+  for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
+    for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x)
+      light += p.at(x, y).r > 200 && p.at(x, y).g > 180;
+  EXPECT_GT(light, 200) << "no text drawn where the reason is laid out";
+  std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+  EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "failure-panel.png"), "");
+}
+
+// Menus by keyboard: Tab and the arrows move a visible focus, Enter presses; from "Main" through
+// the mode screen and the level list into a level.
+TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) {
+  engine::Runtime& rt = engine::runtime();
+  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
+  frames(3);
+  auto focused = [&]() -> std::string {
+    engine::Button* b = app.focus().focused();
+    return b ? b->object().name() : "";
+  };
+  // Tab until the focus is on `name` (at most `limit` steps).
+  auto tab_to = [&](const std::string& name, int limit = 12) {
+    for (int k = 0; k < limit && focused() != name; ++k) key(SDL_SCANCODE_TAB);
+    return focused() == name;
+  };
+
+  EXPECT_EQ(focused(), "") << "no focus before a key";
+  ASSERT_TRUE(tab_to("PlayButton"));
+  // The focus is drawn: a yellow frame just outside the button.
+  const engine::UiRect::Box box = laid_out(object("/Canvas/MainMenuPanel/PlayButton"));
+  const glm::ivec3 frame = picture().at(static_cast<int>(centre(box).x), static_cast<int>(box.min.y) - 2);
+  EXPECT_GT(frame.r, 200);
+  EXPECT_GT(frame.g, 170);
+  EXPECT_LT(frame.b, 90);
+  // The arrows go to the buttons beside and below it.
+  key(SDL_SCANCODE_DOWN);
+  EXPECT_TRUE(focused() == "ShopButton" || focused() == "QuitButton") << focused();
+  key(SDL_SCANCODE_UP);
+  EXPECT_EQ(focused(), "PlayButton");
+
+  key(SDL_SCANCODE_RETURN);
+  ASSERT_TRUE(object("/Canvas/ModePanel").active_in_scene());
+  ASSERT_TRUE(tab_to("CarTransportButton"));
+  // The mode cards, the first one focused (docs/screenshots/mode-select.png).
+  std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+  EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "mode-select.png"), "");
+  key(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(focused(), "BikeTransportButton");
+  key(SDL_SCANCODE_LEFT);
+  EXPECT_EQ(focused(), "CarTransportButton");
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(rt.prefs().get_int(loadspot::PrefKeys::Mode_Select, 0), loadspot::CarTransport.number);
+  ASSERT_TRUE(object("/Canvas/CarTransportLevels").active_in_scene());
+
+  // The open first level of the list, then Enter: the level loads after the menu's wait.
+  ASSERT_TRUE(tab_to("Level1", 20)) << "the focus is on " << focused();
+  key(SDL_SCANCODE_RETURN);
+  for (int k = 0; k < 11 * 60 && rt.scenes().active()->name() != loadspot::CarTransport.scene; ++k)
+    frames(1);
+  EXPECT_EQ(rt.scenes().active()->name(), loadspot::CarTransport.scene);
+  EXPECT_EQ(rt.prefs().get_int(loadspot::PrefKeys::SelectedLevelIndex, -1), 0);
 }
 
 }  // namespace

@@ -140,6 +140,15 @@ class DesktopWindow : public ::testing::Test {
     e.tfinger.windowID = window_id();
     SDL_PushEvent(&e);
   }
+  // A key pressed down, as SDL reports it.
+  void key_down(SDL_Scancode code, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window_id();
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+  }
   void window_event(Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -441,12 +450,7 @@ TEST_F(DesktopWindow, EscapePressesTheEscapeButtonAndLostFocusStandsStill) {
   load("DesktopDemo");
   frames(2);
   auto* escape = component<engine::AudioSource>("/Sounds/Escape");
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.windowID = window_id();
-  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  e.key.keysym.sym = SDLK_ESCAPE;
-  SDL_PushEvent(&e);
+  key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   frames(1);
   EXPECT_TRUE(escape->is_playing());
   EXPECT_TRUE(engine::input().key("escape"));
@@ -522,3 +526,24 @@ TEST(DesktopNoDisplay, SaysHowToRunWithoutOne) {
 }
 
 }  // namespace
+
+TEST_F(DesktopWindow, F12SavesThePictureAndSaysWhereForAMoment) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("loadspot-f12-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path was = fs::current_path();
+  fs::current_path(dir);
+  load("DesktopDemo");
+  frames(2);
+  key_down(SDL_SCANCODE_F12, SDLK_F12);
+  frames(1);
+  std::vector<fs::path> saved;
+  for (const auto& f : fs::directory_iterator(dir)) saved.push_back(f.path());
+  fs::current_path(was);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].extension(), ".png");
+  // The notice names the file the player will look for.
+  EXPECT_NE(app.notice().find(saved[0].string()), std::string::npos) << app.notice();
+  fs::remove_all(dir);
+}

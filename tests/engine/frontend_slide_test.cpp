@@ -210,3 +210,33 @@ TEST_F(SlideListDrag, HidingTheListMidDragSettlesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page buttons are lit only where they lead somewhere; the hint names the level to win.
+TEST_F(SlideListDrag, PageButtonsLightOnlyWhereTheyLeadAndTheHintNamesTheLevelToWin) {
+  engine::Button& previous = *at("/Canvas/CarParkingLevels/PreviousButton").get_component<engine::Button>();
+  engine::Button& next = *at("/Canvas/CarParkingLevels/NextButton").get_component<engine::Button>();
+  // Levels 1 to 15 are open: level 15 is won next, and that opens level 16.
+  EXPECT_EQ(at("/Canvas/CarParkingLevels/LockedHint").get_component<engine::Text>()->text,
+            "Win level 15 to open level 16; each level won opens the next");
+  struct Case {
+    int page;
+    bool previous_lit, next_lit;
+  } cases[] = {{0, false, true}, {2, true, true}, {4, true, false}};  // 50 levels: pages 0 to 4
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    list().ShowPage(c.page);
+    for (int k = 0; k < 60; ++k) engine::runtime().frame(1 / 60.0f);
+    EXPECT_EQ(list().CurrentPage(), c.page);
+    EXPECT_EQ(previous.interactable, c.previous_lit);
+    EXPECT_EQ(next.interactable, c.next_lit);
+    EXPECT_LT(next.object().get_component<engine::Image>()->color.a, c.next_lit ? 1.1f : 0.5f);
+  }
+  // The dark ">" on the last page does nothing.
+  next.press();
+  for (int k = 0; k < 60; ++k) engine::runtime().frame(1 / 60.0f);
+  EXPECT_EQ(list().CurrentPage(), 4);
+}
+
+}  // namespace

@@ -274,3 +274,53 @@ TEST_F(ParkingBikeTest, AHardCrashThrowsItsRiderToo) {
 }
 
 }  // namespace
+
+// The bike camera stays on the near side of a wall between the bike and its place behind it.
+TEST_F(BikeTest, TheCameraNeverEndsInsideAWallBehindTheBike) {
+  BikeDriver& b = bike();
+  wall(-2.5f);  // from z = -3 to -2; the camera's place is 5 m behind the bike, at z = -5
+  seconds(1.0f);
+  const glm::vec3 at = camera_->object().position();
+  EXPECT_GT(at.z, -2.0f + 0.2f) << "the camera is in or behind the wall, at z = " << at.z;
+  EXPECT_LT(glm::length(at - b.object().position()), 5.0f);
+}
+
+// The engine follows the throttle and the speed: at rest it idles low and quiet; flat out its
+// pitch climbs with the speed, and it is louder.
+TEST_F(BikeTest, TheEnginesPitchRisesWithSpeedAndItsVolumeWithTheThrottle) {
+  BikeDriver& b = bike();
+  b.object().find("Active")->set_active(true);  // as for the level's current bike
+  engine::Object* engine_object = b.object().find("Active/Engine");
+  ASSERT_NE(engine_object, nullptr);
+  auto* sound = engine_object->get_component<engine::AudioSource>();
+  ASSERT_NE(sound, nullptr);
+  seconds(0.5f);
+  const float idle_pitch = sound->pitch, idle_volume = sound->volume;
+  hold(b, 1.0f);
+  seconds(0.1f);
+  EXPECT_GT(sound->volume, idle_volume) << "the throttle opens: louder";
+  float last_speed = b.speed(), last_pitch = sound->pitch;
+  for (int k = 0; k < 4; ++k) {
+    seconds(0.4f);
+    ASSERT_GT(b.speed(), last_speed + 0.5f);
+    EXPECT_GT(sound->pitch, last_pitch) << "at " << b.speed() << " m/s";
+    last_speed = b.speed();
+    last_pitch = sound->pitch;
+  }
+  EXPECT_GT(sound->pitch, idle_pitch * 1.5f);
+  // Throttle shut: the revs fall back as the bike slows.
+  hold(b, 0.0f);
+  seconds(0.1f);
+  EXPECT_LT(sound->pitch, last_pitch);
+}
+
+TEST(EngineSound, PitchAndVolumeBetweenIdleAndFlatOut) {
+  vehicles::EngineSound s;
+  EXPECT_FLOAT_EQ(s.pitch_at(0, 0), s.idle_pitch);
+  EXPECT_FLOAT_EQ(s.pitch_at(1, 1), s.top_pitch);
+  EXPECT_FLOAT_EQ(s.volume_at(0, 0), s.idle_volume);
+  EXPECT_FLOAT_EQ(s.volume_at(1, 1), s.full_volume);
+  EXPECT_FLOAT_EQ(s.pitch_at(3, 2), s.top_pitch) << "held in range";
+  EXPECT_LT(s.pitch_at(0.5f, 0), s.pitch_at(0.6f, 0));
+  EXPECT_LT(s.pitch_at(0.5f, 0), s.pitch_at(0.5f, 1));
+}

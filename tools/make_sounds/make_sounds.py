@@ -2,8 +2,8 @@
 """Writes the game's own sounds into assets/sounds/ as mono 16-bit 22050 Hz WAV files.
 
 Every sound is made here from sine waves and noise (seeded, so running again gives the same
-bytes). Looping sounds (engine_hum, siren, the music_menu and music_game pieces) end exactly where they begin:
-their tones are whole cycles of the loop, and the tails of late notes wrap round to the start.
+bytes). Looping sounds (engine_hum, tyre_squeal, siren, the music pieces) end exactly
+where they begin: their tones are whole cycles of the loop, and the tails of late notes wrap round to the start.
 
     python3 tools/make_sounds/make_sounds.py [OUTPUT_DIR]
 """
@@ -110,6 +110,21 @@ def engine_hum(rng):
              0.35 * math.sin(TAU * 165 * t + 1.1) + 0.2 * math.sin(TAU * 220 * t + 2.0))
         buf.append(throb * s + 1.2 * noise[k])
     return normalise(buf, 0.7)
+
+
+def tyre_squeal(rng):
+    """Tyres sliding on asphalt: a screech of a few close high tones with a rough edge, looping
+    (whole cycles of every tone in its second)."""
+    n = RATE
+    hiss = lowpass([rng.uniform(-1, 1) for _ in range(n)], 5000, circular=True)
+    buf = []
+    for k in range(n):
+        t = k / RATE
+        wobble = 0.75 + 0.25 * math.sin(TAU * 7 * t)
+        s = (math.sin(TAU * 1180 * t) + 0.7 * math.sin(TAU * 1240 * t + 0.4) +
+             0.4 * math.sin(TAU * 2390 * t + 1.3))
+        buf.append(wobble * s + 0.5 * hiss[k])
+    return normalise(buf, 0.6)
 
 
 def click(rng):
@@ -294,7 +309,7 @@ def music_game2(rng):
 
 
 SOUNDS = [
-    ('engine_hum', engine_hum), ('click', click), ('coin', coin), ('checkpoint', checkpoint),
+    ('engine_hum', engine_hum), ('tyre_squeal', tyre_squeal), ('click', click), ('coin', coin), ('checkpoint', checkpoint),
     ('door_slide', door_slide), ('crash', crash),
     ('siren', siren), ('success', success), ('failure', failure), ('nitro', nitro),
     ('music_menu', music_menu), ('music_game', music_game),

@@ -117,15 +117,17 @@ struct ModeButton {
   const char* caption;
   const char* levels;  // the level list panel, under /Canvas
   double r, g, b;
+  const char* picture;  // the card's picture (assets/textures, made by tools/make_mode_cards)
 };
 const ModeButton kModes[] = {
     {loadspot::CarTransport, "CarTransportButton", "CAR TRANSPORT", "CarTransportLevels", 0.95,
-     0.55, 0.12},
+     0.55, 0.12, "mode_cartransfer.png"},
     {loadspot::BikeTransport, "BikeTransportButton", "BIKE TRANSPORT", "BikeTransportLevels", 0.85,
-     0.3, 0.25},
-    {loadspot::CarParking, "CarParkingButton", "CAR PARKING", "CarParkingLevels", 0.16, 0.42, 0.78},
+     0.3, 0.25, "mode_biketransport.png"},
+    {loadspot::CarParking, "CarParkingButton", "CAR PARKING", "CarParkingLevels", 0.16, 0.42, 0.78,
+     "mode_parking.png"},
     {loadspot::BikeParking, "BikeParkingButton", "BIKE PARKING", "BikeParkingLevels", 0.3, 0.65,
-     0.35},
+     0.35, "mode_bikeparking.png"},
 };
 static_assert(std::size(kModes) == loadspot::modes.size(), "a mode without its menu button");
 
@@ -140,19 +142,32 @@ J mode_panel() {
     const std::string me = mdp + "/" + m.name;
     // In a row across the panel, 310 pixels apart.
     const double x = 310 * (k - (static_cast<double>(std::size(kModes)) - 1) / 2);
+    // The card: a picture of the mode's first level (tools/make_mode_cards renders them from
+    // the scenes), its caption on a strip of the mode's colour across the top.
     J b = ui::button(
-        m.name, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, rgba(m.r, m.g, m.b),
+        m.name, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, ui::white(),
         list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.mode.number),
               call(mdp + ":modeanimator", "mode_select", k + 1),
               call(me + ":PanelButton", "Open")}),
         26);
+    for (J& c : b["components"])
+      if (c["type"] == "Image") c["sprite"] = m.picture;
+    J caption = std::move(b["children"][0]);  // the button's label, drawn last (over the flare)
+    b["children"].erase(b["children"].begin());
+    caption["components"][0] = ui::rect(260, 58, 0.5, 0, 0, 0, 0.5, 0);
     add(b, J{{"type", "PanelButton"},
              {"Menu", "/MenuManager"},
              {"Panel", std::string("/Canvas/") + m.levels}});
     add(b, pulse());
-    J flare = tile("Flare", ui::rect(290, 330), rgba(1, 0.9, 0.3, 0.35));
+    // The highlight: a gold frame round the card (the picture and its caption stay clear).
+    J flare = ui::element("Flare", ui::rect(290, 330));
+    for (J side : {ui::rect(290, 15, 0.5, 0, 0, 0, 0.5, 0), ui::rect(290, 15, 0.5, 1, 0, 0, 0.5, 1),
+                   ui::rect(15, 330, 0, 0.5, 0, 0, 0, 0.5), ui::rect(15, 330, 1, 0.5, 0, 0, 1, 0.5)})
+      child(flare, tile("Side", std::move(side), rgba(1, 0.85, 0.2, 0.9)));
     if (k != 0) hide(flare);
     child(b, std::move(flare));
+    child(b, tile("Strip", ui::rect(260, 58, 0.5, 0, 0, 0, 0.5, 0), rgba(m.r * 0.55, m.g * 0.55, m.b * 0.55, 0.92)));
+    child(b, std::move(caption));
     // The transport modes' buttons say when every level is won.
     if (!m.mode.parking) child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
     child(p, std::move(b));
@@ -202,12 +217,16 @@ J level_list(const std::string& panel, const std::string& caption, int count,
                 {"Content", lp + "/Content"},
                 {"Columns", 5},
                 {"Rows", 2},
-                {"Spacing", scenegen::vec2(200, 200)}});
+                {"Spacing", scenegen::vec2(200, 200)},
+                {"PreviousButton", pp + "/PreviousButton"},
+                {"NextButton", pp + "/NextButton"},
+                {"LockedHint", pp + "/LockedHint:Text"}});
   child(slides, std::move(content));
   J p = menu_panel(panel);
   add(p, ad::placement("SelectionAds", "SelectionScene"));
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
+  child(p, ui::label("LockedHint", ui::rect(1000, 50, 0.5, 0.88), "", 28, rgba(1, 0.85, 0.45)));
   child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
                       list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "PreviousPage")}),
                       48));

@@ -774,33 +774,29 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
 // level HUD base every mode's HUD shares.
 const std::string kHud = ".:LevelHud";
 
-// A button of the HUD: it calls operation `op` of the HUD component.
-ordered_json hud_button(const std::string& name, ordered_json r, const std::string& caption,
-                        ordered_json color, const std::string& op) {
-  return ui::button(name, std::move(r), caption, std::move(color), list({call(kHud, op)}));
-}
-
-// A result or pause panel: the level dimmed and blocked (while the panel is up, the HUD's
-// buttons and pedals under it take no touch: no resuming play behind a result panel), a title,
-// and a row of buttons, given by operation and caption; the Escape key presses `escape_op`.
-ordered_json panel(const std::string& name, const std::string& title, ordered_json title_color,
+// A result or pause panel in the style of every mode (ui.h), its buttons given by operation
+// and caption in the order of its column; the Escape key presses `escape_op`.
+ordered_json panel(const std::string& name, const std::string& title, ordered_json box_color,
                    const std::vector<std::pair<std::string, std::string>>& buttons,
                    const std::string& escape_op) {
-  ordered_json p = ui::panel(name, rgba(0.03, 0.05, 0.1, 0.82));
-  add(p, ui::touch_blocker());
-  child(p, ui::label("Title", ui::rect(900, 110, 0.5, 0.3), title, 76, std::move(title_color)));
-  const double span = 300.0;
-  double x = -span * (static_cast<double>(buttons.size()) - 1) / 2;
+  ordered_json p = ui::hud_panel(name, title, std::move(box_color));
+  int n = 0;
   for (const auto& [op, caption] : buttons) {
-    const std::string name = op == "NextLevelButton" ? "Next"
-                             : op == "ResumeButton"  ? "Resume"
-                             : op == "RestartButton" ? "Restart"
-                                                     : "Home";
+    if (op.empty()) {  // a place left for something else
+      ++n;
+      continue;
+    }
+    const std::string button = op == "NextLevelButton" ? "Next"
+                               : op == "ResumeButton"  ? "Resume"
+                               : op == "RestartButton" ? "Restart"
+                                                       : "Home";
+    ordered_json colour = op == "RestartButton" ? ui::hud_again()
+                          : op == "HomeButton"  ? ui::hud_home()
+                                                : ui::hud_go();
     ordered_json b =
-        hud_button(name, ui::rect(260, 90, 0.5, 0.62, x, 0), caption, rgba(0.95, 0.55, 0.12), op);
+        ui::hud_panel_button(button, n++, caption, std::move(colour), list({call(kHud, op)}));
     if (op == escape_op) ui::on_escape(b);
-    child(p, std::move(b));
-    x += span;
+    child(ui::hud_box(p), std::move(b));
   }
   return p;
 }
@@ -828,22 +824,15 @@ ordered_json hud_prefab() {
   ordered_json controls = ui::driving_controls("Controls", "./Controls", false);
   child(canvas, add(controls, ad::placement("PrivacyPolicyAd", "Gameplay")));
 
-  ordered_json timer = shade("Timer", ui::rect(220, 70, 0.5, 0, 0, 20, 0.5, 0), rgba(0, 0, 0, 0.5));
-  child(timer, ui::label("Time", ui::stretch(), "00:00", 44));
-  child(canvas, std::move(timer));
+  // The top of the HUD, as in every mode (ui.h): pause and reset, the countdown, the coins.
+  child(canvas, ui::hud_timer("Time"));
+  child(canvas, ui::hud_banner("TimeUp"));
+  child(canvas, ui::hud_pause(list({call(kHud, "PauseButton")})));
+  child(canvas, ui::hud_reset(list({call(kHud, "ResetPosition")})));
+  ordered_json coins = ui::hud_coins();
+  child(canvas, add(coins, ordered_json{{"type", "CoinCounter"}, {"text", "./Coins/Text:Text"}}));
 
-  ordered_json up = shade("TimeUp", ui::rect(900, 120, 0.5, 0.22), rgba(0.7, 0.08, 0.05, 0.85));
-  child(up, ui::label("Text", ui::stretch(), "", 54));
-  child(canvas, std::move(up));
-
-  ordered_json pause = hud_button("Pause", ui::rect(90, 90, 1, 0, -24, 20, 1, 0), "II",
-                                  rgba(0, 0, 0, 0.5), "PauseButton");
-  hide(pause);
-  child(canvas, ui::on_escape(std::move(pause)));
-  child(canvas, hud_button("Reset", ui::rect(150, 70, 0, 0, 24, 20, 0, 0), "RESET",
-                           rgba(0, 0, 0, 0.5), "ResetPosition"));
-
-  ordered_json stars = ui::element("Stars", ui::rect(240, 70, 0, 0, 24, 110, 0, 0));
+  ordered_json stars = ui::element("Stars", ui::rect(240, 70, 0, 0, 24, 124, 0, 0));
   for (int k = 0; k < 3; ++k) {
     ordered_json s = ui::element("Star" + std::to_string(k + 1),
                                  ui::rect(64, 64, 0, 0.5, 8 + k * 78, 0, 0, 0.5));
@@ -874,20 +863,23 @@ ordered_json hud_prefab() {
   child(canvas, std::move(failfx));
 
   ordered_json pause_panel =
-      panel("PausePannel", "PAUSED", ui::white(),
+      panel("PausePannel", "PAUSED", rgba(0.12, 0.16, 0.26, 0.95),
             {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
             "ResumeButton");
   child(canvas, add(pause_panel, ad::placement("PanelAd", "OnPause")));
   ordered_json complete =
-      panel("CompletePannel", "PARKED!", rgba(0.4, 1, 0.45),
-            {{"NextLevelButton", "NEXT"}, {"RestartButton", "REPLAY"}, {"HomeButton", "HOME"}},
+      panel("CompletePannel", "PARKED!", rgba(0.1, 0.3, 0.16, 0.95),
+            {{"NextLevelButton", "NEXT LEVEL"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
             "HomeButton");
   child(canvas, add(complete, ad::placement("PanelAd", "OnSuccess")));
-  ordered_json fail = panel("FailPannel", "LEVEL FAILED", rgba(1, 0.4, 0.35),
-                            {{"RestartButton", "RETRY"}, {"HomeButton", "HOME"}}, "HomeButton");
+  // The rewarded video first (the ad's place), then the column.
+  ordered_json fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36, 0.1, 0.1, 0.95),
+                            {{"", ""}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
+                            "HomeButton");
+  child(ui::hud_box(fail), ui::hud_fail_reason());
   add(fail, ad::placement("PanelAd", "OnFailure"));
-  child(fail, ad::reward_button("RewardButton", ui::rect(560, 80, 0.5, 0.8),
-                                "./FailPannel/RewardButton", "onReward"));
+  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5, 0, 0, 230),
+                                             "./FailPannel/Box/RewardButton", "onReward", 26));
   child(canvas, std::move(fail));
   return canvas;
 }

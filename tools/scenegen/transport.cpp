@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,17 +168,6 @@ J prefab(const std::string& file, const std::string& name, float x, float y, flo
   return o;
 }
 
-// A HUD panel: the level dimmed, a box of colour `color` with the title and the panel's
-// buttons.
-J panel(const std::string& name, const std::string& title, J color) {
-  J o = ui::panel(name, rgba(0, 0, 0, 0.55f));
-  J box = ui::element("Box", ui::rect(640, 460));
-  add(box, ui::image(std::move(color)));
-  child(box, ui::label("Title", ui::rect(600, 80, 0.5f, 0, 0, 60), title, 52));
-  return child(o, std::move(box));
-}
-
-J& box_of(J& panel_object) { return panel_object["children"][0]; }
 
 // ------------------------------------------------------------------------------------------
 // Prefabs
@@ -200,10 +190,13 @@ J truck_prefab() {
     const float length = std::sqrt(run * run + kDeckTop * kDeckTop);
     const float thick = 0.3f;
     // Middle of the top face, moved down half the slab's thickness along the face's normal.
-    const float top_y = kDeckTop / 2, top_z = kDeckRear + run / 2;
-    const float cy = top_y - std::cos(slope) * thick / 2;
-    const float cz = top_z - std::sin(slope) * thick / 2;
-    J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f, "Transport_Ramp");
+    // The face runs kLip above the deck's rear edge and on over the deck, so that nothing
+    // rolling up meets the edge of the deck itself (at speed that edge stopped a bike dead).
+    constexpr float kLip = 0.03f, kOver = 0.35f;
+    const float top_y = kDeckTop / 2 + kLip, top_z = kDeckRear + run / 2;
+    const float cy = top_y - std::cos(slope) * thick / 2 - std::sin(slope) * kOver / 2;
+    const float cz = top_z - std::sin(slope) * thick / 2 - std::cos(slope) * kOver / 2;
+    J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f + kOver, "Transport_Ramp");
     rotate(ramp, slope * 180.0f / kPi, 0);
     child(root, std::move(ramp));
     // The loading planks lie on the ramp: plank1 in line with the wheels of a car, plank2
@@ -359,7 +352,20 @@ Start second_start(const Route& r) {
   return {f.x + std::cos(yaw) * side, f.z - std::sin(yaw) * side, f.yaw};
 }
 
-// The level's own objects: road, kerbs, cones and blocks, scenery and a start pad.
+// The start pads of a level: one under each vehicle it uses, where the scene places that vehicle
+// (a vehicle serves every level that uses it from one place: where the first of them starts it).
+constexpr float kPadWidth = 3.0f, kPadLength = 6.0f;
+// How far `p` lies outside a pad (0 inside), and how far its heading is off the pad's.
+float off_pad(const Start& pad, const Start& p) {
+  const float yaw = pad.yaw * kPi / 180.0f;
+  const float dx = p.x - pad.x, dz = p.z - pad.z;
+  // The pad's own axes: across (x) and along (z) its heading.
+  const float across = std::fabs(dx * std::cos(yaw) - dz * std::sin(yaw));
+  const float along = std::fabs(dx * std::sin(yaw) + dz * std::cos(yaw));
+  return std::hypot(std::max(0.0f, across - kPadWidth / 2 + 0.3f),
+                    std::max(0.0f, along - kPadLength / 2 + 0.3f));
+}
+
 // What a level's props are told: the road's centre line from the start to the ramp's foot,
 // how far a vehicle may stray from it, and what it must keep clear of.
 struct Hard {
@@ -377,7 +383,10 @@ float needed_seconds(Mode mode, int l) {
          (deliveries - 1) * 1.0f;
 }
 
-J level_object(Mode mode, int l, const Route& r, const Start& first, props::SceneProps& sp) {
+// The level's own objects: road, kerbs, cones and blocks, scenery, props and the start pads
+// (`pads`: under each vehicle of the level, the first one's first).
+J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
+               props::SceneProps& sp) {
   std::vector<Hard> hard;
   J level = node("Level" + std::to_string(l));
   hide(level);
@@ -481,14 +490,18 @@ J level_object(Mode mode, int l, const Route& r, const Start& first, props::Scen
         child(scenery, prefab("transport/tree", name, x, 0, z));
     }
   }
-  // The pad under the level's first vehicle.
-  J pad = look("StartPad", "plane", first.x, 0.02f, first.z, 3.0f, 1, 6.0f, "Transport_StartPad");
-  rotate(pad, 0, first.yaw);
   child(level, std::move(road));
   child(level, std::move(kerbs));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
-  child(level, std::move(pad));
+  // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
+  // the second.
+  for (std::size_t k = 0; k < pads.size(); ++k) {
+    J pad = look(k == 0 ? "StartPad" : "StartPad" + std::to_string(k + 1), "plane", pads[k].x,
+                 0.02f, pads[k].z, kPadWidth, 1, kPadLength, "Transport_StartPad");
+    rotate(pad, 0, pads[k].yaw);
+    child(level, std::move(pad));
+  }
   child(level, level_props(sp, mode, l, r, hard));
   return level;
 }
@@ -612,34 +625,18 @@ J hud(Mode mode) {
   const std::string target = "/Canvas:" + hud_type;
   J canvas = ui::element("Canvas", ui::stretch());
 
-  // Countdown display and time-up banner.
-  J timer = ui::element("Timer", ui::rect(220, 70, 0.5f, 0, 0, 16, 0.5f, 0));
-  hide(timer);
-  add(timer, ui::image(rgba(0, 0, 0, 0.5f)));
-  child(timer, ui::label("Text", ui::stretch(), "00:00", 44, rgba(1, 0.95f, 0.6f)));
-  child(canvas, std::move(timer));
-  J banner = ui::element("TimeUpBanner", ui::rect(900, 110, 0.5f, 0.3f));
-  hide(banner);
-  add(banner, ui::image(rgba(0.7f, 0.08f, 0.06f, 0.85f)));
-  child(banner, ui::label("Text", ui::stretch(), "", 48));
-  child(canvas, std::move(banner));
-
-  // Buttons of the running level.
-  J pause = ui::button("Pause", ui::rect(96, 96, 0, 0, 20, 16, 0, 0), "II",
-                       rgba(0.1f, 0.1f, 0.12f, 0.7f), list({call(target, "PauseButton")}));
-  hide(pause);
-  ui::on_escape(pause);
-  child(canvas, std::move(pause));
-  child(canvas, ui::button("Reset", ui::rect(96, 96, 0, 0, 130, 16, 0, 0), "R",
-                           rgba(0.1f, 0.1f, 0.12f, 0.7f), list({call(target, "ResetPosition")})));
-  if (car) {
-    J coins = ui::element("Coins", ui::rect(220, 60, 1, 0, -20, 16, 1, 0));
-    add(coins, ui::image(rgba(0, 0, 0, 0.45f)));
-    child(coins, ui::label("Text", ui::stretch(), "0", 34, rgba(1, 0.82f, 0.2f)));
-    child(canvas, std::move(coins));
-    child(canvas, ui::button("MoreApps", ui::rect(220, 56, 1, 0, -20, 90, 1, 0), "MORE GAMES",
+  // The top of the HUD, as in every mode (ui.h): pause and reset, the countdown, the coins.
+  child(canvas, ui::hud_timer("Text"));
+  child(canvas, ui::hud_banner("TimeUpBanner"));
+  child(canvas, ui::hud_pause(list({call(target, "PauseButton")})));
+  child(canvas, ui::hud_reset(list({call(target, "ResetPosition")})));
+  J coins = ui::hud_coins();
+  // The car HUD keeps its own coin text; the bike HUD has a counter of its own.
+  if (!car) add(coins, J{{"type", "CoinCounter"}, {"text", "/Canvas/Coins/Text:Text"}});
+  child(canvas, std::move(coins));
+  if (car)
+    child(canvas, ui::button("MoreApps", ui::hud_top_right(0), "MORE GAMES",
                              rgba(0.2f, 0.45f, 0.85f, 0.85f), list({call(target, "moreapps")})));
-  }
 
   // The loading gauge: ParkingImage holds one image, the fill that the loading points drive.
   J gauge = ui::element("ParkingImage", ui::rect(140, 140, 0.5f, 0.62f));
@@ -672,50 +669,50 @@ J hud(Mode mode) {
   controls("CarController", false);
   if (!car) controls("BikeController", true);
 
-  // Panels: a button calls the HUD's operation `op`; `escape`: the Escape key presses it.
-  auto press = [&](J& panel_object, const std::string& name, J r, const std::string& caption,
+  // Panels (one style in every mode, ui.h): a button calls the HUD's operation `op` from place
+  // `n` of the panel's column; `escape`: the Escape key presses it.
+  auto press = [&](J& panel_object, const std::string& name, int n, const std::string& caption,
                    J color, const std::string& op, bool escape = false) {
-    J b = ui::button(name, std::move(r), caption, std::move(color), list({call(target, op)}));
-    child(box_of(panel_object), escape ? ui::on_escape(std::move(b)) : std::move(b));
+    J b = ui::hud_panel_button(name, n, caption, std::move(color), list({call(target, op)}));
+    child(ui::hud_box(panel_object), escape ? ui::on_escape(std::move(b)) : std::move(b));
   };
-  const J go = rgba(0.2f, 0.65f, 0.3f), again = rgba(0.9f, 0.55f, 0.12f),
-          home = rgba(0.3f, 0.35f, 0.45f);
-  J pause_panel = panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
+  J pause_panel = ui::hud_panel("PausePannel", "PAUSED", rgba(0.12f, 0.16f, 0.26f, 0.95f));
   add(pause_panel, ad::placement("PanelAd", "OnPause"));
-  press(pause_panel, "Resume", ui::rect(360, 80, 0.5f, 0.42f), "RESUME", go, "ResumeButton", true);
-  press(pause_panel, "Restart", ui::rect(360, 80, 0.5f, 0.62f), "RESTART", again, "RestartButton");
-  press(pause_panel, "Home", ui::rect(360, 80, 0.5f, 0.82f), "HOME", home, "HomeButton");
+  press(pause_panel, "Resume", 0, "RESUME", ui::hud_go(), "ResumeButton", true);
+  press(pause_panel, "Restart", 1, "RESTART", ui::hud_again(), "RestartButton");
+  press(pause_panel, "Home", 2, "HOME", ui::hud_home(), "HomeButton");
   child(canvas, std::move(pause_panel));
 
-  J complete = panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
+  J complete = ui::hud_panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
   add(complete, ad::placement("PanelAd", "OnSuccess"));
   if (car) {
-    child(box_of(complete),
-          ui::label("Coins", ui::rect(500, 50, 0.5f, 0.3f), "0", 34, rgba(1, 0.82f, 0.2f)));
-    child(box_of(complete), ui::label("Time", ui::rect(500, 50, 0.5f, 0.42f), "0 : 0", 34));
+    child(ui::hud_box(complete),
+          ui::label("Coins", ui::rect(500, 44, 0.5f, 0, 0, 116), "0", 34, rgba(1, 0.82f, 0.2f)));
+    child(ui::hud_box(complete), ui::label("Time", ui::rect(500, 44, 0.5f, 0, 0, 162), "0 : 0", 34));
   }
-  press(complete, "Next", ui::rect(360, 70, 0.5f, 0.58f), "NEXT LEVEL", go, "NextLevelButton");
-  press(complete, "Restart", ui::rect(240, 70, 0.3f, 0.8f), "RESTART", again, "RestartButton");
-  press(complete, "Home", ui::rect(240, 70, 0.7f, 0.8f), "HOME", home, "HomeButton", true);
+  press(complete, "Next", car ? 1 : 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+  press(complete, "Restart", car ? 2 : 1, "RESTART", ui::hud_again(), "RestartButton");
+  press(complete, "Home", car ? 3 : 2, "HOME", ui::hud_home(), "HomeButton", true);
   if (car)
-    press(complete, "Continue", ui::rect(240, 50, 0.5f, 0.95f), "CONTINUE",
-          rgba(0.2f, 0.45f, 0.85f), "victory_continue");
+    press(complete, "Continue", 0, "CONTINUE", rgba(0.2f, 0.45f, 0.85f), "victory_continue");
   child(canvas, std::move(complete));
 
   if (car) {
-    J success = panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
+    J success = ui::hud_panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
     add(success, ad::placement("PanelAd", "FinalScene"));
-    press(success, "Next", ui::rect(360, 80, 0.5f, 0.55f), "NEXT LEVEL", go, "NextLevelButton");
-    press(success, "Home", ui::rect(360, 80, 0.5f, 0.78f), "HOME", home, "HomeButton", true);
+    press(success, "Next", 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+    press(success, "Home", 1, "HOME", ui::hud_home(), "HomeButton", true);
     child(canvas, std::move(success));
   }
 
-  J fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
+  J fail = ui::hud_panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
   add(fail, ad::placement("PanelAd", "OnFailure"));
-  child(box_of(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5f, 0.3f),
-                                        "/Canvas/FailPannel/Box/RewardButton", "onReward", 26));
-  press(fail, "Restart", ui::rect(360, 80, 0.5f, 0.5f), "RESTART", again, "RestartButton");
-  press(fail, "Home", ui::rect(360, 80, 0.5f, 0.72f), "HOME", home, "HomeButton", true);
+  child(ui::hud_box(fail), ui::hud_fail_reason());
+  // The rewarded video first (the ad's place), then the column.
+  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5f, 0, 0, 230),
+                                             "/Canvas/FailPannel/Box/RewardButton", "onReward", 26));
+  press(fail, "Restart", 1, "RESTART", ui::hud_again(), "RestartButton");
+  press(fail, "Home", 2, "HOME", ui::hud_home(), "HomeButton", true);
   child(canvas, std::move(fail));
 
   // The HUD controller and the countdown.
@@ -833,9 +830,11 @@ J scene(Mode mode) {
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& lv = plan[static_cast<std::size_t>(l)];
-    const int first = lv.first;
     const Route& r = kRoutes[static_cast<std::size_t>(l)];
-    J level = level_object(mode, l, r, start_of(where[static_cast<std::size_t>(first)]), sp);
+    std::vector<Start> pads{start_of(where[static_cast<std::size_t>(lv.first)])};
+    if (lv.second != TransportPlan::None)
+      pads.push_back(start_of(where[static_cast<std::size_t>(lv.second)]));
+    J level = level_object(mode, l, r, pads, sp);
     std::vector<J> routes;
     for (int n : {lv.first, lv.second}) {
       if (n < 0) continue;
@@ -916,6 +915,75 @@ void check_times(Mode mode) {
   }
 }
 
+// Every vehicle of every level must start on its own pad of that level, the pad on the level's
+// road, inside its kerbs, facing along the road: a vehicle the scene places for another
+// level's route, or beside its pad, is refused here.
+void check_starts(Mode mode) {
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const std::vector<VehiclePlace> where = places(plan, vehicle_count(plan));
+  const J scene_json = scene(mode);
+  for (int l = 0; l < kLevels; ++l) {
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    const Start road = first_start(r);
+    // The pads as the scene file holds them.
+    std::vector<Start> pads;
+    for (const J& o : scene_json["objects"])
+      if (o["name"] == "Levels")
+        for (const J& c : o["children"][static_cast<std::size_t>(l)]["children"])
+          if (c["name"].get<std::string>().rfind("StartPad", 0) == 0)
+            pads.push_back({c["position"][0].get<float>(), c["position"][2].get<float>(),
+                            c.contains("rotation") ? c["rotation"][1].get<float>() : 0.0f});
+    const std::size_t needed = v.second != TransportPlan::None ? 2 : 1;
+    auto fail = [&](int n, const Start& at, const std::string& what) {
+      char where_text[160];
+      std::snprintf(where_text, sizeof where_text, "%s level %d: vehicle %d at x = %.2f, z = %.2f: ",
+                    mode_row(mode).scene, l, n, at.x, at.z);
+      throw std::runtime_error(where_text + what);
+    };
+    for (std::size_t k = 0; k < needed; ++k) {
+      const int n = k == 0 ? v.first : v.second;
+      const Start at = start_of(where[static_cast<std::size_t>(n)]);
+      if (k >= pads.size()) fail(n, at, "has no start pad");
+      const float off = off_pad(pads[k], at);
+      if (off > 0.0f) fail(n, at, std::to_string(off) + " m beside its pad");
+      const float from_road = distance_to_road(segments(r), at.x, at.z);
+      if (from_road + 1.1f > r.width / 2)
+        fail(n, at, std::to_string(from_road) + " m off the middle of a " + std::to_string(r.width) +
+                        " m road: not inside the kerbs");
+      float turn = std::fmod(std::fabs(at.yaw - road.yaw), 360.0f);
+      if (std::min(turn, 360.0f - turn) > 1.0f) fail(n, at, "does not face along the road");
+    }
+  }
+}
+
+// A scenario that starts every level and checks that each vehicle the level uses stands on
+// its pad once the level has begun.
+void write_start_check(const std::filesystem::path& out, Mode mode) {
+  const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
+  const ModeInfo& row = mode_row(mode);
+  std::string text = std::string(
+      "# Generated by tools/scenegen (transport.cpp) from the vehicle plan: do not edit.\n"
+      "# Every level of \"") + row.scene + "\" starts each of its vehicles on its own pad.\n";
+  for (int l = 0; l < kLevels; ++l) {
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const std::string level = "/Levels/Level" + std::to_string(l);
+    text += "\nfresh\npref int " + std::string(row.selected_level_key) + " " + std::to_string(l) +
+            "\nload " + row.scene + "\nframe\n";
+    text += "expect shown " + level + " true\n";
+    text += "expect near /Vehicles/Vehicle" + std::to_string(v.first) + " " + level + "/StartPad 1.2\n";
+    if (v.second != TransportPlan::None)
+      text += "expect near /Vehicles/Vehicle" + std::to_string(v.second) + " " + level +
+              "/StartPad2 1.2\n";
+  }
+  const auto file = out / "tests" / "scenarios" / "game" /
+                    (std::string("transport_starts_") + (mode == Mode::car ? "car" : "bike") + ".scenario");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream f(file, std::ios::binary);
+  f << text;
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
 void generate(const std::filesystem::path& out) {
   if (std::getenv("SCENEGEN_TRANSPORT_TIMES"))
     for (int l = 0; l < kLevels; ++l)
@@ -923,15 +991,19 @@ void generate(const std::filesystem::path& out) {
                    route_length(kRoutes[static_cast<std::size_t>(l)]));
   check_times(Mode::car);
   check_times(Mode::bike);
+  check_starts(Mode::car);
+  check_starts(Mode::bike);
   const std::filesystem::path prefabs = out / "scenes" / "prefabs" / "transport";
   scenegen::write_json(prefabs / "truck.json", truck_prefab());
   scenegen::write_json(prefabs / "loading_spot.json", loading_spot_prefab());
   scenegen::write_json(prefabs / "cone.json", cone_prefab());
   scenegen::write_json(prefabs / "tree.json", tree_prefab());
   scenegen::write_json(prefabs / "building.json", building_prefab());
-  for (Mode mode : {Mode::car, Mode::bike})
+  for (Mode mode : {Mode::car, Mode::bike}) {
     scenegen::write_json(out / "scenes" / (std::string(mode_row(mode).scene) + ".json"),
                          scene(mode));
+    write_start_check(out, mode);
+  }
 }
 
 scenegen::Register reg("transport", generate);

@@ -93,6 +93,73 @@ J sounds_cue(const std::string& music, J effects) {
 
 J player_paint() { return J{{"type", "PlayerPaint"}, {"body", "./Body:MeshRenderer"}}; }
 
+namespace {
+J hud_button_colour() { return rgba(0.05, 0.07, 0.12, 0.62); }
+}  // namespace
+
+J hud_pause(J on_click) {
+  J b = button("Pause", rect(90, 90, 0, 0, 24, 20, 0, 0), "II", hud_button_colour(),
+               std::move(on_click), 34);
+  hide(b);
+  return on_escape(std::move(b));
+}
+
+J hud_reset(J on_click) {
+  return button("Reset", rect(150, 90, 0, 0, 126, 20, 0, 0), "RESET", hud_button_colour(),
+                std::move(on_click), 30);
+}
+
+J hud_timer(const std::string& text_name) {
+  J t = element("Timer", rect(220, 70, 0.5, 0, 0, 20, 0.5, 0));
+  hide(t);
+  add(t, image(hud_button_colour()));
+  return child(t, label(text_name, stretch(), "00:00", 44, rgba(1, 0.95, 0.6)));
+}
+
+J hud_banner(const std::string& name) {
+  J b = element(name, rect(900, 110, 0.5, 0.3));
+  hide(b);
+  add(b, image(rgba(0.7, 0.08, 0.06, 0.85)));
+  return child(b, label("Text", stretch(), "", 48));
+}
+
+J hud_coins() {
+  J c = element("Coins", rect(220, 70, 1, 0, -24, 20, 1, 0));
+  add(c, image(hud_button_colour()));
+  J coin = element("Coin", rect(46, 46, 0, 0.5, 14, 0, 0, 0.5));
+  J look = image(rgba(1, 0.82, 0.15));
+  look["sprite"] = "circle.png";
+  child(c, add(coin, std::move(look)));
+  return child(c, label("Text", rect(150, 70, 1, 0.5, -10, 0, 1, 0.5), "0", 38, rgba(1, 0.82, 0.2)));
+}
+
+J hud_top_right(int n) { return rect(220, 60, 1, 0, -24, 104 + n * 72, 1, 0); }
+
+J hud_go() { return rgba(0.2, 0.65, 0.3); }
+J hud_again() { return rgba(0.9, 0.55, 0.12); }
+J hud_home() { return rgba(0.3, 0.35, 0.45); }
+
+J hud_panel(const std::string& name, const std::string& title, J box_color) {
+  J p = panel(name, rgba(0.02, 0.03, 0.06, 0.6));
+  add(p, touch_blocker());
+  J box = element("Box", rect(640, 560));
+  add(box, image(std::move(box_color)));
+  child(box, label("Title", rect(600, 80, 0.5, 0, 0, 56), title, 52));
+  return child(p, std::move(box));
+}
+
+J& hud_box(J& panel_object) { return panel_object["children"][0]; }
+
+J hud_panel_button(const std::string& name, int n, const std::string& caption, J color,
+                   J on_click) {
+  return button(name, rect(380, 72, 0.5, 0, 0, 230 + n * 84, 0.5, 0.5), caption, std::move(color),
+                std::move(on_click), 30);
+}
+
+J hud_fail_reason() {
+  return label("Reason", rect(600, 60, 0.5, 0, 0, 118), "", 28, rgba(1, 0.9, 0.75));
+}
+
 J level_hud(const std::string& type) {
   return J{{"type", type},
            {"Pause", "/Canvas/Pause"},
@@ -100,6 +167,7 @@ J level_hud(const std::string& type) {
            {"PausePannel", "/Canvas/PausePannel"},
            {"CompletePannel", "/Canvas/CompletePannel"},
            {"FailPannel", "/Canvas/FailPannel"},
+           {"FailReason", "/Canvas/FailPannel/Box/Reason"},
            {"ParkingImage", "/Canvas/ParkingImage"},
            {"Timer", "/Canvas/Timer"},
            {"audio", "/Sounds/Click"}};

@@ -45,6 +45,32 @@ J touch_blocker();
 // `bikes`: they steer the transport bikes of the motorbike kit.
 J driving_controls(const std::string& name, const std::string& path, bool bikes);
 
+// The level HUD's one layout, the same in all four modes: pause ("II") and RESET at the top
+// left (the parking stars under them), the countdown in the middle, the coins at the top right
+// (MORE GAMES under them where a mode has it); the driving controls along the bottom; the
+// panels a box in the middle with a title, a line saying why (failure) and a column of
+// buttons in the same colours everywhere.
+J hud_pause(J on_click);  // "Pause", hidden until the level starts; Escape presses it
+J hud_reset(J on_click);  // "Reset"
+// "Timer" (hidden until the level starts) with its text on the child `text_name`.
+J hud_timer(const std::string& text_name);
+// The time-up banner `name`, hidden, its text on the child "Text".
+J hud_banner(const std::string& name);
+// "Coins": a coin and the total on the child "Text".
+J hud_coins();
+// The rect of the n-th (0-based) line under the coins at the top right.
+J hud_top_right(int n);
+J hud_go();     // colour of the buttons that go on (resume, next level)
+J hud_again();  // restart
+J hud_home();   // home
+// A panel: the level dimmed and blocked, a box with the title. Its content goes in the box.
+J hud_panel(const std::string& name, const std::string& title, J box_color);
+J& hud_box(J& panel);
+// A button in the n-th place of a panel's column (0 at the top), or where `r` says.
+J hud_panel_button(const std::string& name, int n, const std::string& caption, J color, J on_click);
+// The failure panel's line that says why the level was lost ("Reason").
+J hud_fail_reason();
+
 // The level HUD component of type `type` on /Canvas, with the fields every mode's HUD has (the
 // buttons, panels, gauge and timer on the canvas, the click sound); the mode adds its own.
 J level_hud(const std::string& type);

@@ -75,15 +75,29 @@ J beam(double z, double width, double length) {
       {"Beam", vec3(0, 0.02, z), nullptr, vec3(width, 1, length), {glow("plane", "Vehicle_Beam")}});
 }
 
-// The running engine: a looping hum while the vehicle is shown (`pitch` 1: the clip as it is).
-J engine_sound(const char* name = "EngineSound", double volume = 0.45, double pitch = 1) {
+// The running engine: a looping hum while the vehicle is shown, following the speed and the
+// throttle from `volume` and `pitch` at idle (EngineSound), with the tyres' squeal and the
+// crash on its children "Squeal" and "Crash". `path`: the object's own path in the prefab.
+J engine_sound(const char* name = "EngineSound", double volume = 0.45, double pitch = 1,
+               const std::string& path = "./EngineSound") {
   J hum{{"type", "AudioSource"},
         {"clip", "engine_hum"},
         {"loop", true},
         {"play_on_awake", true},
         {"volume", num(volume)}};
   if (pitch != 1) hum["pitch"] = num(pitch);
-  return part({name, nullptr, nullptr, nullptr, {hum}});
+  J follow{{"type", "EngineSound"},
+           {"idle_pitch", num(pitch * 0.8)},
+           {"top_pitch", num(pitch * 2.0)},
+           {"idle_volume", num(volume * 0.6)},
+           {"full_volume", num(std::min(1.0, volume * 1.6))},
+           {"squeal", path + "/Squeal:AudioSource"},
+           {"crash", path + "/Crash:AudioSource"}};
+  J squeal{{"type", "AudioSource"}, {"clip", "tyre_squeal"}, {"loop", true}, {"volume", num(0.5)}};
+  J crash{{"type", "AudioSource"}, {"clip", "crash"}, {"volume", num(0.9)}};
+  return part({name, nullptr, nullptr, nullptr, {hum, follow},
+               J::array({part({"Squeal", nullptr, nullptr, nullptr, {squeal}}),
+                         part({"Crash", nullptr, nullptr, nullptr, {crash}})})});
 }
 
 // Where a level puts the loading point detector.
@@ -332,7 +346,7 @@ J transport_bike(bool police) {
                           nullptr,
                           vec3(1.6, 0.02, 2.6),
                           {glow("cylinder", "Vehicle_Marker")}}),
-                    engine_sound("Engine", 0.4, 1.3),
+                    engine_sound("Engine", 0.4, 1.3, "./Active/Engine"),
                     part({police ? "Siren" : "Horn", nullptr, nullptr, nullptr, {horn}})},
                    false});
   J lean =
