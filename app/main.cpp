@@ -56,6 +56,11 @@ Usage:
   loadspot --autoplay --scene NAME --level N
                                            in the window: the autopilot drives the level
                                            until the player touches the controls
+  loadspot privacy encipher|decipher [--pass-phrase TEXT] FILE
+                                           write FILE as the shipped privacy text format, or
+                                           read such a file back (exit status 1 when it does
+                                           not decipher); the pass phrase defaults to the
+                                           build setting Cipher_Passwords
   loadspot --help                          this text
   loadspot --version                       the program's version
 
@@ -152,6 +157,7 @@ std::optional<long> parse_count(const std::string& s) {
 
 int run(int argc, char** argv);
 int run_tools(const char* argv0, std::vector<std::string> args);
+int run_privacy(const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
   int status = run(argc, argv);
@@ -175,6 +181,8 @@ int run(int argc, char** argv) {
   std::vector<std::string> files, presses;
 
   if (!args.empty() && (args[0] == "autoplay" || args[0] == "replay")) return run_tools(argv[0], args);
+  if (!args.empty() && args[0] == "privacy")
+    return run_privacy(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!args.empty() && args[0] == "scenario") {
     scenario = true;
     args.erase(args.begin());

@@ -54,7 +54,40 @@ Texture TextureCache::get(std::string_view name, bool repeat, const std::string&
   return t;
 }
 
+Texture TextureCache::get(const engine::Texture& texture) {
+  auto it = runtime_.find(texture.revision());
+  if (it != runtime_.end()) return it->second;
+  // Pictures are loaded a few times a run; old uploads are dropped in one go now and then.
+  if (runtime_.size() >= 32) {
+    for (auto& [rev, t] : runtime_) gl::DeleteTextures(1, &t.id);
+    runtime_.clear();
+  }
+  Texture t;
+  gl::GenTextures(1, &t.id);
+  gl::BindTexture(GL_TEXTURE_2D, t.id);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.pixels().data());
+  if (texture.mipmaps()) {
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  t.width = texture.width();
+  t.height = texture.height();
+  runtime_.emplace(texture.revision(), t);
+  ++uploads_;
+  return t;
+}
+
 void TextureCache::release() {
+  for (auto& [rev, t] : runtime_)
+    if (t.id) gl::DeleteTextures(1, &t.id);
+  runtime_.clear();
   for (auto* loaded : {&repeat_, &clamp_}) {
     for (auto& [name, t] : *loaded)
       if (t.id) gl::DeleteTextures(1, &t.id);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/desktop/gl.h"
+#include "platform/engine/texture.h"
 
 namespace desktop {
 
@@ -33,10 +34,17 @@ class TextureCache {
     if (it != loaded.end()) return it->second;
     return get(name, repeat, who());
   }
+  // A texture made at run time (a fetched picture), uploaded again when its pixels change.
+  Texture get(const engine::Texture& texture);
+  // How many run-time textures have been uploaded: a new one may reuse a freed texture name, so
+  // the UI counts a new upload as a change of what it shows.
+  uint64_t uploads() const { return uploads_; }
   void release();
 
  private:
   std::map<std::string, Texture, std::less<>> repeat_, clamp_;
+  std::map<uint64_t, Texture> runtime_;  // by revision
+  uint64_t uploads_ = 0;
   GLuint white_ = 0;
 };
 

@@ -176,6 +176,7 @@ void UiRenderer::close_batch() {
 bool UiRenderer::finish() {
   close_batch();
   bool same = size_ == drawn_size_ && batches_ == drawn_batches_ &&
+              textures_.uploads() == drawn_uploads_ &&
               vertices_.size() == drawn_vertices_.size() &&
               (vertices_.empty() ||
                std::memcmp(vertices_.data(), drawn_vertices_.data(), vertices_.size() * sizeof(Vertex)) == 0);
@@ -212,6 +213,7 @@ void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
 
 void UiRenderer::submit() {
   drawn_size_ = size_;
+  drawn_uploads_ = textures_.uploads();
   std::swap(vertices_, drawn_vertices_);
   std::swap(batches_, drawn_batches_);
   vertices_.clear();
@@ -281,11 +283,11 @@ void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, 
 }
 
 void UiRenderer::rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, Fill fill,
-                      float amount) {
+                      float amount, glm::vec2 uv0, glm::vec2 uv1) {
   if (color.a <= 0.0f) return;
   ++elements_;
   // Sprites are stored top row first: v = 0 is the top of the picture.
-  quad(box.min, box.max, {0, 0}, {1, 1}, color, texture, static_cast<float>(fill), amount,
+  quad(box.min, box.max, uv0, uv1, color, texture, static_cast<float>(fill), amount,
        texture ? 0.0f : 2.0f);
 }
 
@@ -407,7 +409,15 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
         warn_once("object " + o.path() + ": Image: unknown fill_method \"" + image->fill_method +
                   "\" (none, horizontal, vertical, radial); drawn whole");
       std::string_view sprite = image->sprite;
-      if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
+      const engine::Sprite* picture = image->picture().get();
+      if (picture && picture->texture) {
+        // The sprite's rectangle counts from the bottom left; the texture's rows from the top.
+        Texture pt = textures_.get(*picture->texture);
+        const float w = static_cast<float>(pt.width), h = static_cast<float>(pt.height);
+        const glm::vec4 r = picture->rect;
+        rect(box, color, pt.id, fill, image->fill_amount(), {r.x / w, 1.0f - (r.y + r.w) / h},
+             {(r.x + r.z) / w, 1.0f - r.y / h});
+      } else if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
         float scale = screen.y / engine::UiRect::reference_height;
         nine_slice(box, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
                    image->fill_amount());

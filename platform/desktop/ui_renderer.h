@@ -3,7 +3,8 @@
 // scene's roots before the persistent ones), laid out by UiRect on the 1280x720 reference and
 // scaled to the window height; then the immediate-mode overlay items.
 //
-//   Image   its sprite (assets/textures) or a plain rectangle, times its colour. A sprite whose
+//   Image   its run-time sprite (a fetched picture) if it has one, else its sprite
+//           (assets/textures) or a plain rectangle, times its colour. A sprite whose
 //           file name ends in ".9.png" is drawn in nine pieces: its corners (a quarter of the
 //           picture each way) keep their shape at the UI's scale, the edges and middle stretch
 //           (rounded buttons and panels of any size). Fill methods:
@@ -60,7 +61,8 @@ class UiRenderer {
   // one drawn last; submit() then draws it (a window whose picture is unchanged draws nothing).
   void begin(glm::ivec2 size);
   void rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture = 0,
-            Fill fill = Fill::none, float amount = 1.0f);
+            Fill fill = Fill::none, float amount = 1.0f, glm::vec2 uv0 = {0.0f, 0.0f},
+            glm::vec2 uv1 = {1.0f, 1.0f});
   // Nine pieces: corners of `corner` pixels on screen take a quarter of the texture each way.
   void nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, float corner,
                   Fill fill, float amount);
@@ -110,6 +112,7 @@ class UiRenderer {
   bool batch_fills_ = false;
   GLuint batch_texture_ = 0;
   glm::ivec2 drawn_size_{0};
+  uint64_t drawn_uploads_ = 0;
   glm::ivec2 size_{0};
   int elements_ = 0;
 };

@@ -2,9 +2,14 @@
 // The engine's log: every line the game or the engine writes, with its level.
 // Lines are kept (tests and scenarios read them back) and passed to an optional sink
 // (the console of the desktop game).
+//
+// Any thread may write: a worker finishing a task logs its outcome while the main loop runs.
+// Lines keep the order in which the writes took the log's lock; the sink is called under that
+// lock, so it sees the same order and must not write to the log itself.
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,16 +32,18 @@ class Log {
   void warning(std::string text) { write(LogLevel::warning, std::move(text)); }
   void error(std::string text) { write(LogLevel::error, std::move(text)); }
 
-  const std::vector<LogLine>& lines() const { return lines_; }
-  // Lines written since position `from` (a value taken from size()).
-  std::size_t size() const { return lines_.size(); }
-  void clear() { lines_.clear(); }
-  void set_sink(Sink sink) { sink_ = std::move(sink); }
+  // A copy of every line so far (other threads may go on writing meanwhile).
+  std::vector<LogLine> lines() const;
+  // The number of lines so far; lines() from such a position on are the newer ones.
+  std::size_t size() const;
+  void clear();
+  void set_sink(Sink sink);
 
   // The prefix of the engine's own diagnostics, so they never read like a game line.
   static constexpr std::string_view engine_prefix = "[engine] ";
 
  private:
+  mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
   Sink sink_;
 };

@@ -146,6 +146,7 @@ void Runtime::frame(float unscaled_dt) {
   time_.unscaled_time += unscaled_dt;
   ++time_.frame_count;
 
+  web_.complete_finished();
   run_starts();
   fixed_steps();
   run_list(frame_list_, &Component::on_frame, frame_dirty_);
@@ -242,7 +243,15 @@ void Runtime::reset() {
   audio_.reset();
   random_.seed(20261223u);
   reset_static_fields();
+  web_.reset();
   for (FrameHook* h : hooks_) h->reset();
+}
+
+std::filesystem::path Runtime::shipped_assets_path() const {
+  // Absolute: the path goes into file:/// addresses.
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::absolute(scenes_.data_root(), ec);
+  return (ec ? scenes_.data_root() : root).lexically_normal() / "assets" / "shipped";
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/engine/services.h"
 #include "platform/engine/time.h"
+#include "platform/engine/web_request.h"
 
 namespace engine {
 
@@ -56,6 +57,10 @@ class Runtime {
   Device& device() { return device_; }
   Random& random() { return random_; }
   AudioSystem& audio() { return audio_; }
+  WebRequests& web() { return web_; }
+  // The folder of files shipped with the game for it to read at run time: assets/shipped under
+  // the data root (next to the program, or the source tree).
+  std::filesystem::path shipped_assets_path() const;
 
   void add_hook(FrameHook* hook);
   void remove_hook(FrameHook* hook);
@@ -102,6 +107,7 @@ class Runtime {
   Device device_;
   Random random_;
   AudioSystem audio_;
+  WebRequests web_;
   std::vector<FrameHook*> hooks_;
 
   std::vector<Id> frame_list_, late_list_, overlay_list_, fixed_list_;

@@ -64,6 +64,12 @@ void Image::set_fill_amount(float amount) {
   fill_amount_ = std::min(amount, 1.0f);
 }
 
+std::string Image::picture_size() const {
+  if (!picture_) return {};
+  return std::to_string(static_cast<int>(picture_->rect.z)) + "x" +
+         std::to_string(static_cast<int>(picture_->rect.w));
+}
+
 namespace {
 
 // {"target": "/path:Type", "op": "Name"} (and "arg" where `with_argument`): the component and
@@ -224,6 +230,7 @@ ENGINE_REGISTER_COMPONENT(Image, t) {
       .field("fill_method", &Image::fill_method);
   // The fill amount goes through its setter, so it stays within 0 and 1.
   t.property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
+  t.property("picture", &Image::picture_size);
 }
 
 ENGINE_REGISTER_COMPONENT(Button, t) {

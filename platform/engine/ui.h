@@ -2,6 +2,7 @@
 // The UI model: rectangles laid out on a 1280x720 reference screen, texts, images with sprites
 // and fill amounts, and buttons bound to operations by name.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/texture.h"
 
 namespace engine {
 
@@ -75,8 +77,15 @@ class Image : public Component {
   // Held between 0 and 1, as a 32-bit float.
   void set_fill_amount(float amount);
 
+  // A sprite made at run time (a fetched picture): drawn instead of `sprite` while set.
+  const std::shared_ptr<const Sprite>& picture() const { return picture_; }
+  void set_picture(std::shared_ptr<const Sprite> picture) { picture_ = std::move(picture); }
+  // "WIDTHxHEIGHT" of the run-time sprite's rectangle, or empty: what scenarios can check.
+  std::string picture_size() const;
+
  private:
   float fill_amount_ = 1.0f;
+  std::shared_ptr<const Sprite> picture_;
 };
 
 struct ButtonBinding {

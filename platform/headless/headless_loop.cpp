@@ -14,6 +14,8 @@ int run_headless(const LoopOptions& options) {
                    line.text.c_str());
     });
   }
+  // A fixed frame time: file reads complete in the frame after they were asked for.
+  rt.web().set_wait_for_workers(true);
   try {
     if (options.scene.empty()) {
       rt.scenes().load_now(0);

@@ -23,6 +23,9 @@ std::vector<Word> split_words(const std::string& line) {
         if (ch == '\\' && k + 1 < line.size() && (line[k + 1] == '"' || line[k + 1] == '\\')) {
           w.text += line[k + 1];
           k += 2;
+        } else if (ch == '\\' && k + 1 < line.size() && line[k + 1] == 'n') {
+          w.text += '\n';  // a line break in a text
+          k += 2;
         } else if (ch == '"') {
           ++k;
           closed = true;
@@ -257,7 +260,7 @@ class LineParser {
 void parse_command(Command& cmd, std::vector<Word> words) {
   LineParser p(std::move(words), cmd);
   const std::string& v = cmd.verb;
-  if (v == "fresh" || v == "mark" || v == "log") {
+  if (v == "fresh" || v == "restart" || v == "mark" || v == "log") {
   } else if (v == "pref") {
     const Word& kind = p.next("int, float or text");
     if (kind.text != "int" && kind.text != "float" && kind.text != "text")
@@ -377,6 +380,10 @@ void parse_command(Command& cmd, std::vector<Word> words) {
       p.boolean();
     } else if (w == "text") {
       p.target();
+      if (p.more() && !p.peek().quoted && p.peek().text == "contains") {
+        p.next("contains");
+        cmd.flag = true;
+      }
       p.text("text");
     } else if (w == "fill") {
       p.target();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/ads/mediation.h"
+#include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/headless/scenario.h"
@@ -71,6 +72,7 @@ class Runner {
   };
 
   void fresh();
+  void restart();
   void execute(const Command& c);
   void expect(const Command& c);
   void frames(int64_t n, double dt);
@@ -146,7 +148,19 @@ void Runner::fresh() {
   } catch (const engine::SceneError& e) {
     throw LineError(e.what());
   }
+  // File reads complete in the frame after they were asked for, as a fixed frame time expects.
+  rt.web().set_wait_for_workers(true);
   mark_log_ = printed_log_ = engine::log().size();
+  marked_.clear();
+}
+
+// The next run of the game on the same device: everything starts again except the store.
+void Runner::restart() {
+  engine::Runtime& rt = engine::runtime();
+  rt.prefs().save();
+  rt.reset();
+  engine::input().clear();
+  rt.web().set_wait_for_workers(true);
   marked_.clear();
 }
 
@@ -401,6 +415,8 @@ void Runner::frames(int64_t n, double dt) {
   for (int64_t k = 0; k < n; ++k) {
     rt.frame(static_cast<float>(dt));
     engine::input().end_frame();
+    // Work the analytics SDK finishes on its own threads is in before the next line is checked.
+    analytics::sdk().wait_idle();
   }
 }
 
@@ -435,6 +451,8 @@ void Runner::execute(const Command& c) {
     expect(c);
   } else if (v == "fresh") {
     fresh();
+  } else if (v == "restart") {
+    restart();
   } else if (v == "pref") {
     const std::string& kind = c.names[0];
     const std::string& key = c.names[1];
@@ -670,7 +688,11 @@ void Runner::expect(const Command& c) {
           bool_text(comp.enabled()));
   } else if (w == "text") {
     auto& t = find_on<engine::Text>(c.targets[0], "text");
-    check(t.text == c.names[0], "text " + in_quotes(c.names[0]), in_quotes(t.text));
+    if (c.flag.value_or(false))
+      check(t.text.find(c.names[0]) != std::string::npos, "text containing " + in_quotes(c.names[0]),
+            in_quotes(t.text));
+    else
+      check(t.text == c.names[0], "text " + in_quotes(c.names[0]), in_quotes(t.text));
   } else if (w == "fill") {
     auto& img = find_on<engine::Image>(c.targets[0], "image");
     check(std::abs(img.fill_amount() - c.numbers[0]) <= 1e-4, "fill " + number_text(c.numbers[0]),

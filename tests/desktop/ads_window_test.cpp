@@ -200,7 +200,9 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
 
 TEST_F(AdsWindow, TheMenuBannerSitsAtTheBottomAndAWatchedVideoPaysFiveHundredCoins) {
   engine::Runtime& rt = engine::runtime();
-  // From the start: the first scene brings the SDK's object, then the menu comes.
+  // From the start: the first scene brings the SDK's object, then the menu comes (six seconds
+  // later, consent having been given on an earlier run).
+  rt.prefs().set_int(loadspot::PrefKeys::ConsentAd, 1);
   rt.scenes().load_now(loadspot::SceneCatalogue::FirstScenePosition);
   for (int k = 0; k < 600 && rt.scenes().active()->name() != loadspot::SceneCatalogue::Main; ++k)
     frames(1);

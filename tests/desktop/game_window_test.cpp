@@ -1,12 +1,15 @@
 // The game's own scenes in a real window (under Xvfb): a click where the menu's PLAY button is
-// drawn opens the mode screen, and a pointer held where the on-screen throttle pedal of a car
-// transport level is drawn drives the player's car forward.
+// drawn opens the mode screen, a pointer held where the on-screen throttle pedal of a car
+// transport level is drawn drives the player's car forward, and a first start asks for consent
+// with the shipped pictures and leads to the menu, whose privacy panel shows the notice.
+// With LOADSPOT_SCREENSHOTS=DIR the consent test also saves what it saw there.
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -353,6 +356,71 @@ TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) 
     frames(1);
   EXPECT_EQ(rt.scenes().active()->name(), loadspot::CarTransport.scene);
   EXPECT_EQ(rt.prefs().get_int(loadspot::PrefKeys::SelectedLevelIndex, -1), 0);
+}
+
+TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMenu) {
+  const char* shots = std::getenv("LOADSPOT_SCREENSHOTS");
+  // A press and release at `at`, then `after` frames.
+  auto click = [&](glm::vec2 at, int after) {
+    button(true, at);
+    frames(1);
+    button(false, at);
+    frames(after);
+  };
+  auto shot = [&](const char* name) {
+    if (shots) {
+      EXPECT_EQ(app.save_png(std::filesystem::path(shots) / name), "");
+    }
+  };
+  engine::runtime().scenes().load_now(loadspot::SceneCatalogue::FirstScenePosition);
+  // The pictures are read on worker threads; a few frames bring them in.
+  for (int k = 0; k < 120 && !object("/Canvas/ConsentUntick").active_in_scene(); ++k) frames(1);
+  ASSERT_TRUE(object("/Canvas/ConsentUntick").active_in_scene());
+  frames(2);
+  Picture p = picture();
+  EXPECT_GT(p.colours(), 40u);
+  // The shipped picture's tick box: white inside a grey frame, at (240, 516), 56 pixels.
+  const glm::vec2 scale = glm::vec2(app.frame_size()) / glm::vec2(1280, 720);
+  const glm::vec2 box = glm::vec2(268, 544) * scale;
+  EXPECT_GT(p.at(static_cast<int>(box.x), static_cast<int>(box.y)).g, 230);
+  shot("consent.png");
+
+  // The full notice opens over the consent screen and closes again.
+  glm::vec2 notice = centre(laid_out(object("/Canvas/ConsentUntick/NoticeButton")));
+  click(notice, 3);
+  ASSERT_TRUE(object("/Canvas/NoticePanel").active_in_scene());
+  EXPECT_TRUE(object("/Canvas/NoticePanel/View").get_component<engine::Text>()->text.starts_with(
+      "Loadspot privacy notice"));
+  shot("consent-notice.png");
+  glm::vec2 close = centre(laid_out(object("/Canvas/NoticePanel/CloseButton")));
+  click(close, 2);
+  ASSERT_FALSE(object("/Canvas/NoticePanel").active_in_scene());
+
+  click(box, 2);
+  ASSERT_TRUE(object("/Canvas/ConsentTick").active_in_scene());
+  p = picture();
+  glm::ivec3 ticked = p.at(static_cast<int>(box.x) - 20, static_cast<int>(box.y));
+  EXPECT_LT(ticked.r, 90) << "the ticked picture's green box";
+  EXPECT_GT(ticked.g, 120);
+  shot("consent-ticked.png");
+
+  engine::Object& ok = object("/Canvas/ConsentTick/OKButton");
+  glm::vec2 at = centre(laid_out(ok));
+  click(at, 2);
+  EXPECT_EQ(engine::runtime().prefs().get_int(loadspot::PrefKeys::ConsentAd, 0), 1);
+  // Six seconds of game time later the menu loads (in long frames: the wait is not the test).
+  for (int k = 0; k < 26; ++k) ASSERT_TRUE(app.step(0.25f));
+  ASSERT_EQ(engine::runtime().scenes().active()->name(), loadspot::SceneCatalogue::Main);
+
+  engine::Object& privacy = object("/Canvas/MainMenuPanel/PrivacyButton");
+  frames(2);
+  at = centre(laid_out(privacy));
+  click(at, 3);
+  ASSERT_TRUE(object("/Canvas/PrivacyPanel").active_in_scene());
+  const std::string shown = object("/Canvas/PrivacyPanel/View").get_component<engine::Text>()->text;
+  EXPECT_TRUE(shown.starts_with("Loadspot privacy notice")) << shown;
+  EXPECT_GT(picture().colours(), 10u);
+  shot("privacy-panel.png");
 }
 
 }  // namespace

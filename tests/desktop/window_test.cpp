@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -227,6 +228,58 @@ TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   EXPECT_EQ(data[(4 * 1280 + 640) * 3 + 2], p.at(640, 4).b);
   stbi_image_free(data);
   fs::remove(file);
+}
+
+TEST_F(DesktopWindow, AnImageShowsItsRunTimeSpriteAndItsRectangle) {
+  load("DesktopDemo");
+  // A 2 x 2 picture: red, green on top; blue, white below.
+  const unsigned char px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  std::vector<unsigned char> png;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(ctx);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+      },
+      &png, 2, 2, 4, px, 8);
+  auto texture = std::make_shared<engine::Texture>(512, 512, engine::TextureFormat::dxt1, false);
+  std::string error;
+  ASSERT_TRUE(texture->load_image(png, error)) << error;
+
+  engine::Object* canvas = engine::runtime().scenes().find("/Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto make = [&](const std::string& name, glm::vec2 offset, glm::vec4 rect) {
+    engine::Object* o = engine::runtime().scenes().create_object(name, canvas);
+    auto* r = o->add_component<engine::UiRect>();
+    r->anchor = {0, 0};
+    r->pivot = {0, 0};
+    r->offset = offset;
+    r->size = {200, 200};
+    o->add_component<engine::Image>()->set_picture(
+        engine::Sprite::create(texture, rect, {0.5f, 0.5f}, 128.0f));
+  };
+  make("Whole", {40, 300}, {0, 0, 2, 2});
+  make("BottomLeft", {300, 300}, {0, 0, 1, 1});  // sprite rectangles count from the bottom left
+  frames(2);
+  Picture p = picture();
+  EXPECT_TRUE(Picture::near(p.at(60, 320), {255, 0, 0}, 12));
+  EXPECT_TRUE(Picture::near(p.at(220, 320), {0, 255, 0}, 12));
+  EXPECT_TRUE(Picture::near(p.at(60, 480), {0, 0, 255}, 12));
+  EXPECT_TRUE(Picture::near(p.at(220, 480), {255, 255, 255}, 12));
+  EXPECT_TRUE(Picture::near(p.at(400, 400), {0, 0, 255}, 12));
+
+  // A picture loaded again into the same texture (a later fetch) is drawn in the next frame,
+  // although nothing else on the screen changed.
+  const unsigned char all_green[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+  png.clear();
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(ctx);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+      },
+      &png, 2, 2, 4, all_green, 8);
+  ASSERT_TRUE(texture->load_image(png, error)) << error;
+  frames(1);
+  EXPECT_TRUE(Picture::near(picture().at(60, 320), {0, 255, 0}, 12));
 }
 
 // A frame that would show what the buffer holds draws nothing; whatever changes what is seen (an

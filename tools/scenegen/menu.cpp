@@ -1,5 +1,5 @@
 // The front-end scenes "Main" (the menu: main panel, mode choice, the four level lists, shop,
-// loading and exit panels) and "Splash", the level button prefab
+// loading, exit and privacy panels), the level button prefab
 // (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
 
 #include <iterator>
@@ -10,6 +10,7 @@
 #include "core/Modes.h"
 #include "core/SceneCatalogue.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/consent.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -106,6 +107,8 @@ J main_panel() {
   // In the top left corner, clear of the banner at the bottom.
   child(p, panel_button(mp, "SettingsButton", ui::rect(220, 60, 0, 0, 24, 20, 0, 0), "SETTINGS",
                         grey(), 28, "/Canvas/SettingsPanel"));
+  child(p, panel_button(mp, "PrivacyButton", ui::rect(220, 64, 0, 1, 130, -56), "PRIVACY", grey(),
+                        26, "/Canvas/PrivacyPanel"));
   return add(p, ad::placement("BackToMainAd"));
 }
 
@@ -391,11 +394,13 @@ J main_scene() {
   child(c, settings_panel());
   child(c, loading_panel());
   child(c, exit_panel());
+  child(c, scenegen::consent::privacy_panel(kMenu, "/Canvas/MainMenuPanel"));
 
   // The panels the menu switches between: the first four, then the level lists by mode.
   J menus = list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel", kModePanel});
   for (const ModeButton& m : kModes) menus.push_back(std::string("/Canvas/") + m.levels);
   menus.push_back("/Canvas/SettingsPanel");
+  menus.push_back("/Canvas/PrivacyPanel");
   J manager = named("MenuManager");
   add(manager, J{{"type", "MainMenuHandler"},
                  {"Menus", menus},
@@ -420,7 +425,7 @@ J main_scene() {
   J links = named("StoreLinks");
   add(links, J{{"type", "shop"}});
   add(links, J{{"type", "Shop"}});
-  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, links, c})}};
+  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, links, c, scenegen::consent::privacy_consent_object()})}};
 }
 
 J level_button_prefab() {
@@ -432,38 +437,10 @@ J level_button_prefab() {
   return {{"object", child(b, std::move(lock))}};
 }
 
-// The game's music and effects players, made once at start-up and kept for the whole run: the
-// menu and the levels put on their music through their SoundsCue.
-J sounds_manager() {
-  J m = named("SoundsManager");
-  add(m, J{{"type", "SoundsManager"},
-           {"SourceAudio_sounds", "/SoundsManager/Effects:AudioSource"},
-           {"SourceAudio_music", "/SoundsManager/Music:AudioSource"},
-           {"ButtonClip", "menu_click"},
-           {"NITRO", "nitro"},
-           {"InGameBGs", list({"music_game", "music_game2"})},
-           {"MainMenuBGs", list({"music_menu", "music_menu2"})}});
-  J effects = named("Effects"), music = named("Music");
-  child(m, add(effects, J{{"type", "AudioSource"}}));
-  child(m, add(music, J{{"type", "AudioSource"}, {"loop", true}, {"volume", 1}}));
-  return m;
-}
-
-J splash_scene() {
-  J c = canvas();
-  child(c, ui::label("Title", ui::rect(900, 140, 0.5, 0.45), "LOADSPOT", 96));
-  child(c, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.58), "Load them up. Park them right.", 30,
-                     rgba(0.8, 0.85, 0.95)));
-  J splash = named("Splash");
-  add(splash, J{{"type", "SplashScreen"}, {"Seconds", 2}});
-  // The ad SDK's object: made here, at start-up, it lives through every scene load.
-  return {{"name", "Splash"}, {"objects", list({camera(), c, splash, ad::sdk_object(), sounds_manager()})}};
-}
-
 // The build list: the scenes by position (the splash first, then the menu, then the modes).
 J build_list() {
   using loadspot::SceneCatalogue;
-  J scenes = list({"Splash", SceneCatalogue::Main});
+  J scenes = list({scenegen::consent::FirstScene, SceneCatalogue::Main});
   for (const loadspot::ModeInfo& m : loadspot::modes) scenes.push_back(m.scene);
   return {{"scenes", scenes}};
 }
@@ -477,7 +454,6 @@ void generate(const std::filesystem::path& out) {
   scenegen::write_compact_json(out / "scenes" / "Main.json", main_scene());
   scenegen::write_compact_json(out / "scenes" / "prefabs" / "frontend" / "level_button.json",
                                level_button_prefab());
-  scenegen::write_compact_json(out / "scenes" / "Splash.json", splash_scene());
 }
 
 const scenegen::Register reg("menu", generate);

@@ -91,6 +91,21 @@ J sounds_cue(const std::string& music, J effects) {
   return J{{"type", "SoundsCue"}, {"Music", music}, {"Effects", std::move(effects)}};
 }
 
+J sounds_manager() {
+  J m = named("SoundsManager");
+  add(m, J{{"type", "SoundsManager"},
+           {"SourceAudio_sounds", "/SoundsManager/Effects:AudioSource"},
+           {"SourceAudio_music", "/SoundsManager/Music:AudioSource"},
+           {"ButtonClip", "menu_click"},
+           {"NITRO", "nitro"},
+           {"InGameBGs", list({"music_game", "music_game2"})},
+           {"MainMenuBGs", list({"music_menu", "music_menu2"})}});
+  J effects = named("Effects"), music = named("Music");
+  child(m, add(effects, J{{"type", "AudioSource"}}));
+  child(m, add(music, J{{"type", "AudioSource"}, {"loop", true}, {"volume", 1}}));
+  return m;
+}
+
 J player_paint() { return J{{"type", "PlayerPaint"}, {"body", "./Body:MeshRenderer"}}; }
 
 namespace {

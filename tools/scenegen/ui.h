@@ -81,6 +81,9 @@ J level_goal(const std::string& message);
 // "level") from the sound manager, and the effect players at `effects` ("/Path:AudioSource") at
 // the effects volume.
 J sounds_cue(const std::string& music, J effects);
+// The game's music and effects players (SoundsManager), made in the start-up scene and kept for
+// the whole run.
+J sounds_manager();
 // The player's paint from the shop on a car of the vehicle package (its "Body" child).
 J player_paint();
 

@@ -1,0 +1,82 @@
+#include "platform/engine/texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstring>
+
+#include <stb_image.h>
+
+namespace engine {
+
+namespace {
+
+uint64_t next_revision() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
+bool is_png(std::span<const unsigned char> b) {
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+
+bool is_jpeg(std::span<const unsigned char> b) {
+  return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      mipmaps_(mipmaps),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0),
+      revision_(next_revision()) {
+  for (std::size_t k = 3; k < pixels_.size(); k += 4) pixels_[k] = 255;
+}
+
+bool Texture::load_image(std::span<const unsigned char> bytes, std::string& error) {
+  if (!is_png(bytes) && !is_jpeg(bytes)) {
+    error = "not a PNG or JPEG picture";
+    return false;
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "picture too large";
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  unsigned char* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
+                                                 &h, &channels, 4);
+  if (!decoded) {
+    const char* why = stbi_failure_reason();
+    error = std::string("picture cannot be decoded (") + (why ? why : "unknown reason") + ")";
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  pixels_.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(decoded);
+  revision_ = next_revision();
+  return true;
+}
+
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const Texture> texture, glm::vec4 rect,
+                                       glm::vec2 pivot, float pixels_per_unit) {
+  auto s = std::make_shared<Sprite>();
+  if (texture) {
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    rect.x = std::clamp(rect.x, 0.0f, w);
+    rect.y = std::clamp(rect.y, 0.0f, h);
+    rect.z = std::clamp(rect.z, 0.0f, w - rect.x);
+    rect.w = std::clamp(rect.w, 0.0f, h - rect.y);
+  }
+  s->texture = std::move(texture);
+  s->rect = rect;
+  s->pivot = pivot;
+  s->pixels_per_unit = pixels_per_unit > 0.0f ? pixels_per_unit : 100.0f;
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Textures and sprites made at run time: a picture fetched or read by the game (PNG or JPEG,
+// decoded with stb_image) becomes a texture, and a sprite shows a rectangle of a texture in an
+// Image. The engine keeps the pixels (RGBA, 8 bits a channel, rows from the top); a renderer
+// uploads them and uploads again when revision() changes.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+// The storage a texture was asked for. Pictures are kept decoded whatever the format; the
+// format says what a device with compressed-texture support would hold.
+enum class TextureFormat { rgba32, dxt1 };
+
+class Texture {
+ public:
+  Texture(int width, int height, TextureFormat format, bool mipmaps);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  bool mipmaps() const { return mipmaps_; }
+  // width() x height() x 4 bytes; a fresh texture is opaque black.
+  const std::vector<unsigned char>& pixels() const { return pixels_; }
+  // A number that is different for every texture and every load into it.
+  uint64_t revision() const { return revision_; }
+
+  // Decodes a PNG or JPEG picture; the texture takes the picture's size. On failure the texture
+  // stays as it was and `error` says why ("not a PNG or JPEG picture", ...).
+  bool load_image(std::span<const unsigned char> bytes, std::string& error);
+
+ private:
+  int width_, height_;
+  TextureFormat format_;
+  bool mipmaps_;
+  std::vector<unsigned char> pixels_;
+  uint64_t revision_;
+};
+
+// A rectangle of a texture drawn as one picture.
+struct Sprite {
+  std::shared_ptr<const Texture> texture;
+  glm::vec4 rect{0.0f};  // x, y, width, height in texture pixels, from the bottom left
+  glm::vec2 pivot{0.5f, 0.5f};
+  float pixels_per_unit = 100.0f;
+
+  // The rectangle is held inside the texture.
+  static std::shared_ptr<Sprite> create(std::shared_ptr<const Texture> texture, glm::vec4 rect,
+                                        glm::vec2 pivot, float pixels_per_unit);
+};
+
+}  // namespace engine

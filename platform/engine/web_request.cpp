@@ -1,0 +1,86 @@
+#include "platform/engine/web_request.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/engine/runtime.h"
+
+namespace engine {
+
+std::shared_ptr<WebRequest> WebRequest::get(std::string address) {
+  std::shared_ptr<WebRequest> request(new WebRequest(std::move(address)));
+  runtime().web().start(request);
+  return request;
+}
+
+WebRequest::Target WebRequest::file_of(std::string_view address) {
+  constexpr std::string_view scheme = "file://";
+  if (address.size() < scheme.size() || address.substr(0, scheme.size()) != scheme)
+    return {{}, "refused to fetch \"" + std::string(address) +
+                    "\": only file:/// addresses are read; nothing is fetched from the network"};
+  std::string_view rest = address.substr(scheme.size());
+  if (rest.empty() || rest[0] != '/')
+    return {{}, "refused to fetch \"" + std::string(address) +
+                    "\": a file address names no host (file:///path)"};
+  // "file:///" in front of an absolute path gives "file:////path": one slash is the root.
+  std::size_t first = rest.find_first_not_of('/');
+  if (first == std::string_view::npos) return {"/", {}};
+  return {"/" + std::string(rest.substr(first)), {}};
+}
+
+WebRequest::Result WebRequest::read(const std::string& address) {
+  Result r;
+  Target t = file_of(address);
+  if (!t.error.empty()) {
+    r.error = t.error;
+    return r;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(t.path, ec)) {
+    r.error = "cannot read " + t.path + ": it is a folder";
+    return r;
+  }
+  std::ifstream in(t.path, std::ios::binary);
+  if (!in) {
+    r.error = "cannot read " + t.path + ": " + std::strerror(errno);
+    return r;
+  }
+  r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    r.data.clear();
+    r.error = "cannot read " + t.path + ": read error";
+  }
+  return r;
+}
+
+void WebRequests::start(const std::shared_ptr<WebRequest>& request) {
+  request->pending_ = std::async(std::launch::async, &WebRequest::read, request->address_);
+  pending_.push_back(request);
+}
+
+void WebRequests::complete_finished() {
+  std::vector<std::shared_ptr<WebRequest>> still;
+  for (auto& r : pending_) {
+    if (!wait_for_workers_ &&
+        r->pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      still.push_back(r);
+      continue;
+    }
+    WebRequest::Result result = r->pending_.get();
+    r->data_ = std::move(result.data);
+    r->error_ = std::move(result.error);
+    r->done_ = true;
+  }
+  pending_ = std::move(still);
+}
+
+void WebRequests::reset() {
+  for (auto& r : pending_)
+    if (r->pending_.valid()) r->pending_.wait();
+  pending_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "services/BeaconInitial.h"
+
+#include <string>
+
+#include "platform/analytics/analytics.h"
+
+namespace loadspot {
+
+void BeaconInitial::on_start() {
+  // The completion touches nothing of this component: it may run after the scene is gone.
+  analytics::sdk().check_and_fix_dependencies([](analytics::DependencyStatus status) {
+    if (status == analytics::DependencyStatus::Available) {
+      engine::log().error("BeaconApp is Ready");
+    } else {
+      engine::log().error("BeaconApp is Not to use");
+      engine::log().error("Could not resolve all Beacon dependencies: " +
+                          std::string(analytics::status_name(status)));
+    }
+  });
+}
+
+ENGINE_REGISTER_COMPONENT(BeaconInitial, t) { (void)t; }
+
+}  // namespace loadspot
