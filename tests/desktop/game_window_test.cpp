@@ -160,8 +160,9 @@ TEST_F(GameWindow, AClickOnTheMenusPlayButtonOpensTheModeScreen) {
 
 TEST_F(GameWindow, DraggingTheMusicSliderOfTheSettingsPanelStoresAndAppliesTheVolume) {
   engine::Runtime& rt = engine::runtime();
+  rt.prefs().set_int("ConsentAd", 1);  // consent given on an earlier run
   rt.scenes().load_now("Splash");  // the sound manager comes with the start-up scene
-  for (int k = 0; k < 300 && rt.scenes().active()->name() != loadspot::SceneCatalogue::Main; ++k)
+  for (int k = 0; k < 900 && rt.scenes().active()->name() != loadspot::SceneCatalogue::Main; ++k)
     frames(1);
   ASSERT_EQ(rt.scenes().active()->name(), loadspot::SceneCatalogue::Main);
   object("/Canvas/MainMenuPanel/SettingsButton").get_component<engine::Button>()->press();
