@@ -14,6 +14,8 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
+#include "frontend/FPSDisplay1.h"
+#include "frontend/FrameTimeToggle.h"
 #include "platform/ads/mediation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log_file.h"
@@ -82,6 +84,9 @@ Options:
                     the data folder, with the older logs as loadspot.log.1 to .3)
   --record FILE     write every frame's input to FILE (window, --headless, autoplay):
                     `loadspot replay FILE` plays it back (docs/replays.md)
+  --fps             show the frame-time overlay from the start (F3 shows and hides it)
+  --press PATH      with --screenshot: press the button at PATH (e.g. /Canvas/MainMenuPanel/
+                    ShopButton) once the scene has loaded; may be given more than once
   --ads NETWORK     where ads come from: house (the game's own house ads, loaded
                     over a second or so; the default), test (filled at once) or off
                     (no ads); `scenario` always uses test
@@ -168,13 +173,13 @@ int run(int argc, char** argv) {
   std::optional<std::string> scene;
   std::optional<long> frames, level;
   bool headless_mode = false, fullscreen = false, scenario = false, verbose = false;
-  bool autoplay = false, no_hud = false;
+  bool autoplay = false, no_hud = false, fps = false;
   std::optional<std::filesystem::path> record;
   ads::Settings ad_settings;
   ad_settings.network = ads::Network::house;
   int width = 1280, height = 720;
   float render_scale = 1.0f;
-  std::vector<std::string> files;
+  std::vector<std::string> files, presses;
 
   if (!args.empty() && (args[0] == "autoplay" || args[0] == "replay")) return run_tools(argv[0], args);
   if (!args.empty() && args[0] == "privacy")
@@ -196,6 +201,10 @@ int run(int argc, char** argv) {
     } else if (a == "--version") {
       std::printf("loadspot %s\n", LOADSPOT_VERSION);
       return 0;
+    } else if (a == "--press") {
+      auto v = value("--press");
+      if (!v) return fail_usage("--press needs a button's path");
+      presses.push_back(*v);
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
       auto v = value(a.c_str());
       if (!v) return fail_usage(a + " needs a value");
@@ -245,6 +254,8 @@ int run(int argc, char** argv) {
       verbose = true;
     } else if (a == "--no-hud") {
       no_hud = true;
+    } else if (a == "--fps") {
+      fps = true;
     } else if (scenario && !a.starts_with("--")) {
       files.push_back(a);
     } else {
@@ -320,6 +331,16 @@ int run(int argc, char** argv) {
     rt.prefs().set_int(key, static_cast<int32_t>(*level));
   }
 
+#ifdef LOADSPOT_HAS_DESKTOP
+  // The frame-time overlay of the desktop game, over every scene: F3 shows and hides it.
+  if (!headless_mode) {
+    engine::Object* overlay = rt.scenes().create_object("FrameTimeOverlay");
+    overlay->add_component<loadspot::FPSDisplay1>()->set_enabled(fps);
+    overlay->add_component<loadspot::FrameTimeToggle>();
+  }
+#endif
+  (void)fps;
+
   if (screenshot) {
 #ifdef LOADSPOT_HAS_DESKTOP
     if (!scene) return fail_usage("--screenshot needs --scene NAME");
@@ -333,6 +354,16 @@ int run(int argc, char** argv) {
     options.height = height;
     options.render_scale = render_scale;
     options.source_tree_assets = data.source_tree;
+    options.after_load = [presses]() -> std::string {
+      for (const std::string& path : presses) {
+        engine::Object* o = engine::runtime().scenes().find(path);
+        engine::Button* b = o ? o->get_component<engine::Button>() : nullptr;
+        if (!b)
+          return "--press " + path + ": " + (o ? "the object has no Button" : "no such object");
+        b->press();
+      }
+      return {};
+    };
     return desktop::run_screenshot(options);
 #else
     return fail_usage("this build has no renderer for screenshots");

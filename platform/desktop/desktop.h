@@ -62,6 +62,9 @@ struct ScreenshotOptions : CommonOptions {
   std::string level_key;
   // Runs once the runtime is ready, just before the scene loads (more preferences, a seed).
   std::function<void()> before_load;
+  // Runs once the scene has loaded, before the frames (buttons pressed to open a panel); returns
+  // "" or what went wrong.
+  std::function<std::string()> after_load;
   ScreenshotOptions() { echo_log = false; }
 };
 

@@ -17,12 +17,31 @@ const ButtonTarget* PointerRouter::target_of(const engine::Button* b) const {
   return nullptr;
 }
 
-engine::Button* PointerRouter::button_at(glm::vec2 p) const {
+bool PointerRouter::usable(const engine::Slider* s) const {
+  return s && s->interactable && s->active_and_enabled();
+}
+
+const ButtonTarget* PointerRouter::target_at(glm::vec2 p) const {
   for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-    engine::Button* b = it->button.get();
-    if (usable(b) && it->box.contains(p)) return b;
+    if (!it->box.contains(p)) continue;
+    if (usable(it->button.get()) || usable(it->slider.get())) return &*it;
   }
   return nullptr;
+}
+
+engine::Button* PointerRouter::button_at(glm::vec2 p) const {
+  const ButtonTarget* t = target_at(p);
+  return t ? t->button.get() : nullptr;
+}
+
+void PointerRouter::drag(Capture& c) {
+  engine::Slider* s = c.slider.get();
+  if (!usable(s)) {
+    c.slider.reset();
+    return;
+  }
+  float width = c.slider_box.max.x - c.slider_box.min.x;
+  s->drag_to(width > 0.0f ? (c.position.x - c.slider_box.min.x) / width : 0.0f);
 }
 
 void PointerRouter::set_targets(std::vector<ButtonTarget> targets) {
@@ -31,7 +50,14 @@ void PointerRouter::set_targets(std::vector<ButtonTarget> targets) {
 }
 
 void PointerRouter::pointer_down(int64_t id, glm::vec2 p) {
-  captures_[id] = Capture{button_at(p), p};
+  const ButtonTarget* t = target_at(p);
+  Capture c{t ? t->button.get() : nullptr, p, {}, {}};
+  if (t && t->slider) {
+    c.slider = t->slider;
+    c.slider_box = t->box;
+  }
+  captures_[id] = c;
+  if (c.slider) drag(captures_[id]);
   update_held();
 }
 
@@ -39,6 +65,7 @@ void PointerRouter::pointer_move(int64_t id, glm::vec2 p) {
   auto it = captures_.find(id);
   if (it == captures_.end()) return;
   it->second.position = p;
+  if (it->second.slider) drag(it->second);
   update_held();
 }
 
@@ -46,6 +73,7 @@ void PointerRouter::pointer_up(int64_t id, glm::vec2 p) {
   auto it = captures_.find(id);
   if (it == captures_.end()) return;
   engine::Handle<engine::Button> captured = it->second.button;
+  if (engine::Slider* s = it->second.slider.get()) s->set_held(false);
   captures_.erase(it);
   update_held();
   engine::Button* b = captured.get();
@@ -55,6 +83,8 @@ void PointerRouter::pointer_up(int64_t id, glm::vec2 p) {
 }
 
 void PointerRouter::cancel_all() {
+  for (auto& [id, c] : captures_)
+    if (engine::Slider* s = c.slider.get()) s->set_held(false);
   captures_.clear();
   update_held();
 }
@@ -62,6 +92,7 @@ void PointerRouter::cancel_all() {
 void PointerRouter::update_held() {
   std::vector<engine::Handle<engine::Button>> now;
   for (auto& [id, c] : captures_) {
+    if (engine::Slider* s = c.slider.get()) s->set_held(usable(s));
     engine::Button* b = c.button.get();
     if (!usable(b)) {
       c.button.reset();  // gone, hidden or switched off: the pointer holds nothing any more

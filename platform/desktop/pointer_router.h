@@ -4,6 +4,8 @@
 // are drawn in scene order, so the last one drawn is on top). The button is held while that
 // pointer is down and inside it; releasing the pointer inside runs the button's press (its
 // bindings). Each finger holds its own button, so pedals and steering can be held together.
+// A pointer that goes down on a slider drags it: the slider's value follows the pointer across
+// the slider's width (also beyond its ends) until the pointer is lifted.
 
 #include <cstdint>
 #include <map>
@@ -34,8 +36,14 @@ class PointerRouter {
   struct Capture {
     engine::Handle<engine::Button> button;
     glm::vec2 position;
+    engine::Handle<engine::Slider> slider;
+    engine::UiRect::Box slider_box{};
   };
   bool usable(const engine::Button* b) const;
+  bool usable(const engine::Slider* s) const;
+  // The topmost usable target at `position` (button or slider), or nullptr.
+  const ButtonTarget* target_at(glm::vec2 position) const;
+  void drag(Capture& c);
   const ButtonTarget* target_of(const engine::Button* b) const;
   // Sets held() on every button from the captures, and lets go of the ones that went away.
   void update_held();

@@ -197,6 +197,12 @@ int run_screenshot(const ScreenshotOptions& o) {
   if (int rc = open_app(app, o, config)) return rc;
   if (int rc = before_scene(o.level, o.level_key, o.before_load)) return rc;
   if (int rc = load_scene(o.scene)) return rc;
+  if (o.after_load) {
+    if (std::string e = o.after_load(); !e.empty()) {
+      std::fprintf(stderr, "loadspot: %s\n", e.c_str());
+      return 1;
+    }
+  }
   for (int n = 0; n < std::max(o.frames, 1); ++n)
     if (!app.step(o.frame_time)) break;
   std::string error = app.save_png(o.file);

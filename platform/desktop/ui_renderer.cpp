@@ -384,13 +384,15 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
   const engine::Image* image = nullptr;
   const engine::Text* text_c = nullptr;
   engine::Button* button = nullptr;
+  engine::Slider* slider = nullptr;
   for (const auto& c : o.components()) {
     if (!c->enabled()) continue;
+    if (!slider) slider = dynamic_cast<engine::Slider*>(c.get());
     if (!image) image = dynamic_cast<const engine::Image*>(c.get());
     if (!text_c) text_c = dynamic_cast<const engine::Text*>(c.get());
     if (!button) button = dynamic_cast<engine::Button*>(c.get());
   }
-  if (image || text_c || button) {
+  if (image || text_c || button || slider) {
     engine::UiRect::Box box = engine::UiRect::screen_box(o, screen);
     if (image) {
       glm::vec4 color = image->color;
@@ -428,7 +430,8 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
       int px = static_cast<int>(std::lround(static_cast<float>(text_c->font_size) * scale));
       text(text_c->text, box, px, text_c->color, align_of(text_c->alignment), true);
     }
-    if (button) buttons.push_back({button, box});
+    if (button) buttons.push_back({button, box, {}});
+    if (slider) buttons.push_back({{}, box, slider});
   }
   for (const auto& ch : o.children()) visit(*ch, screen, buttons);
 }
@@ -445,6 +448,9 @@ void UiRenderer::draw_overlay(glm::ivec2 size, const engine::Overlay& overlay) {
     engine::UiRect::Box box{item.position, item.position + item.size};
     if (item.kind == engine::Overlay::Item::Kind::box) {
       rect(box, item.color);
+    } else if (item.kind == engine::Overlay::Item::Kind::image) {
+      Texture t = textures_.get(item.text, false, "overlay image");
+      rect(box, item.color, t.id);
     } else {
       text(item.text, box, item.font_size, item.color, Align::left, false);
     }

@@ -14,6 +14,8 @@
 //           right, centred vertically in the box; font_size in reference pixels.
 //   Button  tints the Image of its own object with pressed_color while held, and dims it while
 //           not interactable; every enabled button drawn is a click target, in drawing order.
+//   Slider  drawn by the images of its object and children (track, fill, knob); its rectangle
+//           is a drag target, in drawing order with the buttons.
 
 #include <string>
 #include <string_view>
@@ -34,9 +36,11 @@ class Overlay;
 
 namespace desktop {
 
+// A place on screen that takes pointers: a button, or a slider (then `button` is empty).
 struct ButtonTarget {
   engine::Handle<engine::Button> button;
   engine::UiRect::Box box;
+  engine::Handle<engine::Slider> slider;
 };
 
 enum class Fill { none = 0, horizontal = 1, vertical = 2, radial = 3 };

@@ -50,6 +50,8 @@ class Object {
   std::size_t sibling_index() const;
   // "/Root/Child/Grandchild"
   std::string path() const;
+  // How the engine prints an object in the log: its name and kind, "Shop (Object)".
+  std::string printed() const { return name_ + " (Object)"; }
   Scene* scene() const { return scene_; }
   const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
 

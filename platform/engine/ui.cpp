@@ -1,6 +1,7 @@
 #include "platform/engine/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -69,21 +70,37 @@ std::string Image::picture_size() const {
          std::to_string(static_cast<int>(picture_->rect.w));
 }
 
-void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out, LoadContext& ctx) {
+namespace {
+
+// {"target": "/path:Type", "op": "Name"} (and "arg" where `with_argument`): the component and
+// its operation, or FieldError saying what is wrong.
+std::pair<Component*, const OperationInfo*> binding_target(const nlohmann::json& j,
+                                                           LoadContext& ctx, const TypeInfo& owner,
+                                                           bool with_argument,
+                                                           const std::string& expected) {
   if (!j.is_object() || !j.contains("target") || !j["target"].is_string() || !j.contains("op") ||
       !j["op"].is_string())
-    throw FieldError("expected " + describe());
+    throw FieldError("expected " + expected);
   for (const auto& [key, value] : j.items())
-    if (key != "target" && key != "op" && key != "arg")
+    if (key != "target" && key != "op" && (key != "arg" || !with_argument))
       throw FieldError("binding: unknown key \"" + key + "\"");
   std::string target = j["target"].get<std::string>();
   if (target.find(':') == std::string::npos)
     throw FieldError("binding target \"" + target + "\" must name its component: \"/path:Type\"");
-  Component* c = ctx.resolve_component(target, Button::static_type());
+  Component* c = ctx.resolve_component(target, owner);
+  const std::string name = j["op"].get<std::string>();
+  const OperationInfo* op = c->type().operation(name);
+  if (!op) throw FieldError(c->type().name + " has no operation \"" + name + "\"");
+  return {c, op};
+}
+
+}  // namespace
+
+void Codec<ButtonBinding>::from_json(const nlohmann::json& j, ButtonBinding& out,
+                                     LoadContext& ctx) {
+  auto [c, op] = binding_target(j, ctx, Button::static_type(), true, describe());
   out.target = c;
-  out.operation = j["op"].get<std::string>();
-  const OperationInfo* op = c->type().operation(out.operation);
-  if (!op) throw FieldError(c->type().name + " has no operation \"" + out.operation + "\"");
+  out.operation = op->name;
   out.argument = Value::none();
   if (j.contains("arg")) {
     const auto& a = j["arg"];
@@ -133,6 +150,66 @@ void Button::press() {
   }
 }
 
+void Codec<ValueBinding>::from_json(const nlohmann::json& j, ValueBinding& out, LoadContext& ctx) {
+  auto [c, op] = binding_target(j, ctx, Slider::static_type(), false, describe());
+  out.target = c;
+  out.operation = op->name;
+  if (!op->has_argument)
+    throw FieldError(out.operation + " takes no argument, so it cannot take a value");
+}
+
+Value Codec<ValueBinding>::to_value(const ValueBinding& b) {
+  return Value::of_list({Value::component(b.target.id()), Value::text(b.operation)});
+}
+
+std::string Codec<ValueBinding>::from_value(const Value&, ValueBinding&) {
+  return "value bindings are set by scenes";
+}
+
+float Slider::clamp(float v) const {
+  float lo = std::min(min_value, max_value), hi = std::max(min_value, max_value);
+  if (!(v >= lo)) v = lo;  // also catches NaN
+  return std::min(v, hi);
+}
+
+void Slider::set_value_without_notify(float v) {
+  value_ = clamp(v);
+  show();
+}
+
+void Slider::set_value(float v) {
+  float before = value_;
+  set_value_without_notify(v);
+  if (value_ == before) return;
+  // Copy first: an operation may change or destroy this slider.
+  std::vector<ValueBinding> bindings = on_value_changed;
+  for (const ValueBinding& b : bindings) {
+    Component* c = b.target.get();
+    if (!c) continue;
+    const OperationInfo* op = c->type().operation(b.operation);
+    if (!op) continue;
+    std::string err = op->call(*c, Value::real(value_));
+    if (!err.empty())
+      log().warning(std::string(Log::engine_prefix) + "slider " + object().path() + ": " +
+                    b.operation + ": " + err);
+  }
+}
+
+void Slider::drag_to(float fraction) {
+  if (!interactable) return;
+  if (!(fraction >= 0.0f)) fraction = 0.0f;
+  fraction = std::min(fraction, 1.0f);
+  set_value(min_value + (max_value - min_value) * fraction);
+}
+
+void Slider::show() {
+  float span = max_value - min_value;
+  float share = span != 0.0f ? (value_ - min_value) / span : 0.0f;
+  if (Image* f = fill.get()) f->set_fill_amount(share);
+  if (Object* k = knob.get())
+    if (UiRect* r = k->get_component<UiRect>()) r->anchor.x = std::clamp(share, 0.0f, 1.0f);
+}
+
 ENGINE_REGISTER_COMPONENT(UiRect, t) {
   t.field("anchor", &UiRect::anchor)
       .field("pivot", &UiRect::pivot)
@@ -165,6 +242,19 @@ ENGINE_REGISTER_COMPONENT(Button, t) {
       .field("interactable", &Button::interactable)
       .field("pressed_color", &Button::pressed_color)
       .op("Press", &Button::press);
+}
+
+ENGINE_REGISTER_COMPONENT(Slider, t) {
+  t.role("slider")
+      .field("min_value", &Slider::min_value)
+      .field("max_value", &Slider::max_value)
+      .field("fill", &Slider::fill)
+      .field("knob", &Slider::knob)
+      .field("on_value_changed", &Slider::on_value_changed)
+      .field("interactable", &Slider::interactable)
+      // Set by the scene, it starts there without calling anyone.
+      .property("value", &Slider::value, &Slider::set_value_without_notify)
+      .op("SetValue", &Slider::set_value);
 }
 
 }  // namespace engine

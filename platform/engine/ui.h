@@ -126,4 +126,54 @@ class Button : public Component {
   bool held_ = false;
 };
 
+// A control that hands its value on: the named operation of the target, which takes one number.
+struct ValueBinding {
+  Handle<Component> target;
+  std::string operation;
+};
+
+template <>
+struct Codec<ValueBinding> {
+  static std::string describe() {
+    return "a binding {\"target\": \"/path:Type\", \"op\": \"Name\"}";
+  }
+  static void from_json(const nlohmann::json& j, ValueBinding& out, LoadContext& ctx);
+  static Value to_value(const ValueBinding& b);
+  static std::string from_value(const Value& v, ValueBinding& out);
+};
+
+// A horizontal slider the player drags: its value runs from min_value (left end of its rectangle)
+// to max_value (right end). It shows the value through the fill amount of `fill` and by moving
+// `knob` (its UiRect anchor) along the rectangle; each change of value calls the bound operations
+// with the new value.
+class Slider : public Component {
+  ENGINE_COMPONENT(Slider)
+ public:
+  float min_value = 0.0f;
+  float max_value = 1.0f;
+  Handle<Image> fill;
+  ObjectRef knob;
+  std::vector<ValueBinding> on_value_changed;
+  bool interactable = true;
+
+  float value() const { return value_; }
+  // Held between min_value and max_value; calls the bindings when the value changed.
+  void set_value(float v);
+  // Same without calling the bindings (the scene's start value, a panel showing a stored value).
+  void set_value_without_notify(float v);
+  // The pointer at `fraction` of the rectangle's width (0 left end, 1 right end).
+  void drag_to(float fraction);
+  // Held by a pointer now.
+  bool held() const { return held_; }
+  void set_held(bool held) { held_ = held; }
+
+  void on_enable() override { show(); }
+
+ private:
+  float clamp(float v) const;
+  void show();
+  float value_ = 0.0f;
+  bool held_ = false;
+};
+
 }  // namespace engine

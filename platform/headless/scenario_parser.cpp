@@ -422,6 +422,12 @@ void parse_command(Command& cmd, std::vector<Word> words) {
     } else if (w == "fill") {
       p.target();
       p.number("fill amount");
+    } else if (w == "volume") {
+      p.target();
+      p.number("volume");
+    } else if (w == "clip") {
+      p.target();
+      p.text("clip");
     } else if (w == "field") {
       // TARGET:Type.field[i]: a field of that one component (of several live ones of its type).
       const std::string& t = p.peek().text;

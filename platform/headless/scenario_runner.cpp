@@ -846,6 +846,13 @@ void Runner::expect(const Command& c) {
       check(a.get_bool(param) == *c.flag, "animator " + param + " " + bool_text(*c.flag),
             bool_text(a.get_bool(param)));
     }
+  } else if (w == "volume") {
+    auto& s = find_on<engine::AudioSource>(c.targets[0], "audio source");
+    check(std::abs(s.volume - c.numbers[0]) <= 1e-4, "volume " + number_text(c.numbers[0]),
+          number_text(s.volume));
+  } else if (w == "clip") {
+    auto& s = find_on<engine::AudioSource>(c.targets[0], "audio source");
+    check(s.clip == c.names[0], "clip " + in_quotes(c.names[0]), in_quotes(s.clip));
   } else if (w == "playing") {
     auto& s = find_on<engine::AudioSource>(c.targets[0], "audio source");
     check(s.is_playing() == *c.flag, c.targets[0].text + " playing " + bool_text(*c.flag),

@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -118,6 +119,18 @@ class GameWindow : public ::testing::Test {
   // A left button press or release at `p` (window coordinates), as SDL reports it.
   void button(bool down, glm::vec2 p) { testing_mouse::push_button(app, down, p); }
 
+  // The mouse moved to `p` (window coordinates) with the left button held.
+  void drag_to(glm::vec2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(app.window());
+    e.motion.state = SDL_BUTTON_LMASK;
+    glm::vec2 w = p / app.window_to_pixels();
+    e.motion.x = static_cast<int>(w.x);
+    e.motion.y = static_cast<int>(w.y);
+    SDL_PushEvent(&e);
+  }
+
   desktop::App app;
 };
 
@@ -143,6 +156,63 @@ TEST_F(GameWindow, AClickOnTheMenusPlayButtonOpensTheModeScreen) {
   frames(2);
   EXPECT_TRUE(modes.active_in_scene());
   EXPECT_FALSE(object("/Canvas/MainMenuPanel").active_in_scene());
+}
+
+TEST_F(GameWindow, DraggingTheMusicSliderOfTheSettingsPanelStoresAndAppliesTheVolume) {
+  engine::Runtime& rt = engine::runtime();
+  rt.prefs().set_int("ConsentAd", 1);  // consent given on an earlier run
+  rt.scenes().load_now("Splash");  // the sound manager comes with the start-up scene
+  for (int k = 0; k < 900 && rt.scenes().active()->name() != loadspot::SceneCatalogue::Main; ++k)
+    frames(1);
+  ASSERT_EQ(rt.scenes().active()->name(), loadspot::SceneCatalogue::Main);
+  object("/Canvas/MainMenuPanel/SettingsButton").get_component<engine::Button>()->press();
+  frames(2);
+  engine::Object& slider = object("/Canvas/SettingsPanel/Music/Slider");
+  ASSERT_TRUE(slider.active_in_scene());
+  engine::UiRect::Box box = laid_out(slider);
+  auto at = [&](float share) {
+    return glm::vec2(box.min.x + (box.max.x - box.min.x) * share, centre(box).y);
+  };
+  button(true, at(0.9f));
+  frames(1);
+  drag_to(at(0.5f));
+  frames(1);
+  drag_to(at(0.2f));
+  frames(1);
+  button(false, at(0.2f));
+  frames(1);
+  EXPECT_NEAR(rt.prefs().get_float(loadspot::PrefKeys::MusicVolume, -1), 0.2f, 0.01f);
+  engine::Object* music = rt.scenes().find("/SoundsManager/Music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_NEAR(music->get_component<engine::AudioSource>()->volume, 0.2f, 0.01f);
+  EXPECT_FALSE(rt.prefs().has(loadspot::PrefKeys::SoundsVolume)) << "the other slider is untouched";
+}
+
+TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
+  engine::Runtime& rt = engine::runtime();
+  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
+  object("/Canvas/MainMenuPanel/ShopButton").get_component<engine::Button>()->press();
+  frames(2);
+  // The palette (240 x 120) sits in the bottom right corner; its top row is white, the middle
+  // row the full colours (red at the left end).
+  const glm::vec2 size = glm::vec2(app.frame_size());
+  const glm::vec2 at{size.x - 239.0f, size.y - 60.0f};
+  const glm::ivec3 drawn = picture().at(static_cast<int>(at.x), static_cast<int>(at.y));
+  EXPECT_GT(drawn.r, 200) << "the palette is drawn there";
+  EXPECT_LT(drawn.g, 60);
+  button(true, at);
+  frames(2);
+  button(false, at);
+  frames(1);
+  const std::string paint = rt.prefs().get_text("PlayerPaint", "");
+  ASSERT_FALSE(paint.empty()) << "no paint taken";
+  float r = 0, g = 1, b = 1;
+  ASSERT_EQ(std::sscanf(paint.c_str(), "%f %f %f", &r, &g, &b), 3) << paint;
+  EXPECT_GT(r, 0.8f) << paint;
+  EXPECT_LT(g, 0.2f) << paint;
+  const glm::vec4 swatch =
+      object("/Canvas/ShopPanel/Paint/Swatch").get_component<engine::Image>()->color;
+  EXPECT_NEAR(swatch.r, r, 1e-3) << "the swatch shows the paint";
 }
 
 TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {

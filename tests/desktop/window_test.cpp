@@ -455,6 +455,50 @@ TEST_F(DesktopWindow, HoldingAButtonSetsHeldAndDrawsItPressed) {
   EXPECT_FALSE(hold->held());
 }
 
+TEST_F(DesktopWindow, APointerDragsASliderAcrossItsWidthUntilLifted) {
+  load("SliderDemo");
+  frames(2);
+  auto* slider = component<engine::Slider>("/Canvas/Volume");
+  auto* knob = component<engine::UiRect>("/Canvas/Volume/Knob");
+  auto* fill = component<engine::Image>("/Canvas/Volume/Fill");
+  EXPECT_FLOAT_EQ(knob->anchor.x, 0.5f) << "the scene's value shows";
+  engine::UiRect::Box box = engine::UiRect::screen_box(slider->object(), {1280, 720});
+  auto at = [&](float share, float dy = 0.0f) {
+    return glm::vec2(box.min.x + (box.max.x - box.min.x) * share, centre(box).y + dy);
+  };
+  // The fill is drawn as far as the value goes: green left of the knob, the track beyond it.
+  Picture p = picture();
+  EXPECT_TRUE(Picture::near(p.at(static_cast<int>(at(0.3f).x), static_cast<int>(at(0.3f).y)),
+                            to_rgb(fill->color), 4));
+  EXPECT_FALSE(Picture::near(p.at(static_cast<int>(at(0.7f).x), static_cast<int>(at(0.7f).y)),
+                             to_rgb(fill->color), 4));
+
+  mouse(SDL_MOUSEBUTTONDOWN, at(0.25f));
+  frames(1);
+  EXPECT_NEAR(slider->value(), 0.25f, 0.01f) << "a press sets the value where it lands";
+  EXPECT_TRUE(slider->held());
+  mouse(SDL_MOUSEMOTION, at(0.8f, 90.0f));  // off the slider vertically: still dragging
+  frames(1);
+  EXPECT_NEAR(slider->value(), 0.8f, 0.01f);
+  EXPECT_NEAR(knob->anchor.x, 0.8f, 0.01f);
+  EXPECT_NEAR(fill->fill_amount(), 0.8f, 0.01f);
+  mouse(SDL_MOUSEMOTION, at(1.6f));
+  frames(1);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "beyond the end: the end";
+  mouse(SDL_MOUSEBUTTONUP, at(1.6f));
+  frames(1);
+  EXPECT_FALSE(slider->held());
+  mouse(SDL_MOUSEMOTION, at(0.1f));
+  frames(1);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "lifted: the pointer no longer drags";
+
+  slider->interactable = false;
+  mouse(SDL_MOUSEBUTTONDOWN, at(0.3f));
+  mouse(SDL_MOUSEBUTTONUP, at(0.3f));
+  frames(1);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "a switched-off slider takes no pointer";
+}
+
 TEST_F(DesktopWindow, EscapePressesTheEscapeButtonAndLostFocusStandsStill) {
   load("DesktopDemo");
   frames(2);

@@ -2,7 +2,7 @@
 """Writes the game's own sounds into assets/sounds/ as mono 16-bit 22050 Hz WAV files.
 
 Every sound is made here from sine waves and noise (seeded, so running again gives the same
-bytes). Looping sounds (engine_hum, tyre_squeal, siren, music_menu, music_game) end exactly
+bytes). Looping sounds (engine_hum, tyre_squeal, siren, the music pieces) end exactly
 where they begin: their tones are whole cycles of the loop, and the tails of late notes wrap round to the start.
 
     python3 tools/make_sounds/make_sounds.py [OUTPUT_DIR]
@@ -273,6 +273,11 @@ def music(chords, bpm, melody, bass_pattern, drums, rng):
     return normalise(buf, 0.75)
 
 
+def riff_melody(riff):
+    """One note a beat, each half a beat long."""
+    return [(i, name, 0.5) for i, name in enumerate(riff)]
+
+
 def music_menu(rng):
     chords = [['C4', 'E4', 'G4'], ['A3', 'C4', 'E4'], ['F3', 'A3', 'C4'], ['G3', 'B3', 'D4']]
     melody = [(0, 'E5', 1), (1, 'G5', 1), (2, 'C6', 1.5), (4, 'C5', 1), (5, 'E5', 1),
@@ -283,12 +288,24 @@ def music_menu(rng):
 
 def music_game(rng):
     chords = [['A3', 'C4', 'E4'], ['F3', 'A3', 'C4'], ['C4', 'E4', 'G4'], ['G3', 'B3', 'D4']]
-    melody = []
     riff = ['A4', 'C5', 'E5', 'C5', 'F4', 'A4', 'C5', 'A4', 'C5', 'E5', 'G5', 'E5', 'G4', 'B4',
             'D5', 'B4']
-    for i, name in enumerate(riff):
-        melody.append((i, name, 0.5))
-    return music(chords, 160, melody, [0, None, 0, 0, None, 0, -1, 0], True, rng)
+    return music(chords, 160, riff_melody(riff), [0, None, 0, 0, None, 0, -1, 0], True, rng)
+
+
+def music_menu2(rng):
+    chords = [['F3', 'A3', 'C4'], ['G3', 'B3', 'D4'], ['E3', 'G3', 'B3'], ['A3', 'C4', 'E4']]
+    melody = [(0, 'A5', 1), (1, 'C6', 0.5), (1.5, 'A5', 0.5), (2, 'F5', 2), (4, 'G5', 1),
+              (5, 'B5', 1), (6, 'D6', 2), (8, 'E5', 1), (9, 'G5', 1), (10, 'B5', 2),
+              (12, 'C6', 1), (13, 'A5', 1), (14, 'E5', 2)]
+    return music(chords, 112, melody, [0, None, None, 0, None, None, 0, None], False, rng)
+
+
+def music_game2(rng):
+    chords = [['D4', 'F4', 'A4'], ['A#3', 'D4', 'F4'], ['F3', 'A3', 'C4'], ['C4', 'E4', 'G4']]
+    riff = ['D5', 'F5', 'A5', 'F5', 'D5', 'A4', 'D5', 'F5', 'C5', 'E5', 'G5', 'E5', 'C5', 'G4',
+            'C5', 'E5']
+    return music(chords, 150, riff_melody(riff), [0, 0, None, 0, 0, None, 1, 0], True, rng)
 
 
 SOUNDS = [
@@ -296,6 +313,7 @@ SOUNDS = [
     ('door_slide', door_slide), ('crash', crash),
     ('siren', siren), ('success', success), ('failure', failure), ('nitro', nitro),
     ('music_menu', music_menu), ('music_game', music_game),
+    ('music_menu2', music_menu2), ('music_game2', music_game2),
 ]
 
 

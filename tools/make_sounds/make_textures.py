@@ -9,6 +9,10 @@
     blob.png     a white patch fading out towards its edges (soft shadows under things)
     beam.png     a white patch, bright at its top edge and fading downwards and to the sides
                  (a headlight's light on the road, the lamp at the top)
+    palette.png  every hue from left to right, from white at the top through the full colour to
+                 black at the bottom (the shop's paint picker)
+    promo_*.png  the pictures of the publisher's other games on the shop's buttons: a white
+                 drawing of a tow truck, bus, ferry, flame, tractor and crane on a coloured tile
 
 White sprites take their colour from the Image or material colour. Seeded: the same bytes every run.
 
@@ -50,6 +54,97 @@ def coverage(distance_inside):
 
 def white(alpha):
     return (255, 255, 255, int(round(alpha * 255)))
+
+
+def hue_rgb(h):
+    """Hue 0..1 at full saturation and value -> (r, g, b) 0..1."""
+    k = (h * 6.0) % 6.0
+    i, f = int(k), k - int(k)
+    return [(1, f, 0), (1 - f, 1, 0), (0, 1, f), (0, 1 - f, 1), (f, 0, 1), (1, 0, 1 - f)][i]
+
+
+def palette(x, y, w=240, h=120):
+    r, g, b = hue_rgb(x / float(w))
+    t = (y + 0.5) / h
+    if t < 0.5:  # white to the full colour
+        a = t * 2.0
+        mix = [1.0 + (v - 1.0) * a for v in (r, g, b)]
+    else:  # the full colour to black
+        a = (1.0 - t) * 2.0
+        mix = [v * a for v in (r, g, b)]
+    return tuple(int(round(v * 255)) for v in mix) + (255,)
+
+
+def promo(drawing, colour):
+    """A 128 x 128 tile in `colour`, darker towards the bottom, with the white `drawing`
+    (a function of x, y in 0..1 giving coverage 0..1) on it."""
+    def pixel(x, y):
+        u, v = (x + 0.5) / 128.0, (y + 0.5) / 128.0
+        shade = 1.0 - 0.35 * v
+        a = max(0.0, min(1.0, drawing(u, v)))
+        return tuple(int(round((c * shade) * (1 - a) + 255 * a)) for c in colour) + (255,)
+    return pixel
+
+
+def box(u, v, x0, y0, x1, y1):
+    """Coverage of an axis-aligned box, anti-aliased over about a pixel."""
+    d = min(u - x0, x1 - u, v - y0, y1 - v) * 128.0
+    return coverage(d)
+
+
+def disc(u, v, cx, cy, r):
+    return coverage((r - math.hypot(u - cx, v - cy)) * 128.0)
+
+
+def wheels(u, v, *xs, y=0.72, r=0.09):
+    return max(disc(u, v, x, y, r) for x in xs)
+
+
+def towtruck(u, v):
+    body = max(box(u, v, 0.12, 0.45, 0.62, 0.66), box(u, v, 0.45, 0.32, 0.62, 0.5))
+    boom = max(box(u, v, 0.62, 0.56, 0.86, 0.62), box(u, v, 0.8, 0.56, 0.84, 0.78))
+    return max(body, boom, wheels(u, v, 0.25, 0.52))
+
+
+def citybus(u, v):
+    body = box(u, v, 0.1, 0.3, 0.9, 0.66)
+    windows = max(box(u, v, x, 0.36, x + 0.12, 0.48) for x in (0.16, 0.34, 0.52, 0.7))
+    return max(body * (1.0 - windows), wheels(u, v, 0.27, 0.73))
+
+
+def cargoferry(u, v):
+    hull = coverage(min(v - 0.55, 0.75 - v, (u - 0.1) - (v - 0.55) * 0.8,
+                        (0.9 - u) - (v - 0.55) * 0.8) * 128.0)
+    deck = max(box(u, v, 0.25, 0.38, 0.45, 0.55), box(u, v, 0.5, 0.3, 0.7, 0.55))
+    wave = coverage((0.02 - abs(v - 0.84 - 0.02 * math.sin(u * 25.0))) * 128.0)
+    return max(hull, deck, wave)
+
+
+def firebrigade(u, v):
+    # A flame: a round foot with a point rising from it, and a small round hole low inside.
+    half = 0.2 * (v - 0.2) / 0.44 if 0.2 <= v <= 0.64 else 0.0
+    point = coverage((half - abs(u - 0.5)) * 128.0) if half > 0 else 0.0
+    outer = max(disc(u, v, 0.5, 0.64, 0.2), point)
+    return max(0.0, outer - disc(u, v, 0.5, 0.68, 0.08))
+
+
+def tractorfarm(u, v):
+    body = max(box(u, v, 0.3, 0.42, 0.78, 0.62), box(u, v, 0.3, 0.24, 0.5, 0.44))
+    return max(body, disc(u, v, 0.36, 0.66, 0.18), disc(u, v, 0.74, 0.72, 0.1))
+
+
+def craneyard(u, v):
+    mast = box(u, v, 0.3, 0.18, 0.38, 0.85)
+    jib = box(u, v, 0.2, 0.18, 0.85, 0.25)
+    cable = box(u, v, 0.76, 0.25, 0.78, 0.55)
+    load = box(u, v, 0.68, 0.55, 0.86, 0.68)
+    base = box(u, v, 0.18, 0.82, 0.5, 0.88)
+    return max(mast, jib, cable, load, base)
+
+
+PROMOS = [('towtruck', towtruck, (222, 120, 30)), ('citybus', citybus, (40, 110, 200)),
+          ('cargoferry', cargoferry, (30, 150, 160)), ('firebrigade', firebrigade, (200, 45, 40)),
+          ('tractorfarm', tractorfarm, (70, 150, 60)), ('craneyard', craneyard, (200, 160, 30))]
 
 
 def main():
@@ -101,7 +196,9 @@ def main():
     for name, w, h, fn in [('circle', size, size, circle), ('ring', size, size, ring),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
-                           ('beam', size, size, beam)]:
+                           ('beam', size, size, beam), ('palette', 240, 120, palette)] + [
+                           ('promo_' + name, 128, 128, promo(drawing, colour))
+                           for name, drawing, colour in PROMOS]:
         path = os.path.join(out, name + '.png')
         png(path, w, h, fn)
         print(os.path.relpath(path))

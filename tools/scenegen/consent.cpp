@@ -129,7 +129,7 @@ J first_scene() {
   add(beacon, J{{"type", "BeaconInitial"}});
   // The ad SDK's object: made here, at start-up, it lives through every scene load.
   return {{"name", FirstScene},
-          {"objects", list({camera, id, canvas, consent, beacon, ad::sdk_object()})}};
+          {"objects", list({camera, id, canvas, consent, beacon, ad::sdk_object(), ui::sounds_manager()})}};
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ using namespace scenegen;  // the shared builders (objects.h)
 namespace ui = scenegen::ui;
 
 const std::string kMenu = "/MenuManager:MainMenuHandler";
+// The sound manager's hand in the menu (the manager itself lives on from the splash scene).
+const std::string kCue = "/Sounds:SoundsCue";
+// The shop components' object: the first one of a run is kept across loads.
+const std::string kLinks = "/StoreLinks";
 const std::string kModePanel = "/Canvas/ModePanel";
 J orange() { return rgba(0.95, 0.55, 0.12); }
 J blue() { return rgba(0.16, 0.42, 0.78); }
@@ -100,6 +104,9 @@ J main_panel() {
   child(p, ui::on_escape(
                ui::button("QuitButton", ui::rect(260, 80, 0.5, 0.72, 150, 0), "QUIT", grey(),
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
+  // In the top left corner, clear of the banner at the bottom.
+  child(p, panel_button(mp, "SettingsButton", ui::rect(220, 60, 0, 0, 24, 20, 0, 0), "SETTINGS",
+                        grey(), 28, "/Canvas/SettingsPanel"));
   child(p, panel_button(mp, "PrivacyButton", ui::rect(220, 64, 0, 1, 130, -56), "PRIVACY", grey(),
                         26, "/Canvas/PrivacyPanel"));
   return add(p, ad::placement("BackToMainAd"));
@@ -232,15 +239,107 @@ J level_list(const std::string& panel, const std::string& caption, int count,
   return child(p, back_button(pp, "BackButton", kModePanel));
 }
 
+// The publisher's other games on the shop panel: the handler their button calls (on Shop, see
+// frontend/StoreLinks.h), the name it shows, and its picture (assets/textures/promo_*.png).
+struct PromoGame {
+  const char* handler;
+  const char* name;
+};
+const PromoGame kPromos[] = {{"towtruck", "Tow Truck Rescue"}, {"citybus", "City Bus Driver"},
+                             {"cargoferry", "Cargo Ferry"},    {"firebrigade", "Fire Brigade"},
+                             {"tractorfarm", "Tractor Farm"},  {"craneyard", "Crane Yard"}};
+
+// A store button: the click through the sound manager, then the store link.
+J store_button(const std::string& name, J rect, const std::string& caption, J color,
+               const std::string& component, const std::string& op, int font = 28) {
+  return ui::button(name, std::move(rect), caption, std::move(color),
+                    list({call(kCue, "PlayButtonSound"), call(kLinks + ":" + component, op)}),
+                    font);
+}
+
+// The shop: rate the game, the publisher's page, six of its games with a picture and a name, and
+// the paint chooser for the player's vehicles (the colour picker in the corner, the paint taken
+// shown on a swatch).
 J shop_panel() {
+  const std::string sp = "/Canvas/ShopPanel";
   J p = menu_panel("ShopPanel");
-  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SHOP", 56));
+  child(p, ui::label("Title", ui::rect(900, 90, 0.42, 0.1), "SHOP", 56));
   child(p, coins());
-  child(p, ad::reward_button("RewardButton", ui::rect(520, 90, 0.5, 0.5),
+  child(p, store_button("RateButton", ui::rect(300, 72, 0.42, 0.2, -160, 0), "RATE US", orange(),
+                        "shop", "rateus", 32));
+  child(p, store_button("MoreGamesButton", ui::rect(300, 72, 0.42, 0.2, 160, 0), "MORE GAMES",
+                        blue(), "Shop", "moregames", 32));
+  child(p, ad::reward_button("RewardButton", ui::rect(520, 64, 0.42, 0.315),
                              "/Canvas/ShopPanel/RewardButton", "StoreScene", 30));
+  J games = ui::element("Games", ui::rect(640, 380, 0.42, 0.64));
+  int k = 0;
+  for (const PromoGame& g : kPromos) {
+    // Three in a row, two rows.
+    const double x = 210 * (k % 3 - 1), y = k < 3 ? -95 : 95;
+    J b = store_button(std::string("Game_") + g.handler, ui::rect(190, 180, 0.5, 0.5, x, y), "",
+                       rgba(0.12, 0.16, 0.26), "Shop", g.handler);
+    b["children"].clear();  // the picture and the name instead of a caption
+    J picture = ui::element("Picture", ui::rect(120, 120, 0.5, 0, 0, 12, 0.5, 0));
+    J sprite = ui::image(ui::white());
+    sprite["sprite"] = std::string("promo_") + g.handler + ".png";
+    child(b, add(picture, std::move(sprite)));
+    child(b, ui::label("Name", ui::rect(186, 40, 0.5, 1, 0, -4, 0.5, 1), g.name, 20));
+    child(games, std::move(b));
+    ++k;
+  }
+  child(p, std::move(games));
+  J paint = ui::element("Paint", ui::rect(240, 220, 1, 1, -0, -124, 1, 1));
+  child(paint, ui::label("Title", ui::rect(240, 40, 0.5, 0, 0, 0, 0.5, 0), "PAINT", 30));
+  child(paint, tile("Swatch", ui::rect(120, 56, 0.5, 0, 0, 50, 0.5, 0), rgba(0.8, 0.1, 0.1)));
+  child(paint, ui::label("Hint", ui::rect(240, 60, 0.5, 1, 0, 0, 0.5, 1),
+                         "Hold a colour below to paint your car", 18, rgba(0.8, 0.85, 0.95)));
+  child(p, std::move(paint));
+  add(p, J{{"type", "ColorPicker"}, {"showPicker", true}, {"colorPicker", "palette"}});
+  add(p, J{{"type", "PaintChooser"},
+           {"picker", sp + ":ColorPicker"},
+           {"swatch", sp + "/Paint/Swatch:Image"}});
   return child(
       p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
                                   list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
+}
+
+// A volume slider with its caption: a dark track, the fill up to the value, a knob; each change
+// goes to the settings panel's operation `op`.
+J volume_slider(const std::string& path, const std::string& name, const std::string& caption,
+                double y, const std::string& op) {
+  J row = ui::element(name, ui::rect(900, 80, 0.5, y));
+  child(row, ui::label("Caption", ui::rect(240, 60, 0, 0.5, 0, 0, 0, 0.5), caption, 34));
+  const std::string me = path + "/" + name + "/Slider";
+  J slider = tile("Slider", ui::rect(600, 36, 1, 0.5, 0, 0, 1, 0.5), rgba(0.2, 0.22, 0.28));
+  add(slider, J{{"type", "Slider"},
+                {"value", 1},
+                {"fill", me + "/Fill:Image"},
+                {"knob", me + "/Knob"},
+                {"on_value_changed",
+                 list({{{"target", "/Canvas/SettingsPanel:VolumeSettings"}, {"op", op}}})}});
+  J fill = ui::element("Fill", ui::stretch());
+  J green = ui::image(rgba(0.3, 0.8, 0.35));
+  green["fill_method"] = "horizontal";
+  child(slider, add(fill, std::move(green)));
+  child(slider, tile("Knob", ui::rect(30, 60, 1, 0.5), ui::white()));
+  child(row, std::move(slider));
+  J value = ui::element("Value", ui::rect(110, 60, 1, 0.5, 36, 0, 0, 0.5));
+  return child(row, add(value, ui::text("100%", 30, ui::white(), "left")));
+}
+
+// The settings: the music and effects volumes, stored and applied as the player drags.
+J settings_panel() {
+  const std::string sp = "/Canvas/SettingsPanel";
+  J p = menu_panel("SettingsPanel");
+  child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SETTINGS", 56));
+  child(p, volume_slider(sp, "Music", "MUSIC", 0.38, "SetMusicVolume"));
+  child(p, volume_slider(sp, "Effects", "EFFECTS", 0.56, "SetSoundsVolume"));
+  add(p, J{{"type", "VolumeSettings"},
+           {"MusicSlider", sp + "/Music/Slider:Slider"},
+           {"SoundsSlider", sp + "/Effects/Slider:Slider"},
+           {"MusicValue", sp + "/Music/Value:Text"},
+           {"SoundsValue", sp + "/Effects/Value:Text"}});
+  return child(p, back_button(sp, "BackButton", "/Canvas/MainMenuPanel"));
 }
 
 J loading_panel() {
@@ -292,6 +391,7 @@ J main_scene() {
   for (const ModeButton& m : kModes)
     child(c, level_list(m.levels, m.caption, m.mode.levels, m.mode.select_op));
   child(c, shop_panel());
+  child(c, settings_panel());
   child(c, loading_panel());
   child(c, exit_panel());
   child(c, scenegen::consent::privacy_panel(kMenu, "/Canvas/MainMenuPanel"));
@@ -299,6 +399,7 @@ J main_scene() {
   // The panels the menu switches between: the first four, then the level lists by mode.
   J menus = list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel", kModePanel});
   for (const ModeButton& m : kModes) menus.push_back(std::string("/Canvas/") + m.levels);
+  menus.push_back("/Canvas/SettingsPanel");
   menus.push_back("/Canvas/PrivacyPanel");
   J manager = named("MenuManager");
   add(manager, J{{"type", "MainMenuHandler"},
@@ -316,7 +417,15 @@ J main_scene() {
   J click = named("ButtonSound"), click2 = named("ButtonSound1");
   child(sounds, add(click, J{{"type", "AudioSource"}, {"clip", "menu_click"}}));
   child(sounds, add(click2, J{{"type", "AudioSource"}, {"clip", "menu_click2"}}));
-  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, c, scenegen::consent::privacy_consent_object()})}};
+  // Menu music, and the menu's clicks at the effects volume.
+  add(sounds, J{{"type", "SoundsCue"},
+                {"Music", "menu"},
+                {"Effects",
+                 list({"/Sounds/ButtonSound:AudioSource", "/Sounds/ButtonSound1:AudioSource"})}});
+  J links = named("StoreLinks");
+  add(links, J{{"type", "shop"}});
+  add(links, J{{"type", "Shop"}});
+  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, links, c, scenegen::consent::privacy_consent_object()})}};
 }
 
 J level_button_prefab() {

@@ -888,6 +888,7 @@ ordered_json hud_prefab() {
 ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   ordered_json canvas = scenegen::prefab("parking/hud", "Canvas");
   canvas["overrides"]["StartEffect"]["fields"]["Text"]["text"] = m.start_text;
+  canvas["children"] = ordered_json::array({ui::level_goal("Park in the bay!")});
   ordered_json hud_c = ui::level_hud(m.row.hud_type);
   hud_c["cam"] = "/CarCamera";
   hud_c[m.effect_field] = "/Canvas/StartEffect";
@@ -965,6 +966,7 @@ ordered_json player_vehicle(const SceneNames& s) {
       {"hit_effects", "/Canvas/HitEffect"},
       {"fail_effects", "/Canvas/FailEffect"}};
   o["components"] = ordered_json::array({std::move(crash), std::move(fail)});
+  if (car) o["components"].push_back(ui::player_paint());
   // The orbiting view rides with the vehicle, so that it starts close behind it wherever it
   // parks (the vehicle stands still from then on). It comes after the prefab's own children.
   ordered_json orbit = named("OrbitCamera");
@@ -1109,6 +1111,8 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   ordered_json click = named("Click");
   add(click, {{"type", "AudioSource"}, {"clip", "click"}});
   child(sounds, std::move(click));
+  add(sounds, ui::sounds_cue("level", ordered_json::array(
+                                          {"/Sounds/Click:AudioSource", player + ":AudioSource"})));
   objects.push_back(std::move(sounds));
 
   scene["materials"] = sp.materials(car);

@@ -608,6 +608,9 @@ J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
   // vehicle's root (docs/vehicles.md).
   const char* detector = mode == Mode::car ? "ParkingPointCollider" : "ParkingPointCollider_Bike";
   v["overrides"]["Detector"]["components"] = list({J{{"type", detector}}});
+  // The paint chosen in the shop, on the player's cars (the police car keeps its colours).
+  if (file != kPoliceCar && file != kPoliceBike && file != kStreetBike)
+    v["components"] = list({ui::player_paint()});
   if (mode == Mode::bike && p.kit) {
     // The rider's fall fails the level (through the scene's rider-fall handler).
     v["overrides"]["Lean/Rider"]["fields"]["RiderAnimation"]["on_fall"] =
@@ -654,6 +657,7 @@ J hud(Mode mode) {
   child(tutorial, ui::label("Text", ui::stretch(),
                             "Drive onto the yellow spot on the truck and hold still", 30));
   child(canvas, std::move(tutorial));
+  child(canvas, ui::level_goal("Drive every car onto the truck!"));
 
   // The driving controls: pedals and steering on the screen, inactive until the level starts;
   // before the panels, so that an open panel lies over them.
@@ -851,6 +855,9 @@ J scene(Mode mode) {
   J click = node("Click");
   add(click, J{{"type", "AudioSource"}, {"clip", "click"}});
   child(sounds, std::move(click));
+  J effects = list({"/Sounds/Click:AudioSource"});
+  if (!car) effects.push_back("/PoliceSiren:AudioSource");
+  add(sounds, ui::sounds_cue("level", std::move(effects)));
   objects.push_back(std::move(sounds));
   if (!car) {
     J siren = node("PoliceSiren");

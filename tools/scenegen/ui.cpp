@@ -75,6 +75,39 @@ J driving_controls(const std::string& name, const std::string& path, bool bikes)
                   {"bikes", bikes}});
 }
 
+J level_goal(const std::string& message) {
+  J banner = element("GoalPanel", rect(600, 60, 0.5, 0.17));
+  add(banner, image(rgba(0, 0, 0, 0.55)));
+  J goal = label("Goal", stretch(), "", 30, rgba(1, 0.95, 0.6));
+  add(goal, J{{"type", "Typing"},
+              {"message", message},
+              {"startdelay", num(0.5)},
+              {"typingDelay", num(0.04)}});
+  add(goal, J{{"type", "TypeOnStart"}, {"typing", "/Canvas/GoalPanel/Goal:Typing"}});
+  return child(banner, std::move(goal));
+}
+
+J sounds_cue(const std::string& music, J effects) {
+  return J{{"type", "SoundsCue"}, {"Music", music}, {"Effects", std::move(effects)}};
+}
+
+J sounds_manager() {
+  J m = named("SoundsManager");
+  add(m, J{{"type", "SoundsManager"},
+           {"SourceAudio_sounds", "/SoundsManager/Effects:AudioSource"},
+           {"SourceAudio_music", "/SoundsManager/Music:AudioSource"},
+           {"ButtonClip", "menu_click"},
+           {"NITRO", "nitro"},
+           {"InGameBGs", list({"music_game", "music_game2"})},
+           {"MainMenuBGs", list({"music_menu", "music_menu2"})}});
+  J effects = named("Effects"), music = named("Music");
+  child(m, add(effects, J{{"type", "AudioSource"}}));
+  child(m, add(music, J{{"type", "AudioSource"}, {"loop", true}, {"volume", 1}}));
+  return m;
+}
+
+J player_paint() { return J{{"type", "PlayerPaint"}, {"body", "./Body:MeshRenderer"}}; }
+
 namespace {
 J hud_button_colour() { return rgba(0.05, 0.07, 0.12, 0.62); }
 }  // namespace

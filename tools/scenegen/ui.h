@@ -74,6 +74,19 @@ J hud_fail_reason();
 // The level HUD component of type `type` on /Canvas, with the fields every mode's HUD has (the
 // buttons, panels, gauge and timer on the canvas, the click sound); the mode adds its own.
 J level_hud(const std::string& type);
+// The level's goal in a banner under the timer: typed in letter by letter as the level starts,
+// held for four seconds, then the banner closes (Typing, started by TypeOnStart).
+J level_goal(const std::string& message);
+// The scene's sound cue (SoundsCue on the "Sounds" object): the music of `music` ("menu",
+// "level") from the sound manager, and the effect players at `effects` ("/Path:AudioSource") at
+// the effects volume.
+J sounds_cue(const std::string& music, J effects);
+// The game's music and effects players (SoundsManager), made in the start-up scene and kept for
+// the whole run.
+J sounds_manager();
+// The player's paint from the shop on a car of the vehicle package (its "Body" child).
+J player_paint();
+
 // The level countdown of type `type`: it writes the time left to `time_text` and the time-up
 // message to `time_up_text` ("/Path:Text"); `times` are the allotted seconds per slot.
 J countdown(const std::string& type, const std::string& time_text, const std::string& time_up_text,

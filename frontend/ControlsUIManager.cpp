@@ -1,0 +1,7 @@
+#include "frontend/ControlsUIManager.h"
+
+namespace loadspot {
+
+ENGINE_REGISTER_COMPONENT(ControlsUIManager, t) { (void)t; }
+
+}  // namespace loadspot

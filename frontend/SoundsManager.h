@@ -1,0 +1,50 @@
+#pragma once
+// The game's music and sound effects: a music player with a random clip of the menu or level
+// list, an effects player for the button click and the nitro, and the volumes of both from the
+// preference store ("MusicVolume", "SoundsVolume", 1.0 when absent). The manager only reads the
+// stored volumes; the settings panel writes them. Once started, its object survives scene loads.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace loadspot {
+
+class SoundsManager : public engine::Component {
+  ENGINE_COMPONENT(SoundsManager)
+ public:
+  // The manager in use: the first one looked up stays until its object is destroyed.
+  static engine::Handle<SoundsManager> _instance;
+
+  engine::Handle<engine::AudioSource> SourceAudio_sounds;
+  engine::Handle<engine::AudioSource> SourceAudio_music;
+  std::string ButtonClip;
+  std::string NITRO;
+  std::vector<std::string> InGameBGs;
+  std::vector<std::string> MainMenuBGs;
+
+  // The manager in use; when there is none (or its object is gone), the first active manager of
+  // the loaded objects becomes it. nullptr when there is no manager at all.
+  static SoundsManager* Instance();
+
+  void on_start() override;
+
+  // Volumes from the store on the manager in use, then menu music on this one.
+  void Init();
+  void ToGamePlay();
+  void ToMainMenu();
+  void PlaySound(std::string clip);
+  void PlayButtonSound();
+  void PlayNitroSound();
+  void StopNitroSound();
+  // Set a player's volume at once; neither is stored.
+  void SoundsVolume(float volume);
+  void MusicVolume(float volume);
+
+ private:
+  void play_music(const std::vector<std::string>& clips, const char* list);
+  void warn(const std::string& what) const;
+};
+
+}  // namespace loadspot
