@@ -20,12 +20,28 @@ constexpr uint8_t mul(uint8_t a, uint8_t b) {
   return r;
 }
 
+// Powers and logarithms of the generator 3, so an inverse is one look-up: a^-1 = 3^(255 - log a).
+struct Logs {
+  uint8_t exp[256], log[256];
+};
+
+constexpr Logs make_logs() {
+  Logs l{};
+  uint8_t x = 1;
+  for (int k = 0; k < 255; ++k) {
+    l.exp[k] = x;
+    l.log[x] = static_cast<uint8_t>(k);
+    x = static_cast<uint8_t>(x ^ xtime(x));  // x * 3
+  }
+  l.exp[255] = l.exp[0];
+  return l;
+}
+
+constexpr Logs L = make_logs();
+
 constexpr uint8_t inverse(uint8_t a) {
   if (a == 0) return 0;
-  // a^254 = a^-1 in the field.
-  uint8_t r = 1;
-  for (int k = 0; k < 254; ++k) r = mul(r, a);
-  return r;
+  return L.exp[(255 - L.log[a]) % 255];
 }
 
 constexpr uint8_t rotl8(uint8_t x, int s) { return static_cast<uint8_t>((x << s) | (x >> (8 - s))); }
