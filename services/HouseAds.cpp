@@ -1,11 +1,12 @@
 #include "services/HouseAds.h"
 
-#include "services/StoreLinks.h"
+#include "frontend/StoreLinks.h"
 
 namespace loadspot {
 
 std::vector<ads::HouseAd> HouseAds::Catalogue() {
-  const std::string page = StoreLinks::GamePage();
+  // The game's own store page and the publisher's other games are the shop's store settings.
+  const std::string page(StoreLinks::Shop_rateus);
   auto mode = [&](const char* id, const char* headline, const char* line, const char* picture,
                   glm::vec4 colour) {
     return ads::HouseAd{id, headline, line, "PLAY NOW", page, picture, colour};
@@ -20,15 +21,24 @@ std::vector<ads::HouseAd> HouseAds::Catalogue() {
       mode("mode-bikeparking", "Bike Parking", "Keep the rider up, park the bike",
            "ads/bikeparking.png", {0.50f, 0.22f, 0.62f, 1.0f}),
   };
-  const char* pictures[] = {"ads/promo1.png", "ads/promo2.png", "ads/promo3.png"};
-  const glm::vec4 colours[] = {
-      {0.72f, 0.18f, 0.16f, 1.0f}, {0.10f, 0.45f, 0.60f, 1.0f}, {0.85f, 0.62f, 0.08f, 1.0f}};
+  // The promoted games that have an ad picture of their own.
+  struct Promo {
+    const char* handler;
+    const char* picture;
+    glm::vec4 colour;
+  };
+  const Promo promos[] = {{"towtruck", "ads/promo1.png", {0.72f, 0.18f, 0.16f, 1.0f}},
+                          {"craneyard", "ads/promo2.png", {0.10f, 0.45f, 0.60f, 1.0f}},
+                          {"citybus", "ads/promo3.png", {0.85f, 0.62f, 0.08f, 1.0f}}};
   int k = 0;
-  for (const auto& game : StoreLinks::CrossPromotion()) {
-    if (k >= 3) break;
-    ads.push_back({"promo-" + std::to_string(k + 1), game.title, "From the makers of Loadspot",
-                   "GET IT", game.address, pictures[k], colours[k]});
+  for (const Promo& promo : promos) {
     ++k;
+    for (const StoreLinks::Game& game : StoreLinks::Games) {
+      if (game.handler != promo.handler || game.address.empty()) continue;
+      ads.push_back({"promo-" + std::to_string(k), std::string(game.name),
+                     "From the makers of Loadspot", "GET IT", std::string(game.address),
+                     promo.picture, promo.colour});
+    }
   }
   return ads;
 }
