@@ -1,7 +1,5 @@
 #include "props/GarageAnim.h"
 
-#include "props/SlideDoor.h"
-
 namespace loadspot {
 
 void GarageAnim::on_start() {
@@ -12,25 +10,8 @@ void GarageAnim::on_start() {
                           ": GarageDoor has no animator; the door stays as it is");
 }
 
-void GarageAnim::on_trigger_enter(engine::Collider& other) {
-  if (!other.object().compare_tag("Player")) return;
-  SlideDoors(true);
-  engine::log().info("Animation play");
-}
-
-void GarageAnim::on_trigger_exit(engine::Collider& other) {
-  if (!other.object().compare_tag("Player")) return;
-  SlideDoors(false);
-  engine::log().info("Animation exit");
-}
-
-void GarageAnim::SlideDoors(bool state) {
-  SlideDoor::slide({GarageDoorAnim.get()}, state, SlideSound.get());
-}
-
 ENGINE_REGISTER_COMPONENT(GarageAnim, t) {
-  t.field("trigger", &GarageAnim::trigger)
-      .field("SlideSound", &GarageAnim::SlideSound)
+  t.base<SlideDoor>()
       .field("GarageDoor", &GarageAnim::GarageDoor)
       .field("GarageDoorAnim", &GarageAnim::GarageDoorAnim);
 }

@@ -3,26 +3,23 @@
 // it leaves. Other objects (traffic, a pushed cone) leave it shut. The door's animator runs its
 // clips on the boolean parameter "slide".
 
-#include "platform/engine/engine.h"
+#include "props/SlideDoor.h"
 
 namespace loadspot {
 
-class GarageAnim : public engine::Component {
+class GarageAnim : public SlideDoor {
   ENGINE_COMPONENT(GarageAnim)
  public:
-  engine::ObjectRef trigger;  // the trigger object, for the level designer's overview
   engine::ObjectRef GarageDoor;
   engine::Handle<engine::Animator> GarageDoorAnim;  // found on GarageDoor at the start
 
-  // The door's rumble, played whenever the door starts to open or close (optional).
-  engine::Handle<engine::AudioSource> SlideSound;
-
   void on_start() override;
-  void on_trigger_enter(engine::Collider& other) override;
-  void on_trigger_exit(engine::Collider& other) override;
 
- private:
-  void SlideDoors(bool state);
+ protected:
+  bool reacts_to(const engine::Collider& other) const override {
+    return other.object().compare_tag("Player");
+  }
+  std::vector<engine::Animator*> animators() const override { return {GarageDoorAnim.get()}; }
 };
 
 }  // namespace loadspot

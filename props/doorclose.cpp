@@ -1,7 +1,5 @@
 #include "props/doorclose.h"
 
-#include "props/SlideDoor.h"
-
 namespace loadspot {
 
 namespace {
@@ -21,23 +19,8 @@ void doorclose::on_start() {
   rightanim = animator_of(rightdoor, "rightdoor", object());
 }
 
-void doorclose::on_trigger_enter(engine::Collider& /*other*/) {
-  SlideDoors(true);
-  engine::log().info("Animation play");
-}
-
-void doorclose::on_trigger_exit(engine::Collider& /*other*/) {
-  SlideDoors(false);
-  engine::log().info("Animation exit");
-}
-
-void doorclose::SlideDoors(bool state) {
-  SlideDoor::slide({leftanim.get(), rightanim.get()}, state, SlideSound.get());
-}
-
 ENGINE_REGISTER_COMPONENT(doorclose, t) {
-  t.field("trigger", &doorclose::trigger)
-      .field("SlideSound", &doorclose::SlideSound)
+  t.base<SlideDoor>()
       .field("rightdoor", &doorclose::rightdoor)
       .field("leftdoor", &doorclose::leftdoor)
       .field("leftanim", &doorclose::leftanim)
