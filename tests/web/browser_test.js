@@ -1,7 +1,8 @@
 // The web build played in headless Chromium with a touch screen, as a player on a phone would:
 // consent, PLAY, a mode and level 1 tapped where they are drawn, the GO pedal held (alone, then
-// with the steering at once) until the car has moved, a look at the picture, and a reload that
-// must find the progress kept.
+// with the steering at once) until the car has moved, the keyboard, a look at the picture, a
+// reload that must find the progress kept, a phone held upright, level 1 of the other three
+// modes, and a screen at twice the page's pixels.
 //
 //   node tests/web/browser_test.js SITE [--screenshot FILE.png] [--figures FILE.json]
 //
@@ -202,6 +203,14 @@ async function main() {
     check(distance(before, after) > 0.5, 'GO with RIGHT held at once still drives', distance(before, after));
     check(Math.abs(after[0] - before[0]) > 0.05, 'the car steers while GO is held', after[0] - before[0]);
 
+    // A keyboard where there is one: the up arrow drives as GO does.
+    const keyStart = await probe('position ' + car);
+    await page.keyboard.down('ArrowUp');
+    await sleep(1500);
+    await page.keyboard.up('ArrowUp');
+    const keyEnd = await probe('position ' + car);
+    check(distance(keyStart, keyEnd) > 0.5, 'the up arrow drives the car', distance(keyStart, keyEnd));
+
     // The frame time of the level as drawn here: the work of a frame, and the browser's rate.
     await sleep(1000);
     figures.level_step_ms = await probe('step_ms');
@@ -266,9 +275,27 @@ async function main() {
     check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
   } finally {
     await browser.close();
-    server.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }
+  // A browser without WebGL2 gets a page that says so, and downloads nothing more.
+  const plain = await puppeteer.launch({executablePath: chromium, headless: true,
+                                        args: ['--no-sandbox', '--disable-3d-apis']});
+  try {
+    const page = await plain.newPage();
+    const fetched = [];
+    page.on('request', (r) => fetched.push(path.basename(new URL(r.url()).pathname)));
+    await page.goto(address, {waitUntil: 'load'});
+    await sleep(500);
+    const said = await page.evaluate(() => document.getElementById('error').hidden ? '' :
+                                           document.getElementById('error-text').textContent);
+    check(said.includes('WebGL2'), 'without WebGL2 the page says what is missing', said);
+    check(!fetched.includes('loadspot.wasm') && !fetched.includes('loadspot.data'),
+          'and fetches none of the game\'s files', fetched);
+  } finally {
+    await plain.close();
+  }
+
+  server.close();
   console.log('figures: ' + JSON.stringify(figures));
   if (option('--figures')) fs.writeFileSync(option('--figures'), JSON.stringify(figures, null, 2) + '\n');
   console.log(failures === 0 ? 'browser test passed' : failures + ' check(s) failed');
