@@ -263,12 +263,72 @@ async function main() {
       await playLevel1(mode);
     }
 
+    // Level 1 of car transport played to a win by touch: GO held for each car in turn until it
+    // stands on its spot; the level's win opens level 2.
+    {
+      await page.reload({waitUntil: 'load'});
+      await until('the menu', async () => (await probe('scene')) === 'Main', 30);
+      await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
+      const mode = modes[0];
+      await tap('/Canvas/MainMenuPanel/PlayButton');
+      await closeAd();
+      await tap('/Canvas/ModePanel/' + mode.button);
+      await closeAd();
+      await tap('/Canvas/' + mode.list + '/List/Content/Level1');
+      await until('the level', async () => (await probe('scene')) === mode.scene, 30);
+      await until('the GO pedal', () => shown(mode.go[0]), 20);
+      await sleep(1000);
+      const c = await centre(mode.go[0]);
+      const left = await centre('/Canvas/CarController/Left');
+      const right = await centre('/Canvas/CarController/Right');
+      for (const k of [0, 1]) {
+        const vehicle = '/Vehicles/Vehicle' + k;
+        const spot = await probe('position /Truck/EndPositions/EndPosition' + k);
+        await until(vehicle + ' on the road', () => shown(vehicle), 10);
+        let finger = await page.touchscreen.touchStart(c.x, c.y);
+        // GO held (let go above 5 m/s, as a careful player would) until the car stands on its
+        // spot, a second finger on < or > keeping it in line with the spot (the second car
+        // starts on a pad beside the first).
+        let last = await probe('position ' + vehicle), still = 0, steer = null, side = 0;
+        const end = Date.now() + 30000;
+        while (Date.now() < end && still < 5) {
+          await sleep(100);
+          const now = await probe('position ' + vehicle);
+          const speed = distance(now, last) * 10;
+          if (finger && speed > 5) {
+            await finger.end();
+            finger = null;
+          } else if (!finger && speed < 3) {
+            finger = await page.touchscreen.touchStart(c.x, c.y);
+          }
+          const drift = (now[0] - last[0]) * 10;  // sideways metres a second
+          const want = Math.max(-1.5, Math.min(1.5, (spot[0] - now[0]) * 0.8));
+          const turn = want - drift > 0.15 ? -1 : want - drift < -0.15 ? 1 : 0;  // > moves to -x
+          if (turn !== side) {
+            if (steer) await steer.end();
+            steer = turn ? await page.touchscreen.touchStart((turn > 0 ? right : left).x,
+                                                            (turn > 0 ? right : left).y) : null;
+            side = turn;
+          }
+          still = distance(now, last) < 0.005 ? still + 1 : 0;
+          last = now;
+        }
+        if (steer) await steer.end();
+        if (finger) await finger.end();
+        check(distance(last, spot) < 2.0, vehicle + ' driven by touch onto its spot', distance(last, spot));
+        await sleep(500);
+      }
+      await until('the level won', () => shown('/Canvas/CompletePannel'), 10);
+      check((await probe('pref UnlockedLevels')) >= 1, 'winning level 1 by touch opens level 2',
+            await probe('pref UnlockedLevels'));
+    }
+
     // A phone's screen: the drawing buffer at the device's pixel ratio, the UI scaled with it.
     await page.setViewport({width: 800, height: 400, deviceScaleFactor: 2, hasTouch: true, isLandscape: true});
     await sleep(800);
     const size = await probe('size');
     check(size && size[0] === 1600 && size[1] === 800, 'at a pixel ratio of 2 the game draws 1600x800', size);
-    const pedal = await probe('box ' + modes[3].go[0]);
+    const pedal = await probe('box ' + modes[0].go[0]);
     check(pedal && pedal.x + pedal.w <= 800 && pedal.y + pedal.h <= 400 && pedal.h > 20,
           'the pedal stays on the 800x400 page, in page pixels', pedal);
 
