@@ -25,6 +25,11 @@ bool is_jpeg(std::span<const unsigned char> b) {
   return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
 
+bool within_bounds(int w, int h) {
+  return w > 0 && h > 0 && w <= max_picture_side && h <= max_picture_side &&
+         static_cast<long long>(w) * h <= max_picture_pixels;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
@@ -37,7 +42,8 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
   for (std::size_t k = 3; k < pixels_.size(); k += 4) pixels_[k] = 255;
 }
 
-bool Texture::load_image(std::span<const unsigned char> bytes, std::string& error) {
+bool decode_picture(std::span<const unsigned char> bytes, DecodedPicture& picture,
+                    std::string& error) {
   if (!is_png(bytes) && !is_jpeg(bytes)) {
     error = "not a PNG or JPEG picture";
     return false;
@@ -46,18 +52,44 @@ bool Texture::load_image(std::span<const unsigned char> bytes, std::string& erro
     error = "picture too large";
     return false;
   }
+  const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  unsigned char* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
-                                                 &h, &channels, 4);
+  // The size first, from the header alone.
+  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+    const char* why = stbi_failure_reason();
+    error = std::string("picture cannot be decoded (") + (why ? why : "unknown reason") + ")";
+    return false;
+  }
+  if (!within_bounds(w, h)) {
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) +
+            " pixels, more than the " + std::to_string(max_picture_side) + " a side and " +
+            std::to_string(max_picture_pixels) + " in all that are read";
+    return false;
+  }
+  unsigned char* decoded = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!decoded) {
     const char* why = stbi_failure_reason();
     error = std::string("picture cannot be decoded (") + (why ? why : "unknown reason") + ")";
     return false;
   }
-  width_ = w;
-  height_ = h;
-  pixels_.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  if (!within_bounds(w, h)) {  // a header read twice differently
+    stbi_image_free(decoded);
+    error = "picture cannot be decoded (its size changed while read)";
+    return false;
+  }
+  picture.width = w;
+  picture.height = h;
+  picture.rgba.assign(decoded, decoded + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(decoded);
+  return true;
+}
+
+bool Texture::load_image(std::span<const unsigned char> bytes, std::string& error) {
+  DecodedPicture picture;
+  if (!decode_picture(bytes, picture, error)) return false;
+  width_ = picture.width;
+  height_ = picture.height;
+  pixels_ = std::move(picture.rgba);
   revision_ = next_revision();
   return true;
 }
