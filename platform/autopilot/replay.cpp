@@ -1,5 +1,6 @@
 #include "platform/autopilot/replay.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
@@ -55,8 +56,13 @@ long long parse_whole(const std::string& s, int line, const char* what, long lon
 // Paths and names are written as they are; blanks in them would split the line, so they are
 // written as JSON strings when needed.
 std::string word(const std::string& s) {
-  if (!s.empty() && s.find_first_of(" \t\"\\\n") == std::string::npos) return s;
-  return nlohmann::json(s).dump();
+  // A control character (a carriage return at the end would be taken for the line's end) is
+  // written escaped too.
+  const bool plain = !s.empty() && std::none_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || c == ' ' || c == '"' || c == '\\';
+  });
+  return plain ? s : nlohmann::json(s).dump();
 }
 
 std::vector<std::string> split(const std::string& line, int line_no) {

@@ -25,6 +25,20 @@ bool is_jpeg(std::span<const unsigned char> b) {
   return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
 
+// Every chunk of a PNG holds no more data than the file has left. stb_image grows its buffer to a
+// chunk's stated length before reading it, so one length field could ask for gigabytes.
+bool png_chunks_fit(std::span<const unsigned char> b) {
+  std::size_t at = 8;
+  while (at + 8 <= b.size()) {
+    const std::size_t length = (std::size_t{b[at]} << 24) | (std::size_t{b[at + 1]} << 16) |
+                               (std::size_t{b[at + 2]} << 8) | std::size_t{b[at + 3]};
+    if (length > b.size() - at - 8) return false;
+    if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+    at += 8 + length + 4;  // length, type, data, check sum
+  }
+  return true;  // what is left is too short for a chunk: stb_image finds no end and says so
+}
+
 bool within_bounds(int w, int h) {
   return w > 0 && h > 0 && w <= max_picture_side && h <= max_picture_side &&
          static_cast<long long>(w) * h <= max_picture_pixels;
@@ -50,6 +64,10 @@ bool decode_picture(std::span<const unsigned char> bytes, DecodedPicture& pictur
   }
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     error = "picture too large";
+    return false;
+  }
+  if (is_png(bytes) && !png_chunks_fit(bytes)) {
+    error = "picture cannot be decoded (a PNG chunk runs past the end of the file)";
     return false;
   }
   const int size = static_cast<int>(bytes.size());

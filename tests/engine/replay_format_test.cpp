@@ -64,6 +64,19 @@ TEST(ReplayFormat, BlankLinesAreSkippedAndAnEmptyHashIsWrittenBack) {
   EXPECT_EQ(back.result, "won");
 }
 
+// A carriage return at the end of a name used to be written bare and read back as the line's end.
+TEST(ReplayFormat, NamesWithControlCharactersComeBackWhole) {
+  autopilot::Recording r;
+  r.scene = "Parking\r";
+  r.result = "won\x7f";
+  r.frames.emplace_back();
+  r.frames[0].presses = {"/Canvas/\x01Pause\r"};
+  const autopilot::Recording back = autopilot::from_text(autopilot::to_text(r));
+  EXPECT_EQ(back.scene, r.scene);
+  EXPECT_EQ(back.result, r.result);
+  EXPECT_EQ(back.frames.at(0).presses, r.frames[0].presses);
+}
+
 TEST(ReplayFormat, DamagedFilesAreRefusedNamingTheLine) {
   struct Case {
     const char* text;

@@ -169,6 +169,8 @@ TEST(Texture, RefusesPicturesBeyondTheSizeBounds) {
   } cases[] = {
       {"png-16000-square.png", "picture of 16000 x 16000 pixels, more than the 8192 a side"},
       {"jpeg-20000-square.jpg", "picture of 20000 x 20000 pixels, more than the 8192 a side"},
+      // A 16 x 16 picture whose second data chunk claims 1.3 GB: stb_image asked for 2 GB.
+      {"png-chunk-length-huge.png", "picture cannot be decoded (a PNG chunk runs past the end of the file)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
