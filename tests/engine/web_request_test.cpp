@@ -171,6 +171,11 @@ TEST(Texture, RefusesPicturesBeyondTheSizeBounds) {
       {"jpeg-20000-square.jpg", "picture of 20000 x 20000 pixels, more than the 8192 a side"},
       // A 16 x 16 picture whose second data chunk claims 1.3 GB: stb_image asked for 2 GB.
       {"png-chunk-length-huge.png", "picture cannot be decoded (a PNG chunk runs past the end of the file)"},
+      // A Huffman table of 418 bytes in a file of 326, its codes counted from the zeros past the
+      // end: stb_image wrote past its table.
+      {"jpeg-huffman-table-overflow.jpg", "picture cannot be decoded (a JPEG segment runs past the end of the file)"},
+      // The splash picture with its first table claiming 16 x 255 codes.
+      {"jpeg-huffman-4080-codes.jpg", "picture cannot be decoded (a JPEG Huffman table holds more than 256 codes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
