@@ -158,10 +158,11 @@ TEST(Texture, DecodesJpegAndPngAndRefusesTheRest) {
   EXPECT_TRUE(t.load_image(png, error)) << error;
 }
 
-// A header announcing a giant picture is refused before anything is allocated, naming its size.
-// These files of a few dozen bytes used to be decoded: the JPEG into a 20000 x 20000 picture of
-// 1.6 GB (1.5 GB resident while decoding), the PNG after asking for 1 GB.
-TEST(Texture, RefusesPicturesBeyondTheSizeBounds) {
+// A header announcing a giant picture, or a file whose parts claim more than it holds, is refused
+// before anything is allocated. The first two, of a few dozen bytes, used to be decoded: the JPEG
+// into a 20000 x 20000 picture of 1.6 GB (1.5 GB resident while decoding), the PNG after asking
+// for 1 GB.
+TEST(Texture, RefusesGiantOrDamagedPicturesBeforeDecoding) {
   const std::string dir = std::string(LOADSPOT_SOURCE_DIR) + "/tests/fuzz/regressions/picture/";
   struct Case {
     const char* file;
