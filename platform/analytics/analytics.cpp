@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -95,12 +96,19 @@ DependencyStatus Analytics::check(const std::filesystem::path& folder) const {
 }
 
 void Analytics::check_and_fix_dependencies(std::function<void(DependencyStatus)> done) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   std::filesystem::path folder = folder_;
-  workers_.emplace_back([this, folder, done = std::move(done)] {
+  auto work = [this, folder, done = std::move(done)] {
     DependencyStatus status = check(folder);
     if (done) done(status);
-  });
+  };
+  try {
+    workers_.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No threads here (a browser page without shared memory): the check runs on this thread.
+    lock.unlock();
+    work();
+  }
 }
 
 void Analytics::log_event(std::string_view name) {

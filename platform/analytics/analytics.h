@@ -3,7 +3,8 @@
 // folder, one JSON object a line ({"name": ..., "time": ...}); nothing leaves the machine.
 //
 // Two operations face the game:
-//   check_and_fix_dependencies(done): runs on a worker thread and calls `done` there with the
+//   check_and_fix_dependencies(done): runs on a worker thread (on the calling one where there are
+//     no threads) and calls `done` there with the
 //     status (the data folder must exist or be creatable, and take the events file);
 //   log_event(name): records one event, on the calling thread. A failure throws AnalyticsError.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Key derivation and random bytes, from OpenSSL.
+// Key derivation and random bytes (OpenSSL on a desktop; see sha1.h for the browser build).
 
 #include <cstdint>
 #include <span>

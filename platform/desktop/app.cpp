@@ -48,12 +48,14 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine::log().warning(std::string(log_prefix) + "no game controller support: " + SDL_GetError());
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::profile.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::profile.minor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl::profile.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own buffers
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+  if (config.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -65,7 +67,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_)
     return fail(OpenError::no_opengl,
-                std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
+                std::string(gl::profile.name) + " is not available (" + SDL_GetError() +
                     "); with Mesa, LIBGL_ALWAYS_SOFTWARE=1 uses its software renderer");
   SDL_GL_MakeCurrent(window_, context_);
   if (std::string missing = gl::load(); !missing.empty()) return fail(OpenError::no_opengl, missing);
@@ -99,7 +101,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   rt.add_hook(this);
   device_.set_screen_sleep(rt.device().sleep_timeout() != engine::Device::sleep_never);
   engine::input().clear();
-  focus_lost_ = minimised_ = quit_ = away_ = away_wanted_ = false;
+  focus_lost_ = minimised_ = quit_ = away_ = away_wanted_ = held_ = false;
   have_frame_ = false;
   present_wanted_ = true;
   frames_drawn_ = frames_changed_ = 0;
@@ -159,6 +161,12 @@ bool App::quit_requested() const {
 void App::set_away(bool away) {
   bool was = paused();
   away_ = away;
+  pause_changed(was);
+}
+
+void App::hold(bool held) {
+  bool was = paused();
+  held_ = held;
   pause_changed(was);
 }
 

@@ -44,6 +44,9 @@ struct AppConfig {
   bool hidden = false;   // no window on screen: screenshots
   bool scene_ui = true;  // draw the scene's UI over the 3D view (off: pictures of the levels)
   bool vsync = true;
+  // The drawing buffer at the screen's own pixel density where the platform scales windows (a
+  // browser's device pixel ratio); the UI is laid out on the buffer's pixels.
+  bool high_dpi = false;
   int msaa = -1;         // samples; -1: 4 on a graphics card, none on a software renderer
   bool sound = true;     // open the sound card (without it sources still run, silently)
   // The 3D view is drawn at this fraction of the window's resolution (from 0.25 to 1) and
@@ -75,7 +78,11 @@ class App final : public engine::FrameHook {
   // One pass of the loop: events, one engine frame of `dt` real seconds (measured when < 0;
   // none while paused), then the picture to the window. Returns false once the game quits.
   bool step(float dt = -1.0f);
-  bool paused() const { return focus_lost_ || minimised_ || away_; }
+  bool paused() const { return focus_lost_ || minimised_ || away_ || held_; }
+  // The platform holds the game still while it cannot be played (a phone held upright shows
+  // a "turn your phone" view instead): as a window without focus, until let go.
+  void hold(bool held);
+  bool held() const { return held_; }
   // After the game opened an address (a store page) it stands still as if the window had lost
   // focus, until the player is back: the window gets focus again, or a key, button or touch.
   bool away() const { return away_; }
@@ -153,7 +160,7 @@ class App final : public engine::FrameHook {
   uint64_t frames_drawn_ = 0, frames_changed_ = 0;
 
   bool focus_lost_ = false, minimised_ = false, quit_ = false, screenshot_wanted_ = false;
-  bool away_ = false, away_wanted_ = false;
+  bool away_ = false, away_wanted_ = false, held_ = false;
   uint64_t last_counter_ = 0;
   std::string notice_;
   uint32_t notice_until_ = 0;

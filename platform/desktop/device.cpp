@@ -97,7 +97,7 @@ engine::Reachability SdlDevice::reachability() {
   // Asked by components in their frame steps: look at the system at most once a second.
   uint32_t now = SDL_GetTicks();
   if (!cached_valid_ || now - cached_at_ > 1000) {
-    cached_ = reachability_from("/proc/net/route", "/proc/net/ipv6_route");
+    cached_ = probe ? probe() : reachability_from("/proc/net/route", "/proc/net/ipv6_route");
     cached_at_ = now;
     cached_valid_ = true;
   }

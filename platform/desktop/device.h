@@ -26,6 +26,9 @@ class SdlDevice : public engine::DeviceBackend {
   std::function<bool()> rumble;
   // Replaces the opening of addresses (tests); empty: SDL_OpenURL.
   std::function<bool(const std::string&)> opener;
+  // Replaces the routing table as the source of reachability (a browser asks the page); empty:
+  // the routing table.
+  std::function<engine::Reachability()> probe;
   // Told after an address has opened (the player is looking at another program now).
   std::function<void()> on_opened;
 

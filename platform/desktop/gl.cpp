@@ -23,7 +23,7 @@ std::string load() {
 namespace {
 GLuint compile(GLenum kind, const char* source, std::string& error) {
   GLuint s = CreateShader(kind);
-  const char* sources[] = {"#version 330 core\n", source};
+  const char* sources[] = {profile.shader_prelude, source};
   ShaderSource(s, 2, sources, nullptr);
   CompileShader(s);
   GLint ok = 0;

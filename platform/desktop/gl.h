@@ -1,8 +1,13 @@
 #pragma once
-// OpenGL 3.3 core entry points, loaded through SDL once a context exists.
+// OpenGL entry points, loaded through SDL once a context exists: OpenGL 3.3 core on a desktop,
+// OpenGL ES 3.0 in a browser (WebGL2), the same calls and the same shader bodies on both.
 // Call them as gl::Clear(...), gl::DrawElements(...).
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <string>
 
@@ -84,6 +89,20 @@
   X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 namespace gl {
+
+// The context the window asks for and what every shader body is compiled after.
+struct Profile {
+  int major, minor;
+  bool es;
+  const char* shader_prelude;
+  const char* name;
+};
+#ifdef __EMSCRIPTEN__
+inline constexpr Profile profile{3, 0, true, "#version 300 es\nprecision highp float;\nprecision highp int;\n",
+                                 "OpenGL ES 3.0 (WebGL2)"};
+#else
+inline constexpr Profile profile{3, 3, false, "#version 330 core\n", "OpenGL 3.3 core"};
+#endif
 
 #define DESKTOP_GL_DECLARE(type, name) extern type name;
 DESKTOP_GL_FUNCTIONS(DESKTOP_GL_DECLARE)

@@ -190,8 +190,10 @@ int sync_folder(const fs::path& folder) {
 
 // Renames `from` to `to` unless `to` exists. Returns 0, EEXIST or the error.
 int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
   // The file system cannot refuse to replace: check first (only this process moves these files).
   struct stat info {};
   if (::lstat(to.c_str(), &info) == 0) return EEXIST;
@@ -669,6 +671,7 @@ bool Preferences::save() {
   }
 
   dirty_ = false;
+  ++writes_;
   if (!reported_save_errors_.empty()) {
     reported_save_errors_.clear();
     inform("saved " + file_.string() + " again");

@@ -65,6 +65,9 @@ class Preferences {
   bool save();
   // True when there are changes the file does not have yet.
   bool dirty() const { return dirty_; }
+  // How many times save() has written the file (a platform whose disk is slower to keep things,
+  // such as a browser's storage, takes them further after each).
+  uint64_t writes() const { return writes_; }
   // Forgets every key (a fresh install); the next save writes an empty store.
   void clear();
 
@@ -90,6 +93,7 @@ class Preferences {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  uint64_t writes_ = 0;
   // The damaged file could not be moved aside on open(); saving moves it first.
   bool damaged_in_place_ = false;
   std::set<std::string> reported_save_errors_;

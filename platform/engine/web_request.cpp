@@ -43,7 +43,14 @@ WebRequest::Result WebRequest::read(const std::string& address) {
 }
 
 void WebRequests::start(const std::shared_ptr<WebRequest>& request) {
-  request->pending_ = std::async(std::launch::async, &WebRequest::read, request->address_);
+  if (threads_) {
+    request->pending_ = std::async(std::launch::async, &WebRequest::read, request->address_);
+  } else {
+    // No worker threads on this platform: read now; it completes with the next frame all the same.
+    std::promise<WebRequest::Result> done;
+    done.set_value(WebRequest::read(request->address_));
+    request->pending_ = done.get_future();
+  }
   pending_.push_back(request);
 }
 

@@ -68,6 +68,9 @@ class WebRequests {
   void complete_finished();
   void set_wait_for_workers(bool wait) { wait_for_workers_ = wait; }
   bool wait_for_workers() const { return wait_for_workers_; }
+  // Without threads (a browser page without shared memory) each request is read when asked for
+  // and completes at the start of the next frame, as a request whose worker was quick.
+  void set_threads(bool threads) { threads_ = threads; }
   std::size_t pending() const { return pending_.size(); }
   // Waits for the workers and forgets every pending request (they never complete).
   void reset();
@@ -75,6 +78,7 @@ class WebRequests {
  private:
   std::vector<std::shared_ptr<WebRequest>> pending_;
   bool wait_for_workers_ = false;
+  bool threads_ = true;
 };
 
 }  // namespace engine

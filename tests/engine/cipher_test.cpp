@@ -9,6 +9,7 @@
 #include "platform/crypto/base64.h"
 #include "platform/crypto/keys.h"
 #include "platform/crypto/rijndael.h"
+#include "platform/crypto/sha1.h"
 #include "services/StringCipher.h"
 
 namespace {
@@ -133,6 +134,44 @@ TEST(Pbkdf2, MatchesRfc6070) {
   std::vector<uint8_t> salt = {'s', 'a', 'l', 't'};
   EXPECT_EQ(crypto::pbkdf2_hmac_sha1("password", salt, 2, 20), hex("ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"));
   EXPECT_EQ(crypto::pbkdf2_hmac_sha1("password", salt, 4096, 20), hex("4b007901b765489abead49d926f721d065a429c1"));
+}
+
+TEST(Pbkdf2, TheBuiltInDerivationAgreesWithOpenSsl) {
+  // The browser build derives keys with our own SHA-1: the RFC 6070 vectors (a long pass phrase
+  // and salt over several blocks, a NUL inside both, an output longer than one digest), SHA-1's
+  // own vectors around the padding boundary, and OpenSSL's answers for lengths 0 to 130.
+  struct Case {
+    std::string pass, salt;
+    int iterations, length;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> salt(c.salt.begin(), c.salt.end());
+    EXPECT_EQ(crypto::pbkdf2_hmac_sha1_builtin(c.pass, salt, c.iterations, c.length), hex(c.expected)) << c.pass;
+  }
+  auto digest = [](const std::string& text) {
+    crypto::Sha1Digest d = crypto::sha1(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return std::vector<uint8_t>(d.begin(), d.end());
+  };
+  EXPECT_EQ(digest(""), hex("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+  EXPECT_EQ(digest("abc"), hex("a9993e364706816aba3e25717850c26c9cd0d89d"));
+  EXPECT_EQ(digest("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            hex("84983e441c3bd26ebaae4aa1f95129e5e54670f1"));
+  std::vector<uint8_t> salt;
+  std::string pass;
+  for (int n = 0; n <= 130; ++n) {
+    ASSERT_EQ(crypto::pbkdf2_hmac_sha1_builtin(pass, salt, 3, 41), crypto::pbkdf2_hmac_sha1(pass, salt, 3, 41)) << n;
+    salt.push_back(static_cast<uint8_t>(n * 37));
+    pass.push_back(static_cast<char>('a' + n % 26));
+  }
+  EXPECT_THROW(crypto::pbkdf2_hmac_sha1_builtin("p", salt, 0, 20), std::invalid_argument);
 }
 
 TEST(StringCipher, RoundTripsTextsOfEveryLength) {

@@ -25,6 +25,7 @@ class WebRequestTest : public EngineTest {
   }
   void TearDown() override {
     rt().web().set_wait_for_workers(false);
+    rt().web().set_threads(true);
     EngineTest::TearDown();
     std::filesystem::remove_all(dir_);
   }
@@ -62,6 +63,22 @@ TEST_F(WebRequestTest, WithoutWaitingTheMainLoopCompletesItWhenTheWorkerIsDone) 
   }
   ASSERT_TRUE(r->done());
   EXPECT_EQ(r->text(), "bytes");
+  EXPECT_EQ(rt().web().pending(), 0u);
+}
+
+TEST_F(WebRequestTest, WithoutThreadsARequestStillCompletesInTheNextFrame) {
+  // A browser page has no worker threads: the file is read when asked for, and the request
+  // completes as it does elsewhere, never in the frame that asked; a missing file is an error.
+  rt().web().set_threads(false);
+  auto good = engine::WebRequest::get("file:///" + write("c.txt", "page"));
+  auto bad = engine::WebRequest::get("file:///" + (dir_ / "missing.txt").string());
+  EXPECT_FALSE(good->done());
+  EXPECT_FALSE(bad->done());
+  frames(1);
+  ASSERT_TRUE(good->done());
+  EXPECT_EQ(good->text(), "page");
+  ASSERT_TRUE(bad->done());
+  EXPECT_NE(bad->error().find("missing.txt"), std::string::npos) << bad->error();
   EXPECT_EQ(rt().web().pending(), 0u);
 }
 

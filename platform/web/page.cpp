@@ -1,0 +1,233 @@
+#include "platform/web/page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/desktop/app.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui.h"
+
+namespace web {
+
+namespace {
+
+// Everything the loop needs lives here: main() has returned long before the frames run.
+struct Page {
+  PageOptions options;
+  std::unique_ptr<desktop::App> app;
+  bool storage_ready = false;
+  bool started = false;
+  bool failed = false;
+  uint64_t writes_kept = 0;  // the store's writes already handed to IndexedDB
+  double last_keep = 0;      // when the folder was last written out (ms)
+  // How long the last frames took to run and draw (ms), oldest first overwritten.
+  std::array<double, 120> step_ms{};
+  std::size_t steps = 0;
+};
+Page* page = nullptr;
+
+// The page's side (shell.html defines Module.loadspot with these hooks).
+EM_JS(void, js_mount_store, (const char* folder), {
+  const dir = UTF8ToString(folder);
+  try { FS.mkdirTree(dir); } catch (e) {}
+  FS.mount(IDBFS, {}, dir);
+  Module.loadspotStore = dir;
+  FS.syncfs(true, function(err) {
+    Module.ccall('loadspot_storage_ready', null, ['number', 'string'],
+                 [err ? 0 : 1, err ? String(err) : ""]);
+  });
+});
+
+EM_JS(void, js_keep_store, (), {
+  const l = Module.loadspot;
+  if (l.keeping) { l.keepAgain = true; return; }
+  l.keeping = true;
+  FS.syncfs(false, function(err) {
+    l.keeping = false;
+    if (err) {
+      console.error('loadspot: progress not kept in the browser storage: ' + err);
+    } else {
+      l.kept = (l.kept || 0) + 1;
+    }
+    if (l.keepAgain) { l.keepAgain = false; _loadspot_keep_store(); }
+  });
+});
+
+EM_JS(void, js_started, (), { Module.loadspot.started(); });
+EM_JS(void, js_failed, (const char* what), { Module.loadspot.failed(UTF8ToString(what)); });
+EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
+
+void keep_store() {
+  if (!page || !page->storage_ready) return;
+  page->last_keep = emscripten_get_now();
+  js_keep_store();
+}
+
+void fail(const std::string& what) {
+  page->failed = true;
+  engine::log().error("loadspot: " + what);
+  js_failed(what.c_str());
+  emscripten_cancel_main_loop();
+}
+
+void start() {
+  page->started = true;
+  engine::Runtime& rt = engine::runtime();
+  rt.web().set_threads(false);  // a page without shared memory has no worker threads
+  rt.prefs().open(page->options.store_folder / engine::Preferences::file_name);
+  page->writes_kept = rt.prefs().writes();
+  if (page->options.before_start) page->options.before_start();
+
+  double css_w = 1280, css_h = 720;
+  emscripten_get_element_css_size("#canvas", &css_w, &css_h);
+  desktop::AppConfig config;
+  config.width = std::max(64, static_cast<int>(css_w));
+  config.height = std::max(64, static_cast<int>(css_h));
+  config.high_dpi = true;  // the canvas at the device's pixel ratio
+  config.msaa = 0;
+  config.vsync = true;
+  config.source_tree_assets = false;
+  page->app = std::make_unique<desktop::App>();
+  desktop::App::OpenError kind;
+  if (std::string error = page->app->open(config, &kind); !error.empty()) {
+    if (kind == desktop::App::OpenError::no_opengl || kind == desktop::App::OpenError::no_display)
+      error = "This browser cannot show the game: WebGL2 is needed (" + error + ")";
+    fail(error);
+    return;
+  }
+  page->app->device().probe = [] {
+    return js_online() ? engine::Reachability::wifi : engine::Reachability::none;
+  };
+  try {
+    rt.scenes().load_now(0);
+  } catch (const engine::SceneError& e) {
+    fail(e.what());
+    return;
+  }
+  js_started();
+}
+
+void frame() {
+  if (!page || page->failed || !page->storage_ready) return;
+  if (!page->started) {
+    start();
+    if (page->failed) return;
+  }
+  const double before = emscripten_get_now();
+  page->app->step();
+  page->step_ms[page->steps++ % page->step_ms.size()] = emscripten_get_now() - before;
+  engine::Runtime& rt = engine::runtime();
+  if (rt.prefs().writes() != page->writes_kept) {
+    page->writes_kept = rt.prefs().writes();
+    keep_store();
+  } else if (emscripten_get_now() - page->last_keep > 10000.0) {
+    keep_store();  // the events file and the log, now and then
+  }
+}
+
+std::string probe_text(const std::string& query) {
+  std::istringstream in(query);
+  std::string what, arg;
+  in >> what;
+  std::getline(in >> std::ws, arg);
+  engine::Runtime& rt = engine::runtime();
+  nlohmann::json out;
+  if (what == "scene") {
+    engine::Scene* s = rt.scenes().active();
+    out = s ? s->name() : "";
+  } else if (what == "position" || what == "box" || what == "active") {
+    engine::Object* o = rt.scenes().find(arg);
+    if (!o) return "null";
+    if (what == "active") {
+      out = o->active_in_scene();
+    } else if (what == "position") {
+      glm::vec3 p = o->position();
+      out = {p.x, p.y, p.z};
+    } else {
+      if (!page || !page->app) return "null";
+      // Frame pixels to the page's pixels (what a touch on the page is measured in).
+      glm::vec2 scale = page->app->window_to_pixels();
+      auto box = engine::UiRect::screen_box(*o, glm::vec2(page->app->frame_size()));
+      out = {{"x", box.min.x / scale.x}, {"y", box.min.y / scale.y},
+             {"w", (box.max.x - box.min.x) / scale.x}, {"h", (box.max.y - box.min.y) / scale.y}};
+    }
+  } else if (what == "pref") {
+    switch (rt.prefs().kind(arg)) {
+      case engine::Preferences::Kind::integer: out = rt.prefs().get_int(arg); break;
+      case engine::Preferences::Kind::real: out = rt.prefs().get_float(arg); break;
+      case engine::Preferences::Kind::text: out = rt.prefs().get_text(arg); break;
+      case engine::Preferences::Kind::none: return "null";
+    }
+  } else if (what == "frames") {
+    out = page && page->app ? page->app->frames_drawn() : 0;
+  } else if (what == "step_ms") {
+    // The median time of the last frames' work (the browser draws them after).
+    if (!page || page->steps == 0) return "null";
+    std::vector<double> v(page->step_ms.begin(),
+                          page->step_ms.begin() + std::min(page->steps, page->step_ms.size()));
+    std::sort(v.begin(), v.end());
+    out = v[v.size() / 2];
+  } else if (what == "paused") {
+    out = page && page->app && page->app->paused();
+  } else if (what == "size") {
+    if (!page || !page->app) return "null";
+    out = {page->app->frame_size().x, page->app->frame_size().y};
+  } else {
+    return "null";
+  }
+  return out.dump();
+}
+
+}  // namespace
+
+void run(const PageOptions& options) {
+  page = new Page();
+  page->options = options;
+  js_mount_store(options.store_folder.c_str());
+  // The browser's frames (requestAnimationFrame), not a loop of ours.
+  emscripten_set_main_loop(frame, 0, 0);
+}
+
+}  // namespace web
+
+// Called by the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void loadspot_storage_ready(int ok, const char* error) {
+  if (!web::page) return;
+  if (!ok) {
+    // The game still runs; what it stores lasts only as long as the page.
+    engine::log().warning(std::string("loadspot: the browser storage cannot be read (") + error +
+                          "): progress is not kept after this visit");
+  }
+  web::page->storage_ready = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void loadspot_keep_store() { web::keep_store(); }
+
+// A phone held upright (the page shows "turn your phone") or the page hidden.
+EMSCRIPTEN_KEEPALIVE void loadspot_hold(int held) {
+  if (web::page && web::page->app) web::page->app->hold(held != 0);
+  if (held) web::keep_store();
+}
+
+// Read-only answers about the running game, as JSON (the browser test reads them).
+EMSCRIPTEN_KEEPALIVE const char* loadspot_probe(const char* query) {
+  static std::string answer;
+  answer = web::probe_text(query ? query : "");
+  return answer.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,238 @@
+// The web build played in headless Chromium with a touch screen, as a player on a phone would:
+// consent, PLAY, a mode and level 1 tapped where they are drawn, the GO pedal held (alone, then
+// with the steering at once) until the car has moved, a look at the picture, and a reload that
+// must find the progress kept.
+//
+//   node tests/web/browser_test.js SITE [--screenshot FILE.png] [--figures FILE.json]
+//
+// SITE is the folder tools/web built (build-web/site). Exit status 0 when every check passed.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const args = process.argv.slice(2);
+const site = args[0];
+const option = (name) => {
+  const k = args.indexOf(name);
+  return k >= 0 ? args[k + 1] : undefined;
+};
+if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+  console.error('usage: browser_test.js SITE [--screenshot FILE] [--figures FILE] (SITE has no index.html)');
+  process.exit(2);
+}
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.png': 'image/png'};
+function serve(folder) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
+    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let failures = 0;
+function check(ok, what, found) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what + (found !== undefined ? ' (' + JSON.stringify(found) + ')' : ''));
+  if (!ok) failures++;
+  return ok;
+}
+
+async function main() {
+  const server = await serve(path.resolve(site));
+  const address = 'http://127.0.0.1:' + server.address().port + '/';
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'loadspot-browser-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--ignore-gpu-blocklist', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const figures = {};
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1280, height: 720, hasTouch: true, isLandscape: true});
+    // What went wrong on the page: uncaught exceptions, files that did not load. (The game's own
+    // error-level log lines reach the console as errors too; those are the game's business.)
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('requestfailed', (r) => errors.push('failed: ' + r.url()));
+    page.on('response', (r) => { if (r.status() >= 400) errors.push(r.status() + ': ' + r.url()); });
+
+    const probe = (q) => page.evaluate((q) => window.Module && Module.loadspot ? Module.loadspot.probe(q) : null, q);
+    async function until(what, test, seconds) {
+      const end = Date.now() + seconds * 1000;
+      for (;;) {
+        const value = await test();
+        if (value) return value;
+        if (Date.now() > end) {
+          check(false, what + ' within ' + seconds + ' s');
+          throw new Error('gave up: ' + what);
+        }
+        await sleep(100);
+      }
+    }
+    const shown = (p) => probe('active ' + p);
+    async function centre(p) {
+      const box = await probe('box ' + p);
+      if (!box) throw new Error('no ' + p + ' on the page');
+      return {x: box.x + box.w / 2, y: box.y + box.h / 2};
+    }
+    async function tap(p) {
+      await until(p + ' shown', () => shown(p), 15);
+      const c = await centre(p);
+      await page.touchscreen.tap(c.x, c.y);
+      await sleep(150);
+    }
+    // The house ads' interstitial covers the game until its close button is up.
+    async function closeAd() {
+      const end = Date.now() + 6000;
+      while (Date.now() < end) {
+        if (await shown('/AdrixAds/Interstitial/Close')) {
+          await tap('/AdrixAds/Interstitial/Close');
+          return;
+        }
+        await sleep(200);
+      }
+    }
+
+    const started = Date.now();
+    await page.goto(address, {waitUntil: 'load'});
+    await until('the first frame drawn', async () => (await probe('frames')) > 0, 60);
+    figures.first_frame_ms = Date.now() - started;
+    check(await page.evaluate(() => document.getElementById('loading').hidden), 'the loading view is gone');
+
+    // First visit: the consent screen, agreed to with two taps.
+    await until('the consent screen', () => shown('/Canvas/ConsentUntick'), 20);
+    await tap('/Canvas/ConsentUntick/TickBox');
+    await tap('/Canvas/ConsentTick/OKButton');
+    await until('the menu', async () => (await probe('scene')) === 'Main', 20);
+    await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
+    figures.menu_ms_first_visit = Date.now() - started;
+
+    await tap('/Canvas/MainMenuPanel/PlayButton');
+    await closeAd();
+    await tap('/Canvas/ModePanel/CarTransportButton');
+    await closeAd();
+    await tap('/Canvas/CarTransportLevels/List/Content/Level1');
+    await until('the level', async () => (await probe('scene')) === 'CarTransfer', 30);
+    await until('the driving controls', () => shown('/Canvas/CarController/Throttle'), 20);
+    check((await probe('pref SelectedLevelIndex')) === 0, 'level 1 is the one stored', await probe('pref SelectedLevelIndex'));
+    await sleep(1500);  // the car settles on its wheels
+
+    // GO held with one finger: the car drives off.
+    const car = '/Vehicles/Vehicle0';
+    const start = await probe('position ' + car);
+    const go = await centre('/Canvas/CarController/Throttle');
+    const finger = await page.touchscreen.touchStart(go.x, go.y);
+    await sleep(2500);
+    const moved = await probe('position ' + car);
+    await finger.end();
+    const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    check(distance(start, moved) > 1.0, 'holding GO moves the car more than a metre', distance(start, moved));
+
+    // GO and RIGHT at once, two fingers: the car moves and turns off its straight line.
+    const right = await centre('/Canvas/CarController/Right');
+    const before = await probe('position ' + car);
+    const one = await page.touchscreen.touchStart(go.x, go.y);
+    const two = await page.touchscreen.touchStart(right.x, right.y);
+    await sleep(1500);
+    const after = await probe('position ' + car);
+    await two.end();
+    await one.end();
+    check(distance(before, after) > 0.5, 'GO with RIGHT held at once still drives', distance(before, after));
+    check(Math.abs(after[0] - before[0]) > 0.05, 'the car steers while GO is held', after[0] - before[0]);
+
+    // The frame time of the level as drawn here: the work of a frame, and the browser's rate.
+    await sleep(1000);
+    figures.level_step_ms = await probe('step_ms');
+    figures.level_frame_interval_ms = await page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      function tick(t) {
+        times.push(t);
+        if (times.length < 121) requestAnimationFrame(tick);
+        else {
+          const d = times.slice(1).map((v, k) => v - times[k]).sort((a, b) => a - b);
+          resolve(d[Math.floor(d.length / 2)]);
+        }
+      }
+      requestAnimationFrame(tick);
+    }));
+
+    // The picture: the level, not one flat colour.
+    const shot = await page.screenshot({type: 'png'});
+    const colours = await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0);
+      const d = ctx.getImageData(0, 0, c.width, c.height).data;
+      const seen = new Set();
+      for (let k = 0; k < d.length; k += 4 * 97) seen.add((d[k] >> 3) << 10 | (d[k + 1] >> 3) << 5 | (d[k + 2] >> 3));
+      return seen.size;
+    }, Buffer.from(shot).toString('base64'));
+    check(colours > 50, 'the level picture has many colours, not one', colours);
+    if (option('--screenshot')) fs.writeFileSync(option('--screenshot'), shot);
+
+    // Progress kept: once the store is in IndexedDB, a reload finds what the game stored.
+    await until('the store kept in the browser', () => page.evaluate(() => Module.loadspot.kept > 0), 10);
+    const keys = ['ConsentAd', 'GameId', 'Mode_Select', 'SelectedLevelIndex'];
+    const stored = {};
+    for (const k of keys) stored[k] = await probe('pref ' + k);
+    check(stored.ConsentAd === 1 && stored.Mode_Select !== null, 'the game stored its choices', stored);
+    const reloaded = Date.now();
+    await page.reload({waitUntil: 'load'});
+    await until('the first frame after the reload', async () => (await probe('frames')) > 0, 60);
+    const found = {};
+    for (const k of keys) found[k] = await probe('pref ' + k);
+    check(JSON.stringify(found) === JSON.stringify(stored), 'what the game stored survives a reload', found);
+    await sleep(1000);
+    check(!(await shown('/Canvas/ConsentUntick')), 'no consent screen on the second visit');
+    await until('the menu on the second visit', async () => (await probe('scene')) === 'Main', 20);
+    await until('the menu drawn on the second visit', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
+    figures.menu_ms_second_visit = Date.now() - reloaded;
+
+    // Held upright, a phone shows "turn your phone" and the game stands still.
+    await page.setViewport({width: 720, height: 1280, hasTouch: true, isLandscape: false});
+    await sleep(500);
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
+          'a portrait page shows the turn-your-phone view');
+    check(await probe('paused'), 'the game stands still in portrait');
+    await page.setViewport({width: 1280, height: 720, hasTouch: true, isLandscape: true});
+    await sleep(500);
+    check(!(await probe('paused')), 'the game goes on in landscape');
+
+    check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log('figures: ' + JSON.stringify(figures));
+  if (option('--figures')) fs.writeFileSync(option('--figures'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(failures === 0 ? 'browser test passed' : failures + ' check(s) failed');
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error('browser test: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
