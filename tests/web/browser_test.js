@@ -1,7 +1,8 @@
 // The web build played in headless Chromium with a touch screen, as a player on a phone would:
 // consent, PLAY, a mode and level 1 tapped where they are drawn, the GO pedal held (alone, then
-// with the steering at once) until the car has moved, a look at the picture, and a reload that
-// must find the progress kept.
+// with the steering at once) until the car has moved, the keyboard, a look at the picture, a
+// reload that must find the progress kept, a phone held upright, level 1 of the other three
+// modes, and a screen at twice the page's pixels.
 //
 //   node tests/web/browser_test.js SITE [--screenshot FILE.png] [--figures FILE.json]
 //
@@ -44,6 +45,20 @@ function serve(folder) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+
+// Each mode: its button on the mode screen, its level list, its scene, the vehicle the player
+// drives in level 1, and where the GO pedal may be.
+const modes = [
+  {button: 'CarTransportButton', list: 'CarTransportLevels', scene: 'CarTransfer', vehicle: '/Vehicles/Vehicle0',
+   go: ['/Canvas/CarController/Throttle']},
+  {button: 'BikeTransportButton', list: 'BikeTransportLevels', scene: 'BikeTransport', vehicle: '/Vehicles/Vehicle0',
+   go: ['/Canvas/BikeController/Throttle', '/Canvas/CarController/Throttle']},
+  {button: 'CarParkingButton', list: 'CarParkingLevels', scene: 'Parking', vehicle: '/PlayerCar',
+   go: ['/Canvas/Controls/Throttle']},
+  {button: 'BikeParkingButton', list: 'BikeParkingLevels', scene: 'BikeParking', vehicle: '/PlayerBike',
+   go: ['/Canvas/Controls/Throttle']},
+];
 let failures = 0;
 function check(ok, what, found) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what + (found !== undefined ? ' (' + JSON.stringify(found) + ')' : ''));
@@ -124,26 +139,57 @@ async function main() {
     await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
     figures.menu_ms_first_visit = Date.now() - started;
 
-    await tap('/Canvas/MainMenuPanel/PlayButton');
-    await closeAd();
-    await tap('/Canvas/ModePanel/CarTransportButton');
-    await closeAd();
-    await tap('/Canvas/CarTransportLevels/List/Content/Level1');
-    await until('the level', async () => (await probe('scene')) === 'CarTransfer', 30);
-    await until('the driving controls', () => shown('/Canvas/CarController/Throttle'), 20);
-    check((await probe('pref SelectedLevelIndex')) === 0, 'level 1 is the one stored', await probe('pref SelectedLevelIndex'));
-    await sleep(1500);  // the car settles on its wheels
+    // The picture: the level, not one flat colour.
+    async function lookAtPicture() {
+      const shot = await page.screenshot({type: 'png'});
+      const colours = await page.evaluate(async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const ctx = c.getContext('2d');
+        ctx.drawImage(img, 0, 0);
+        const d = ctx.getImageData(0, 0, c.width, c.height).data;
+        const seen = new Set();
+        for (let k = 0; k < d.length; k += 4 * 97) seen.add((d[k] >> 3) << 10 | (d[k + 1] >> 3) << 5 | (d[k + 2] >> 3));
+        return seen.size;
+      }, Buffer.from(shot).toString('base64'));
+      check(colours > 50, 'the level picture has many colours, not one', colours);
+      if (option('--screenshot')) fs.writeFileSync(option('--screenshot'), shot);
+    }
 
-    // GO held with one finger: the car drives off.
-    const car = '/Vehicles/Vehicle0';
-    const start = await probe('position ' + car);
-    const go = await centre('/Canvas/CarController/Throttle');
-    const finger = await page.touchscreen.touchStart(go.x, go.y);
-    await sleep(2500);
-    const moved = await probe('position ' + car);
-    await finger.end();
-    const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-    check(distance(start, moved) > 1.0, 'holding GO moves the car more than a metre', distance(start, moved));
+    // From the menu to level 1 of a mode, and GO held with one finger until the vehicle moves.
+    async function playLevel1(mode) {
+      await tap('/Canvas/MainMenuPanel/PlayButton');
+      await closeAd();
+      await tap('/Canvas/ModePanel/' + mode.button);
+      await closeAd();
+      await tap('/Canvas/' + mode.list + '/List/Content/Level1');
+      await until(mode.scene + ' loaded', async () => (await probe('scene')) === mode.scene, 30);
+      let go;
+      await until(mode.scene + ': the GO pedal', async () => {
+        for (const p of mode.go) if (await shown(p)) { go = p; return true; }
+        return false;
+      }, 20);
+      await sleep(1500);  // the vehicle settles on its wheels
+      if (mode.look) await lookAtPicture();
+      const start = await probe('position ' + mode.vehicle);
+      const c = await centre(go);
+      const finger = await page.touchscreen.touchStart(c.x, c.y);
+      await sleep(2500);
+      const moved = await probe('position ' + mode.vehicle);
+      await finger.end();
+      check(start && moved && distance(start, moved) > 1.0,
+            mode.scene + ': holding GO moves ' + mode.vehicle + ' more than a metre',
+            start && moved ? distance(start, moved) : null);
+      return c;
+    }
+
+    const go = await playLevel1({...modes[0], look: true});
+    check((await probe('pref SelectedLevelIndex')) === 0, 'level 1 is the one stored', await probe('pref SelectedLevelIndex'));
+    const car = modes[0].vehicle;
 
     // GO and RIGHT at once, two fingers: the car moves and turns off its straight line.
     const right = await centre('/Canvas/CarController/Right');
@@ -156,6 +202,14 @@ async function main() {
     await one.end();
     check(distance(before, after) > 0.5, 'GO with RIGHT held at once still drives', distance(before, after));
     check(Math.abs(after[0] - before[0]) > 0.05, 'the car steers while GO is held', after[0] - before[0]);
+
+    // A keyboard where there is one: the up arrow drives as GO does.
+    const keyStart = await probe('position ' + car);
+    await page.keyboard.down('ArrowUp');
+    await sleep(1500);
+    await page.keyboard.up('ArrowUp');
+    const keyEnd = await probe('position ' + car);
+    check(distance(keyStart, keyEnd) > 0.5, 'the up arrow drives the car', distance(keyStart, keyEnd));
 
     // The frame time of the level as drawn here: the work of a frame, and the browser's rate.
     await sleep(1000);
@@ -172,25 +226,6 @@ async function main() {
       }
       requestAnimationFrame(tick);
     }));
-
-    // The picture: the level, not one flat colour.
-    const shot = await page.screenshot({type: 'png'});
-    const colours = await page.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const ctx = c.getContext('2d');
-      ctx.drawImage(img, 0, 0);
-      const d = ctx.getImageData(0, 0, c.width, c.height).data;
-      const seen = new Set();
-      for (let k = 0; k < d.length; k += 4 * 97) seen.add((d[k] >> 3) << 10 | (d[k + 1] >> 3) << 5 | (d[k + 2] >> 3));
-      return seen.size;
-    }, Buffer.from(shot).toString('base64'));
-    check(colours > 50, 'the level picture has many colours, not one', colours);
-    if (option('--screenshot')) fs.writeFileSync(option('--screenshot'), shot);
 
     // Progress kept: once the store is in IndexedDB, a reload finds what the game stored.
     await until('the store kept in the browser', () => page.evaluate(() => Module.loadspot.kept > 0), 10);
@@ -220,12 +255,47 @@ async function main() {
     await sleep(500);
     check(!(await probe('paused')), 'the game goes on in landscape');
 
+    // The other three modes, each from a fresh page (the menu comes up without consent now).
+    for (const mode of modes.slice(1)) {
+      await page.reload({waitUntil: 'load'});
+      await until('the menu', async () => (await probe('scene')) === 'Main', 30);
+      await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
+      await playLevel1(mode);
+    }
+
+    // A phone's screen: the drawing buffer at the device's pixel ratio, the UI scaled with it.
+    await page.setViewport({width: 800, height: 400, deviceScaleFactor: 2, hasTouch: true, isLandscape: true});
+    await sleep(800);
+    const size = await probe('size');
+    check(size && size[0] === 1600 && size[1] === 800, 'at a pixel ratio of 2 the game draws 1600x800', size);
+    const pedal = await probe('box ' + modes[3].go[0]);
+    check(pedal && pedal.x + pedal.w <= 800 && pedal.y + pedal.h <= 400 && pedal.h > 20,
+          'the pedal stays on the 800x400 page, in page pixels', pedal);
+
     check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
   } finally {
     await browser.close();
-    server.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }
+  // A browser without WebGL2 gets a page that says so, and downloads nothing more.
+  const plain = await puppeteer.launch({executablePath: chromium, headless: true,
+                                        args: ['--no-sandbox', '--disable-3d-apis']});
+  try {
+    const page = await plain.newPage();
+    const fetched = [];
+    page.on('request', (r) => fetched.push(path.basename(new URL(r.url()).pathname)));
+    await page.goto(address, {waitUntil: 'load'});
+    await sleep(500);
+    const said = await page.evaluate(() => document.getElementById('error').hidden ? '' :
+                                           document.getElementById('error-text').textContent);
+    check(said.includes('WebGL2'), 'without WebGL2 the page says what is missing', said);
+    check(!fetched.includes('loadspot.wasm') && !fetched.includes('loadspot.data'),
+          'and fetches none of the game\'s files', fetched);
+  } finally {
+    await plain.close();
+  }
+
+  server.close();
   console.log('figures: ' + JSON.stringify(figures));
   if (option('--figures')) fs.writeFileSync(option('--figures'), JSON.stringify(figures, null, 2) + '\n');
   console.log(failures === 0 ? 'browser test passed' : failures + ' check(s) failed');
