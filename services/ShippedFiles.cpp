@@ -1,12 +1,7 @@
 #include "services/ShippedFiles.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "core/PrefKeys.h"
+#include "platform/engine/file_read.h"
 
 namespace loadspot {
 
@@ -17,23 +12,12 @@ std::string ShippedFiles::path(std::string_view file_name) {
 }
 
 std::optional<std::string> ShippedFiles::read(const std::string& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "cannot read " + path + ": it is a folder";
+  std::string text;
+  if (const int problem = engine::read_regular_file(path, max_text_size, text); problem != 0) {
+    error = "cannot read " + path + ": " + engine::read_problem(problem, max_text_size);
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path + ": read error";
-    return std::nullopt;
-  }
-  return text.str();
+  return text;
 }
 
 PictureLoad::PictureLoad(std::string url)

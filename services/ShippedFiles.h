@@ -4,6 +4,7 @@
 // prefix meant as a folder ends in "/". Pictures are fetched from "file:///" + path; the privacy
 // text is read straight from the path.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,11 @@ class ShippedFiles {
   static std::string path(std::string_view file_name);
   static std::string url(std::string_view file_name) { return "file:///" + path(file_name); }
 
-  // The whole file, or nothing with `error` saying why.
+  // The largest text read: the shipped notice is a few kilobytes.
+  static constexpr std::size_t max_text_size = 1 << 20;
+
+  // The whole file, or nothing with `error` naming it and saying why (also for anything but a
+  // regular file, or one larger than max_text_size).
   static std::optional<std::string> read(const std::string& path, std::string& error);
 };
 

@@ -1,7 +1,14 @@
 #include "platform/autopilot/replay.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -18,25 +25,44 @@ std::string hexf(float v) {
   return buf;
 }
 
-float parse_float(const std::string& s, int line) {
+[[noreturn]] void refuse(int line, const std::string& what) {
+  throw std::runtime_error(std::to_string(line) + ": " + what);
+}
+
+// A finite number (inside the range of a float): frame times and analog input are replayed, and
+// a value that is not a number or is infinite would be no recorded input.
+float parse_float(const std::string& s, int line, const char* what) {
   char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0') throw std::runtime_error(std::to_string(line) + ": \"" + s + "\" is not a number");
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0') refuse(line, "\"" + s + "\" is not a number");
+  if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+    refuse(line, std::string(what) + " \"" + s + "\" is not a finite number");
   return static_cast<float>(v);
 }
 
-long parse_long(const std::string& s, int line) {
+// A whole number from `low` to `high`: a value out of range is refused, never wrapped.
+long long parse_whole(const std::string& s, int line, const char* what, long long low, long long high) {
   char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0') throw std::runtime_error(std::to_string(line) + ": \"" + s + "\" is not a whole number");
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0') refuse(line, "\"" + s + "\" is not a whole number");
+  if (errno == ERANGE || v < low || v > high)
+    refuse(line, std::string(what) + " " + s + " is out of range (" + std::to_string(low) + " to " +
+                     std::to_string(high) + ")");
   return v;
 }
 
 // Paths and names are written as they are; blanks in them would split the line, so they are
 // written as JSON strings when needed.
 std::string word(const std::string& s) {
-  if (!s.empty() && s.find_first_of(" \t\"\\\n") == std::string::npos) return s;
-  return nlohmann::json(s).dump();
+  // A control character (a carriage return at the end would be taken for the line's end) is
+  // written escaped too.
+  const bool plain = !s.empty() && std::none_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || c == ' ' || c == '"' || c == '\\';
+  });
+  return plain ? s : nlohmann::json(s).dump();
 }
 
 std::vector<std::string> split(const std::string& line, int line_no) {
@@ -48,13 +74,23 @@ std::vector<std::string> split(const std::string& line, int line_no) {
     if (line[k] == '"') {
       std::size_t e = k + 1;
       while (e < line.size() && line[e] != '"') e += line[e] == '\\' ? 2 : 1;
-      if (e >= line.size()) throw std::runtime_error(std::to_string(line_no) + ": unclosed quote");
-      out.push_back(nlohmann::json::parse(line.substr(k, e - k + 1)).get<std::string>());
+      if (e >= line.size()) refuse(line_no, "unclosed quote");
+      try {
+        out.push_back(nlohmann::json::parse(line.substr(k, e - k + 1)).get<std::string>());
+      } catch (const nlohmann::json::exception&) {
+        refuse(line_no, "a quoted word that is not a JSON string: " + line.substr(k, e - k + 1));
+      }
       k = e + 1;
     } else {
       std::size_t e = line.find(' ', k);
       if (e == std::string::npos) e = line.size();
       out.push_back(line.substr(k, e - k));
+      // Names and paths go back into the store and into the file written again: UTF-8 only.
+      try {
+        (void)nlohmann::json(out.back()).dump();
+      } catch (const nlohmann::json::exception&) {
+        refuse(line_no, "word " + std::to_string(out.size()) + " is not UTF-8 text");
+      }
       k = e;
     }
   }
@@ -90,7 +126,7 @@ std::string to_text(const Recording& r) {
         << hexf(f.pilot->steer) << " " << (f.pilot->handbrake ? 1 : 0);
     o << "\n";
   }
-  o << "end result " << word(r.result) << " hash " << r.hash << " frames " << r.frames.size() << "\n";
+  o << "end result " << word(r.result) << " hash " << word(r.hash) << " frames " << r.frames.size() << "\n";
   return o.str();
 }
 
@@ -103,15 +139,15 @@ Recording from_text(const std::string& text) {
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
     auto w = split(line, n);
+    if (w.empty()) continue;  // a blank line
     auto need = [&](std::size_t count) {
       if (w.size() < count) throw std::runtime_error(std::to_string(n) + ": " + w[0] + " line too short");
     };
     if (!header) {
       if (w.size() != 2 || w[0] != "loadspot-replay")
         throw std::runtime_error(std::to_string(n) + ": not a loadspot recording (no \"loadspot-replay\" line)");
-      if (parse_long(w[1], n) != Recording::format)
+      if (parse_whole(w[1], n, "the format", LLONG_MIN, LLONG_MAX) != Recording::format)
         throw std::runtime_error(std::to_string(n) + ": recording format " + w[1] + "; this game reads format " +
                                  std::to_string(Recording::format));
       header = true;
@@ -123,7 +159,7 @@ Recording from_text(const std::string& text) {
       r.game = w[1];
     } else if (w[0] == "seed") {
       need(2);
-      r.seed = static_cast<uint32_t>(parse_long(w[1], n));
+      r.seed = static_cast<uint32_t>(parse_whole(w[1], n, "the seed", 0, UINT32_MAX));
     } else if (w[0] == "scene") {
       need(2);
       r.scene = w[1];
@@ -133,11 +169,14 @@ Recording from_text(const std::string& text) {
         throw std::runtime_error(std::to_string(n) + ": pref kind \"" + w[1] + "\"");
       std::string value = w[3];
       if (w[1] == "text") value = nlohmann::json(value).dump();
+      else if (w[1] == "int") parse_whole(value, n, "the value", INT32_MIN, INT32_MAX);
+      else parse_float(value, n, "the value");
       r.prefs.push_back({w[1], w[2], value});
     } else if (w[0] == "frame") {
       need(2);
       FrameInput f;
-      f.dt = parse_float(w[1], n);
+      f.dt = parse_float(w[1], n, "the frame time");
+      if (f.dt < 0.0f) refuse(n, "the frame time " + w[1] + " is negative");
       for (std::size_t k = 2; k < w.size();) {
         const std::string& t = w[k];
         auto arg = [&](std::size_t i) -> const std::string& {
@@ -149,17 +188,17 @@ Recording from_text(const std::string& text) {
           k += 2;
         } else if (t == "pad") {
           f.pad = true;
-          f.stick.x = parse_float(arg(1), n);
-          f.left_trigger = parse_float(arg(2), n);
-          f.right_trigger = parse_float(arg(3), n);
+          f.stick.x = parse_float(arg(1), n, "the stick");
+          f.left_trigger = parse_float(arg(2), n, "the left trigger");
+          f.right_trigger = parse_float(arg(3), n, "the right trigger");
           k += 4;
         } else if (t == "button") {
           f.pad_buttons.push_back(arg(1));
           k += 2;
         } else if (t == "pointer") {
           engine::Pointer p;
-          p.id = parse_long(arg(1), n);
-          p.position = {parse_float(arg(2), n), parse_float(arg(3), n)};
+          p.id = parse_whole(arg(1), n, "the pointer id", INT64_MIN, INT64_MAX);
+          p.position = {parse_float(arg(2), n, "the pointer x"), parse_float(arg(3), n, "the pointer y")};
           p.down = arg(4) == "1";
           f.pointers.push_back(p);
           k += 5;
@@ -168,9 +207,9 @@ Recording from_text(const std::string& text) {
           k += 2;
         } else if (t == "pilot") {
           vehicles::DriveInput d;
-          d.throttle = parse_float(arg(1), n);
-          d.brake = parse_float(arg(2), n);
-          d.steer = parse_float(arg(3), n);
+          d.throttle = parse_float(arg(1), n, "the throttle");
+          d.brake = parse_float(arg(2), n, "the brake");
+          d.steer = parse_float(arg(3), n, "the steering");
           d.handbrake = arg(4) == "1";
           f.pilot = d;
           k += 5;
@@ -180,12 +219,14 @@ Recording from_text(const std::string& text) {
       }
       r.frames.push_back(std::move(f));
     } else if (w[0] == "end") {
-      for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
+      for (std::size_t k = 1; k < w.size(); k += 2) {
+        if (k + 1 >= w.size()) refuse(n, "the end line's \"" + w[k] + "\" has no value");
         if (w[k] == "result") r.result = w[k + 1];
         else if (w[k] == "hash") r.hash = w[k + 1];
-        else if (w[k] == "frames" && parse_long(w[k + 1], n) != static_cast<long>(r.frames.size()))
-          throw std::runtime_error(std::to_string(n) + ": the end line counts " + w[k + 1] + " frames, the file has " +
-                                   std::to_string(r.frames.size()) + " (a cut recording?)");
+        else if (w[k] != "frames") refuse(n, "unknown end item \"" + w[k] + "\"");
+        else if (parse_whole(w[k + 1], n, "the frame count", 0, LLONG_MAX) != static_cast<long long>(r.frames.size()))
+          refuse(n, "the end line counts " + w[k + 1] + " frames, the file has " + std::to_string(r.frames.size()) +
+                        " (a cut recording?)");
       }
       ended = true;
     } else {

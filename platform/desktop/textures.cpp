@@ -1,8 +1,8 @@
 #include "platform/desktop/textures.h"
 
-#include <stb_image.h>
-
 #include "platform/desktop/assets.h"
+#include "platform/engine/file_read.h"
+#include "platform/engine/texture.h"
 
 namespace desktop {
 
@@ -28,26 +28,32 @@ Texture TextureCache::get(std::string_view name, bool repeat, const std::string&
     warn_once(who + ": texture \"" + std::string(name) + "\" not found in " +
               Assets::instance().describe("textures") + "; drawn as plain colour");
   } else {
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file->string().c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-      warn_once(who + ": texture " + file->string() + " cannot be decoded (" +
-                (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+    std::string bytes, why;
+    engine::DecodedPicture picture;
+    if (const int problem = engine::read_regular_file(*file, engine::max_picture_file_size, bytes);
+        problem != 0) {
+      why = engine::read_problem(problem, engine::max_picture_file_size);
+    } else {
+      engine::decode_picture({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()},
+                             picture, why);
+    }
+    if (!why.empty()) {
+      warn_once(who + ": texture " + file->string() + " cannot be decoded (" + why +
                 "); drawn as plain colour");
     } else {
       gl::GenTextures(1, &t.id);
       gl::BindTexture(GL_TEXTURE_2D, t.id);
       gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture.rgba.data());
       gl::GenerateMipmap(GL_TEXTURE_2D);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-      t.width = w;
-      t.height = h;
-      stbi_image_free(pixels);
+      t.width = picture.width;
+      t.height = picture.height;
     }
   }
   loaded.emplace(std::string(name), t);

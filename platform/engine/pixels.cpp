@@ -1,13 +1,13 @@
 #include "platform/engine/pixels.h"
 
-#include <stb_image.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
 
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/texture.h"
 
 namespace engine {
 
@@ -40,19 +40,20 @@ const PixelImage* texture_pixels(std::string_view name) {
   auto it = cache().find(file.string());
   if (it != cache().end()) return it->second.get();
   std::unique_ptr<PixelImage> image;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    const char* why = stbi_failure_reason();
-    log().warning(std::string(Log::engine_prefix) + "texture " + file.string() +
-                  " cannot be read (" + (why ? why : "unknown") + ")");
-  } else {
+  std::string bytes, why;
+  DecodedPicture picture;
+  if (const int problem = read_regular_file(file, max_picture_file_size, bytes); problem != 0) {
+    why = read_problem(problem, max_picture_file_size);
+  } else if (decode_picture({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()},
+                            picture, why)) {
     image = std::make_unique<PixelImage>();
-    image->width = w;
-    image->height = h;
-    image->rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(data);
+    image->width = picture.width;
+    image->height = picture.height;
+    image->rgba = std::move(picture.rgba);
   }
+  if (!image)
+    log().warning(std::string(Log::engine_prefix) + "texture " + file.string() +
+                  " cannot be read (" + why + ")");
   const PixelImage* result = image.get();
   cache().emplace(file.string(), std::move(image));
   return result;

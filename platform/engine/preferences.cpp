@@ -19,6 +19,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -223,48 +224,6 @@ Moved move_aside(const fs::path& file) {
 // The largest store read: far above what the game keeps (a few hundred bytes), far below what
 // would hurt to hold in memory.
 constexpr std::size_t max_file_size = 4 << 20;
-
-// Reads a whole file. Returns 0 or the error (ENOENT when there is none). Only a regular file is
-// read, and only up to max_file_size: a pipe, a device or a folder in its place gives ENODEV or
-// EISDIR, a larger file EFBIG, without blocking or reading on.
-int read_file(const fs::path& file, std::string& contents) {
-  // Non-blocking, so that opening a FIFO with no writer returns at once.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
-  }
-  if (info.st_size > static_cast<off_t>(max_file_size)) {
-    ::close(fd);
-    return EFBIG;
-  }
-  char buffer[1 << 16];
-  int error = 0;
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count > 0) {
-      contents.append(buffer, static_cast<std::size_t>(count));
-      if (contents.size() > max_file_size) {  // grew while read
-        error = EFBIG;
-        break;
-      }
-    } else if (count == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-      break;
-    }
-  }
-  ::close(fd);
-  return error;
-}
 
 // Writes all of `text` to `fd`. Returns 0 or the error.
 int write_all(int fd, std::string_view text) {
@@ -505,7 +464,7 @@ bool Preferences::open(const fs::path& file) {
 
   std::string contents;
   std::string problem;
-  if (const int error = read_file(file_, contents); error == ENOENT) {
+  if (const int error = read_regular_file(file_, max_file_size, contents); error == ENOENT) {
     return true;  // a fresh install
   } else if (error == ENODEV) {
     problem = "it is not a regular file";

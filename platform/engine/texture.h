@@ -4,6 +4,7 @@
 // Image. The engine keeps the pixels (RGBA, 8 bits a channel, rows from the top); a renderer
 // uploads them and uploads again when revision() changes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,6 +15,25 @@
 #include <glm/vec4.hpp>
 
 namespace engine {
+
+// A decoded picture: RGBA, 8 bits a channel, rows from the top.
+struct DecodedPicture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+// The largest picture decoded: a side of max_picture_side pixels, max_picture_pixels in all
+// (64 MiB of RGBA). A header asking for more is refused before anything is allocated, so a
+// damaged or hostile file cannot make the game hold gigabytes.
+constexpr int max_picture_side = 8192;
+constexpr long long max_picture_pixels = 4096LL * 4096LL;
+// The largest picture file read from the disk.
+constexpr std::size_t max_picture_file_size = 64u << 20;
+
+// Decodes a PNG or JPEG picture. On failure `error` says why ("not a PNG or JPEG picture",
+// "picture of 100000 x 100000 pixels, more than ...", "picture cannot be decoded (...)").
+bool decode_picture(std::span<const unsigned char> bytes, DecodedPicture& picture,
+                    std::string& error);
 
 // The storage a texture was asked for. Pictures are kept decoded whatever the format; the
 // format says what a device with compressed-texture support would hold.
@@ -32,8 +52,8 @@ class Texture {
   // A number that is different for every texture and every load into it.
   uint64_t revision() const { return revision_; }
 
-  // Decodes a PNG or JPEG picture; the texture takes the picture's size. On failure the texture
-  // stays as it was and `error` says why ("not a PNG or JPEG picture", ...).
+  // Decodes a PNG or JPEG picture (decode_picture); the texture takes the picture's size. On
+  // failure the texture stays as it was and `error` says why.
   bool load_image(std::span<const unsigned char> bytes, std::string& error);
 
  private:

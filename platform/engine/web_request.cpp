@@ -1,11 +1,6 @@
 #include "platform/engine/web_request.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
+#include "platform/engine/file_read.h"
 #include "platform/engine/runtime.h"
 
 namespace engine {
@@ -38,21 +33,12 @@ WebRequest::Result WebRequest::read(const std::string& address) {
     r.error = t.error;
     return r;
   }
-  std::error_code ec;
-  if (std::filesystem::is_directory(t.path, ec)) {
-    r.error = "cannot read " + t.path + ": it is a folder";
+  std::string bytes;
+  if (const int problem = read_regular_file(t.path, max_file_size, bytes); problem != 0) {
+    r.error = "cannot read " + t.path + ": " + read_problem(problem, max_file_size);
     return r;
   }
-  std::ifstream in(t.path, std::ios::binary);
-  if (!in) {
-    r.error = "cannot read " + t.path + ": " + std::strerror(errno);
-    return r;
-  }
-  r.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    r.data.clear();
-    r.error = "cannot read " + t.path + ": read error";
-  }
+  r.data.assign(bytes.begin(), bytes.end());
   return r;
 }
 

@@ -9,8 +9,9 @@
 //
 // Only "file:///" addresses are fetched: the game reads its own shipped files and nothing leaves
 // the machine. Any other address completes with an error text, as does a missing or unreadable
-// file.
+// file. A file is read only when it is a regular one of at most max_file_size bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -24,6 +25,7 @@ class WebRequest {
  public:
   // Starts fetching `address` through the runtime's request queue.
   static std::shared_ptr<WebRequest> get(std::string address);
+  static constexpr std::size_t max_file_size = 64u << 20;  // a picture at most
 
   const std::string& address() const { return address_; }
   bool done() const { return done_; }

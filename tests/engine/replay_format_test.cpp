@@ -54,6 +54,29 @@ TEST(ReplayFormat, FramesComeBackBitForBit) {
   EXPECT_EQ(back.hash, r.hash);
 }
 
+TEST(ReplayFormat, BlankLinesAreSkippedAndAnEmptyHashIsWrittenBack) {
+  autopilot::Recording r =
+      autopilot::from_text("loadspot-replay 1\n   \nscene Parking\n\r\nframe 0x1p-6\nend result won frames 1\n");
+  EXPECT_EQ(r.frames.size(), 1u);
+  EXPECT_EQ(r.hash, "");
+  const autopilot::Recording back = autopilot::from_text(autopilot::to_text(r));
+  EXPECT_EQ(back.hash, "");
+  EXPECT_EQ(back.result, "won");
+}
+
+// A carriage return at the end of a name used to be written bare and read back as the line's end.
+TEST(ReplayFormat, NamesWithControlCharactersComeBackWhole) {
+  autopilot::Recording r;
+  r.scene = "Parking\r";
+  r.result = "won\x7f";
+  r.frames.emplace_back();
+  r.frames[0].presses = {"/Canvas/\x01Pause\r"};
+  const autopilot::Recording back = autopilot::from_text(autopilot::to_text(r));
+  EXPECT_EQ(back.scene, r.scene);
+  EXPECT_EQ(back.result, r.result);
+  EXPECT_EQ(back.frames.at(0).presses, r.frames[0].presses);
+}
+
 TEST(ReplayFormat, DamagedFilesAreRefusedNamingTheLine) {
   struct Case {
     const char* text;
@@ -72,6 +95,28 @@ TEST(ReplayFormat, DamagedFilesAreRefusedNamingTheLine) {
       {"loadspot-replay 1\nscene Parking\nframe 0x1p-6 pilot 1 0\nend result won hash 0 frames 1\n",
        "3: pilot needs more values"},
       {"loadspot-replay 1\nend result won hash 0 frames 0\n", "no scene line"},
+      // Values out of range are refused, never wrapped or replayed as no input.
+      {"loadspot-replay 1\nscene Parking\nframe nan\nend result won hash 0 frames 1\n",
+       "3: the frame time \"nan\" is not a finite number"},
+      {"loadspot-replay 1\nscene Parking\nframe 1e400\nend result won hash 0 frames 1\n",
+       "3: the frame time \"1e400\" is not a finite number"},
+      {"loadspot-replay 1\nscene Parking\nframe -0x1p-6\nend result won hash 0 frames 1\n",
+       "3: the frame time -0x1p-6 is negative"},
+      {"loadspot-replay 1\nscene Parking\nframe 0x1p-6 pad inf 0 0\nend result won hash 0 frames 1\n",
+       "3: the stick \"inf\" is not a finite number"},
+      {"loadspot-replay 1\nseed 4294967296\nscene Parking\nend result won hash 0 frames 0\n",
+       "2: the seed 4294967296 is out of range (0 to 4294967295)"},
+      {"loadspot-replay 1\nscene Parking\npref int Level 2147483648\nend result won hash 0 frames 0\n",
+       "3: the value 2147483648 is out of range"},
+      {"loadspot-replay 1\nscene Parking\npref float Volume loud\nend result won hash 0 frames 0\n",
+       "3: \"loud\" is not a number"},
+      // Words that could not be written back.
+      {"loadspot-replay 1\nscene Parking\nframe 0x1p-6 press \"\\q\"\nend result won hash 0 frames 1\n",
+       "3: a quoted word that is not a JSON string"},
+      {"loadspot-replay 1\nscene Parking\nframe 0x1p-6 press /A\xff\nend result won hash 0 frames 1\n",
+       "3: word 4 is not UTF-8 text"},
+      {"loadspot-replay 1\nscene Parking\nend result won lash 0 frames 0\n", "3: unknown end item \"lash\""},
+      {"loadspot-replay 1\nscene Parking\nend result won hash\n", "3: the end line's \"hash\" has no value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,6 +1,8 @@
 // Fetching files across frames, decoding pictures into textures and sprites, and loading a
 // fetched picture into an object's image.
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -82,12 +84,18 @@ TEST_F(WebRequestTest, WithoutThreadsARequestStillCompletesInTheNextFrame) {
 
 TEST_F(WebRequestTest, ErrorsNameTheFileOrTheRefusedAddress) {
   rt().web().set_wait_for_workers(true);
+  // A pipe with no writer would block the reading worker for good; a device would be read
+  // without end.
+  const std::string fifo = (dir_ / "fifo.jpg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::string address, error;
   } cases[] = {
       {"file:///" + (dir_ / "missing.jpg").string(),
        "cannot read " + (dir_ / "missing.jpg").string() + ": No such file or directory"},
       {"file:///" + dir_.string(), "cannot read " + dir_.string() + ": it is a folder"},
+      {"file:///" + fifo, "cannot read " + fifo + ": it is not a regular file"},
+      {"file:///dev/zero", "cannot read /dev/zero: it is not a regular file"},
       {"https://example.com/UserSplash.jpg",
        "refused to fetch \"https://example.com/UserSplash.jpg\": only file:/// addresses are read; "
        "nothing is fetched from the network"},
@@ -104,6 +112,32 @@ TEST_F(WebRequestTest, ErrorsNameTheFileOrTheRefusedAddress) {
     EXPECT_EQ(requests[k]->error(), cases[k].error);
     EXPECT_TRUE(requests[k]->data().empty());
   }
+}
+
+// The privacy text is read whole on the main thread: only a regular file of a bounded size.
+TEST_F(WebRequestTest, TheShippedTextIsReadOnlyFromABoundedRegularFile) {
+  const std::string fifo = (dir_ / "UserContent.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = write("big.txt", std::string(loadspot::ShippedFiles::max_text_size + 1, 'A'));
+  const std::string fine = write("fine.txt", std::string(loadspot::ShippedFiles::max_text_size, 'A'));
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {fifo, "cannot read " + fifo + ": it is not a regular file"},
+      {"/dev/zero", "cannot read /dev/zero: it is not a regular file"},
+      {dir_.string(), "cannot read " + dir_.string() + ": it is a folder"},
+      {big, "cannot read " + big + ": it is larger than 1 MiB"},
+      {(dir_ / "none.txt").string(), "cannot read " + (dir_ / "none.txt").string() + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(loadspot::ShippedFiles::read(c.path, error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  auto text = loadspot::ShippedFiles::read(fine, error);
+  ASSERT_TRUE(text) << error;
+  EXPECT_EQ(text->size(), loadspot::ShippedFiles::max_text_size);
 }
 
 TEST_F(WebRequestTest, AFreshStartForgetsRequestsUnderWay) {
@@ -139,6 +173,39 @@ TEST(Texture, DecodesJpegAndPngAndRefusesTheRest) {
   std::ifstream png_in(std::string(LOADSPOT_SOURCE_DIR) + "/assets/textures/circle.png", std::ios::binary);
   std::vector<unsigned char> png((std::istreambuf_iterator<char>(png_in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(t.load_image(png, error)) << error;
+}
+
+// A header announcing a giant picture, or a file whose parts claim more than it holds, is refused
+// before anything is allocated. The first two, of a few dozen bytes, used to be decoded: the JPEG
+// into a 20000 x 20000 picture of 1.6 GB (1.5 GB resident while decoding), the PNG after asking
+// for 1 GB.
+TEST(Texture, RefusesGiantOrDamagedPicturesBeforeDecoding) {
+  const std::string dir = std::string(LOADSPOT_SOURCE_DIR) + "/tests/fuzz/regressions/picture/";
+  struct Case {
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {"png-16000-square.png", "picture of 16000 x 16000 pixels, more than the 8192 a side"},
+      {"jpeg-20000-square.jpg", "picture of 20000 x 20000 pixels, more than the 8192 a side"},
+      // A 16 x 16 picture whose second data chunk claims 1.3 GB: stb_image asked for 2 GB.
+      {"png-chunk-length-huge.png", "picture cannot be decoded (a PNG chunk runs past the end of the file)"},
+      // A Huffman table of 418 bytes in a file of 326, its codes counted from the zeros past the
+      // end: stb_image wrote past its table.
+      {"jpeg-huffman-table-overflow.jpg", "picture cannot be decoded (a JPEG segment runs past the end of the file)"},
+      // The splash picture with its first table claiming 16 x 255 codes.
+      {"jpeg-huffman-4080-codes.jpg", "picture cannot be decoded (a JPEG Huffman table holds more than 256 codes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(dir + c.file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    engine::Texture t(4, 4, engine::TextureFormat::rgba32, false);
+    std::string error;
+    EXPECT_FALSE(t.load_image(bytes, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(t.width(), 4);
+  }
 }
 
 TEST(Sprite, KeepsItsRectangleInsideTheTexture) {

@@ -2,15 +2,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/autopilot/replay.h"
+#include "platform/crypto/base64.h"
+#include "platform/crypto/keys.h"
+#include "platform/crypto/rijndael.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/texture.h"
 #include "platform/headless/scenario.h"
 #include "platform/headless/scenario_runner.h"
+#include "services/ShippedFiles.h"
+#include "services/StringCipher.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/audio_mixer.h"
 #endif
@@ -173,11 +181,112 @@ void wav_file(const uint8_t* data, std::size_t size) {
 #endif
 }
 
+void privacy_text(const uint8_t* data, std::size_t size) {
+  using loadspot::StringCipher;
+  const std::string pass = StringCipher::Cipher_Passwords();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string why;
+  // As the file the game reads.
+  const fs::path file = work_folder() / "UserContent.txt";
+  write(file, bytes);
+  auto text = loadspot::ShippedFiles::read(file.string(), why);
+  if (!text || *text != bytes) std::abort();
+  if (!StringCipher::TryDecrypt(*text, pass, why) && why.empty()) std::abort();
+  // Base64 that decodes encodes back to the same bytes.
+  if (auto decoded = crypto::base64_decode(bytes)) {
+    auto again = crypto::base64_decode(crypto::base64_encode(*decoded));
+    if (!again || *again != *decoded) std::abort();
+  }
+  if (size == 0 || data[0] % 2 == 0) return;
+  // The rest as a plain text, enciphered under a fixed salt and vector (the key derived once).
+  static const std::vector<uint8_t> salt(32, 0x5a), iv(32, 0xa5);
+  static const crypto::Rijndael cipher(crypto::pbkdf2_hmac_sha1(pass, salt, StringCipher::DerivationIterations, 32), 32);
+  const std::span<const uint8_t> plain(data + 1, size - 1);
+  std::vector<uint8_t> whole = salt;
+  whole.insert(whole.end(), iv.begin(), iv.end());
+  const std::vector<uint8_t> enciphered = crypto::cbc_encrypt(cipher, iv, plain);
+  whole.insert(whole.end(), enciphered.begin(), enciphered.end());
+  auto back = crypto::cbc_decrypt(cipher, iv, enciphered);
+  if (!back || !std::equal(back->begin(), back->end(), plain.begin(), plain.end())) std::abort();
+  why.clear();
+  auto deciphered = StringCipher::TryDecrypt(crypto::base64_encode(whole), pass, why);
+  if (deciphered) {
+    if (!std::equal(deciphered->begin(), deciphered->end(), plain.begin(), plain.end(),
+                    [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }))
+      std::abort();
+  } else if (why.find("UTF-8") == std::string::npos) {
+    std::abort();  // only a text that is not UTF-8 is refused
+  }
+  // The enciphered blocks, damaged by the input: refused or deciphered, never more.
+  std::vector<uint8_t> damaged = enciphered;
+  for (std::size_t k = 0; k < plain.size() && k < damaged.size(); ++k) damaged[damaged.size() - 1 - k] ^= plain[k];
+  (void)crypto::cbc_decrypt(cipher, iv, damaged);
+}
+
+void picture_file(const uint8_t* data, std::size_t size) {
+  const std::span<const unsigned char> bytes(data, size);
+  engine::DecodedPicture picture;
+  std::string error;
+  if (engine::decode_picture(bytes, picture, error)) {
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > engine::max_picture_side ||
+        picture.height > engine::max_picture_side ||
+        static_cast<long long>(picture.width) * picture.height > engine::max_picture_pixels ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+      std::abort();
+  } else if (error.empty()) {
+    std::abort();
+  }
+  // Into a texture: it takes the picture, or stays as it was.
+  engine::Texture texture(16, 8, engine::TextureFormat::rgba32, false);
+  std::string why;
+  const bool loaded = texture.load_image(bytes, why);
+  if (loaded != error.empty()) std::abort();
+  if (texture.pixels().size() != static_cast<std::size_t>(texture.width()) * texture.height() * 4) std::abort();
+  if (!loaded && (texture.width() != 16 || texture.height() != 8)) std::abort();
+}
+
+void replay_file(const uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  autopilot::Recording recording;
+  try {
+    recording = autopilot::from_text(text);
+  } catch (const std::runtime_error&) {
+    return;
+  }
+  // Written again, it reads back to the same text.
+  const std::string written = autopilot::to_text(recording);
+  autopilot::Recording again;
+  try {
+    again = autopilot::from_text(written);
+  } catch (const std::runtime_error&) {
+    std::abort();
+  }
+  if (autopilot::to_text(again) != written) std::abort();
+  // Played into an empty game: the stored values and a few frames of its input.
+  engine::Runtime& rt = engine::runtime();
+  autopilot::restore_prefs(recording.prefs);
+  rt.random().seed(recording.seed);
+  std::size_t played = 0;
+  for (const autopilot::FrameInput& f : recording.frames) {
+    if (++played > 100) break;
+    autopilot::apply(f);
+    rt.frame(f.dt);
+    engine::input().end_frame();
+  }
+  vehicles::DrivingControls::set_pilot(std::nullopt);
+  rt.prefs().clear();
+  rt.reset();
+  forget_log();
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {{"scene", &scene_files},
                                           {"preferences", &preferences_file},
                                           {"scenario", &scenario_file},
-                                          {"wav", &wav_file}};
+                                          {"wav", &wav_file},
+                                          {"privacy", &privacy_text},
+                                          {"picture", &picture_file},
+                                          {"replay", &replay_file}};
   return all;
 }
 

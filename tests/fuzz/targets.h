@@ -22,6 +22,16 @@ void scenario_file(const uint8_t* data, std::size_t size);
 // decoder and the mixer.
 void wav_file(const uint8_t* data, std::size_t size);
 
+// The bytes as the shipped privacy text: read from its file and deciphered with the game's pass
+// phrase; and, after a first byte choosing, the rest as a plain text enciphered in the same
+// format, which must decipher back to itself when it is UTF-8 text and be refused otherwise.
+void privacy_text(const uint8_t* data, std::size_t size);
+// The bytes as a picture file (PNG or JPEG): decoded within the size bounds, into a texture.
+void picture_file(const uint8_t* data, std::size_t size);
+// The bytes as an autopilot recording: parsed; what parses is written again and must read back
+// the same, and its frames of input are applied to an empty game.
+void replay_file(const uint8_t* data, std::size_t size);
+
 struct Target {
   const char* name;
   void (*run)(const uint8_t*, std::size_t);

@@ -1,0 +1,71 @@
+#include "platform/engine/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace engine {
+
+int read_regular_file(const std::filesystem::path& file, std::size_t limit, std::string& contents) {
+  contents.clear();
+  // Non-blocking, so that opening a FIFO with no writer returns at once.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > limit) {
+    ::close(fd);
+    return EFBIG;
+  }
+  contents.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  int error = 0;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count > 0) {
+      contents.append(buffer, static_cast<std::size_t>(count));
+      if (contents.size() > limit) {  // grew while read
+        error = EFBIG;
+        break;
+      }
+    } else if (count == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  if (error != 0) contents.clear();
+  return error;
+}
+
+std::string read_problem(int error, std::size_t limit) {
+  switch (error) {
+    case 0:
+      return {};
+    case ENODEV:
+      return "it is not a regular file";
+    case EISDIR:
+      return "it is a folder";
+    case EFBIG:
+      if (limit >= (std::size_t{1} << 20) && limit % (std::size_t{1} << 20) == 0)
+        return "it is larger than " + std::to_string(limit >> 20) + " MiB";
+      return "it is larger than " + std::to_string(limit) + " bytes";
+    default:
+      return std::generic_category().message(error);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Reading a whole file that the game was given (its store, a shipped text or picture) without
+// trusting what is there: only a regular file is read, and only up to a limit, so that a FIFO,
+// a device or a huge file in its place is refused at once instead of blocking or filling memory.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// Reads all of `file` into `contents`. Returns 0 or the error: ENOENT when there is none,
+// EISDIR for a folder, ENODEV for anything else that is not a regular file (pipe, device,
+// socket), EFBIG when it holds more than `limit` bytes, or what the system said.
+int read_regular_file(const std::filesystem::path& file, std::size_t limit, std::string& contents);
+
+// The reason read_regular_file gave, in words for a log line ("it is a folder", "it is larger
+// than 4 MiB", ...).
+std::string read_problem(int error, std::size_t limit);
+
+}  // namespace engine
