@@ -18,6 +18,8 @@ EM_JS(void, console_line, (int level, const char* text), {
   if (level >= 2) console.error(t); else if (level === 1) console.warn(t); else console.log(t);
 });
 
+EM_JS(void, page_failed, (const char* what), { Module.loadspot.failed(UTF8ToString(what)); });
+
 }  // namespace
 
 int main() {
@@ -37,7 +39,7 @@ int main() {
     rt.scenes().load_build_list();
   } catch (const engine::SceneError& e) {
     engine::log().error(std::string("loadspot: ") + e.what());
-    EM_ASM({ Module.loadspot.failed(UTF8ToString($0)); }, e.what());
+    page_failed(e.what());
     return 1;
   }
 
