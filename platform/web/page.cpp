@@ -67,6 +67,7 @@ EM_JS(void, js_keep_store, (), {
 
 EM_JS(void, js_started, (), { Module.loadspot.started(); });
 EM_JS(void, js_failed, (const char* what), { Module.loadspot.failed(UTF8ToString(what)); });
+EM_JS(void, js_ended, (), { Module.loadspot.ended(); });
 EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
 
 void keep_store() {
@@ -126,14 +127,24 @@ void frame() {
     if (page->failed) return;
   }
   const double before = emscripten_get_now();
-  page->app->step();
+  const bool going_on = page->app->step();
   page->step_ms[page->steps++ % page->step_ms.size()] = emscripten_get_now() - before;
+  if (!going_on) {
+    // The player quit (the menu's QUIT): a page cannot close itself, so it says the game is over
+    // and offers to start again. What the game stored is kept first.
+    page->failed = true;
+    engine::runtime().prefs().save();
+    keep_store();
+    emscripten_cancel_main_loop();
+    js_ended();
+    return;
+  }
   engine::Runtime& rt = engine::runtime();
   if (rt.prefs().writes() != page->writes_kept) {
     page->writes_kept = rt.prefs().writes();
     keep_store();
   } else if (emscripten_get_now() - page->last_keep > 10000.0) {
-    keep_store();  // the events file and the log, now and then
+    keep_store();  // the analytics events, now and then
   }
 }
 

@@ -332,6 +332,17 @@ async function main() {
     check(pedal && pedal.x + pedal.w <= 800 && pedal.y + pedal.h <= 400 && pedal.h > 20,
           'the pedal stays on the 800x400 page, in page pixels', pedal);
 
+    // QUIT and YES in the menu: a page cannot close, so it says the game is over and offers
+    // to start again; the progress stays.
+    await page.reload({waitUntil: 'load'});
+    await until('the menu', async () => (await probe('scene')) === 'Main', 30);
+    await tap('/Canvas/MainMenuPanel/QuitButton');
+    await closeAd();
+    await tap('/Canvas/ExitPanel/YesButton');
+    const ended = await until('the page after quitting', () => page.evaluate(() =>
+        !document.getElementById('again').hidden && document.getElementById('error-text').textContent), 10);
+    check(ended.includes('Thanks for playing'), 'quitting shows the end of the game', ended);
+
     check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
   } finally {
     await browser.close();
