@@ -150,9 +150,12 @@ std::shared_ptr<const Clip> load_wav_bytes(const void* data, std::size_t size, s
     return nullptr;
   }
   // SDL takes a chunk's stated size for the memory it asks: a header stating gigabytes in a
-  // small file is refused before.
+  // small file is refused before. The chunks follow the RIFF header, or come right after "WAVE"
+  // in a file without one (SDL reads those too).
   const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t at = 12; size >= 12 && at + 8 <= size;) {
+  const bool headless_riff = size >= 4 && std::memcmp(bytes, "WAVE", 4) == 0;
+  const std::size_t first_chunk = headless_riff ? 4 : 12;
+  for (std::size_t at = first_chunk; size >= first_chunk && at + 8 <= size;) {
     uint32_t chunk = 0;
     std::memcpy(&chunk, bytes + at + 4, 4);
     if (chunk > size - at - 8) {

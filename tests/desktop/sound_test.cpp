@@ -105,6 +105,15 @@ TEST(GameSounds, WavBytesThatAreNoClipAreRefused) {
   std::memcpy(tiny.data() + 40, "\x02\0\0\0", 4);
   tiny += "\0\0";
   EXPECT_EQ(desktop::load_wav_bytes(tiny.data(), tiny.size(), error), nullptr);
+  // Without its RIFF header the file starts at "WAVE", which SDL reads as well: its chunks are
+  // checked against the file all the same, so a data chunk stating 4 GB is refused before SDL
+  // asks for the memory.
+  std::string bare = bytes.substr(8);
+  error.clear();
+  EXPECT_NE(desktop::load_wav_bytes(bare.data(), bare.size(), error), nullptr) << error;
+  std::memcpy(bare.data() + 32, "\xf0\xff\xff\xff", 4);  // the data chunk's size, after "fmt " and its 16 bytes
+  EXPECT_EQ(desktop::load_wav_bytes(bare.data(), bare.size(), error), nullptr);
+  EXPECT_NE(error.find("larger than the file"), std::string::npos) << error;
 }
 
 TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {
