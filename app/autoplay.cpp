@@ -4,6 +4,7 @@
 // mode's running HUD; the driving itself is platform/autopilot's.
 
 #include "app/autoplay.h"
+#include "app/level_numbers.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +64,7 @@ const char* phase_name(loadspot::LevelHud::Phase p) {
 
 struct LevelRun {
   std::string mode;
-  int level = 0;
+  int level = 0;  // the scene's index; printed and written as the level's number
   std::string result = "stuck";
   double used = 0, allotted = 0;
   int hits = 0;
@@ -75,7 +76,7 @@ struct LevelRun {
 };
 
 nlohmann::ordered_json to_json(const LevelRun& r) {
-  return {{"mode", r.mode},   {"level", r.level},   {"result", r.result}, {"time_used", r.used},
+  return {{"mode", r.mode},   {"level", level_number(r.level)},   {"result", r.result}, {"time_used", r.used},
           {"time_allotted", r.allotted}, {"hits", r.hits}, {"coins", r.coins},
           {"frames", r.frames}, {"why", r.why},   {"wall_seconds", r.wall}, {"loop_seconds", r.loop}};
 }
@@ -83,7 +84,7 @@ nlohmann::ordered_json to_json(const LevelRun& r) {
 LevelRun from_json(const nlohmann::json& j) {
   LevelRun r;
   r.mode = j.value("mode", "");
-  r.level = j.value("level", 0);
+  r.level = j.value("level", 1) - 1;
   r.result = j.value("result", "stuck");
   r.used = j.value("time_used", 0.0);
   r.allotted = j.value("time_allotted", 0.0);
@@ -104,6 +105,12 @@ void fresh(const std::filesystem::path& assets) {
   rt.prefs().clear();
   rt.scenes().set_data_root(assets);
   rt.scenes().load_build_list();
+}
+
+// A level's map file: <Mode>-<NN>.png with the level's number.
+std::filesystem::path map_file(const std::filesystem::path& folder, const char* scene, int level) {
+  const int number = level_number(level);
+  return folder / (std::string(scene) + "-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png");
 }
 
 LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOptions& o) {
@@ -186,9 +193,9 @@ LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOpt
     marks.traces = pilot.traces();
     marks.hits = hit_places;
     marks.won = run.result == "won";
-    const std::string err = autopilot::draw_level_map(
-        *o.maps / (std::string(mode.scene) + "-" + (level < 10 ? "0" : "") + std::to_string(level) + ".png"), marks);
-    if (!err.empty()) std::fprintf(stderr, "loadspot: level map of %s %d: %s\n", mode.scene, level, err.c_str());
+    const std::string err = autopilot::draw_level_map(map_file(*o.maps, mode.scene, level), marks);
+    if (!err.empty())
+      std::fprintf(stderr, "loadspot: level map of %s %d: %s\n", mode.scene, level_number(level), err.c_str());
   }
   if (recorder) {
     autopilot::Recording& rec = recorder->recording();
@@ -288,7 +295,7 @@ void write_report(const std::filesystem::path& file, const std::vector<LevelRun>
     out << "mode,level,result,time_used,time_allotted,hits,coins,frames,why\n";
     for (const LevelRun& r : runs) {
       char buf[128];
-      std::snprintf(buf, sizeof buf, "%s,%d,%s,%.2f,%.0f,%d,%d,%lld,", r.mode.c_str(), r.level, r.result.c_str(),
+      std::snprintf(buf, sizeof buf, "%s,%d,%s,%.2f,%.0f,%d,%d,%lld,", r.mode.c_str(), level_number(r.level), r.result.c_str(),
                     r.used, r.allotted, r.hits, r.coins, static_cast<long long>(r.frames));
       std::string why = r.why;
       for (char& ch : why)
@@ -325,11 +332,12 @@ int run_autoplay(const AutoplayOptions& o) {
   std::vector<std::pair<const loadspot::ModeInfo*, int>> todo;
   for (const loadspot::ModeInfo* m : modes) {
     if (o.level) {
-      if (*o.level < 0 || *o.level >= m->levels) {
-        std::fprintf(stderr, "loadspot: autoplay: %s has levels 0 to %d\n", m->scene, m->levels - 1);
+      const std::optional<int> index = level_index(*m, *o.level);
+      if (!index) {
+        std::fprintf(stderr, "loadspot: autoplay: --level %ld: %s\n", *o.level, levels_text(m).c_str());
         return 2;
       }
-      todo.push_back({m, *o.level});
+      todo.push_back({m, *index});
     } else {
       for (int l = 0; l < m->levels; ++l) todo.push_back({m, l});
     }
@@ -350,7 +358,7 @@ int run_autoplay(const AutoplayOptions& o) {
   auto print = [&](const LevelRun& r) {
     const loadspot::ModeInfo* m = loadspot::mode_by_scene(r.mode);
     const bool ok = margin_ok(r, m && m->parking);
-    std::printf("%-13s %2d  %-5s %6.1f of %3.0f s  hits %d  coins %d  frames %lld%s%s\n", r.mode.c_str(), r.level,
+    std::printf("%-13s %2d  %-5s %6.1f of %3.0f s  hits %d  coins %d  frames %lld%s%s\n", r.mode.c_str(), level_number(r.level),
                 r.result.c_str(), r.used, r.allotted, r.hits, r.coins, static_cast<long long>(r.frames),
                 ok || r.result != "won" ? "" : "  (margin short)", r.why.empty() ? "" : ("  " + r.why).c_str());
     std::fflush(stdout);
@@ -393,8 +401,7 @@ int run_autoplay(const AutoplayOptions& o) {
   if (o.maps && !o.level) {
     for (const loadspot::ModeInfo* m : modes) {
       std::vector<std::filesystem::path> files;
-      for (int l = 0; l < m->levels; ++l)
-        files.push_back(*o.maps / (std::string(m->scene) + "-" + (l < 10 ? "0" : "") + std::to_string(l) + ".png"));
+      for (int l = 0; l < m->levels; ++l) files.push_back(map_file(*o.maps, m->scene, l));
       const std::string err =
           autopilot::contact_sheet(*o.maps / (std::string(m->scene) + "-all.png"), files, 10, 160);
       if (!err.empty()) std::fprintf(stderr, "loadspot: contact sheet of %s: %s\n", m->scene, err.c_str());

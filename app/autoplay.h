@@ -12,7 +12,7 @@ namespace app {
 
 struct AutoplayOptions {
   std::vector<std::string> modes;  // mode scenes; empty: all four
-  std::optional<int> level;        // one level; empty: every level of each mode
+  std::optional<long> level;       // one level, counted from 1 (app/level_numbers.h); empty: every level
   int jobs = 1;
   std::optional<std::filesystem::path> report;  // .csv or .json
   std::optional<std::filesystem::path> maps;    // a folder for the level maps
@@ -22,7 +22,8 @@ struct AutoplayOptions {
 };
 
 // Drives the levels; prints one line per level and a summary. 0 when every level was won,
-// 1 when some were not, 2 for bad options.
+// 1 when some were not, 2 for bad options. Levels are numbered from 1 in everything it prints
+// and writes (the lines, the report, the map files).
 int run_autoplay(const AutoplayOptions& options);
 
 // Runs the game in its window from `scene`; `before` runs before each frame with the measured

@@ -22,6 +22,7 @@
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/scenario_runner.h"
 #include "app/autoplay.h"
+#include "app/level_numbers.h"
 #include "services/HouseAds.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/desktop.h"
@@ -56,7 +57,9 @@ Usage:
                                            exit status 0 same, 1 different, 2 unreadable
   loadspot --autoplay --scene NAME --level N
                                            in the window: the autopilot drives the level
-                                           until the player touches the controls
+                                           until the player touches the controls (a demo:
+                                           like --screenshot, it reads the player's progress
+                                           but never writes the data folder)
   loadspot privacy encipher|decipher [--pass-phrase TEXT] FILE
                                            write FILE as the shipped privacy text format, or
                                            read such a file back (exit status 1 when it does
@@ -77,7 +80,9 @@ Options:
   --fullscreen      open the window full screen
   --size WxH        window size (default 1280x720)
   --scene NAME      the scene to start in (a scene of scenes/build.json)
-  --level N         with --scene: the level to play or show in a mode scene
+  --level N         with --scene: the level to play or show in a mode scene, counted
+                    as the level lists show them: 1 to 20 in CarTransfer and
+                    BikeTransport, 1 to 50 in Parking and BikeParking
   --no-hud          with --screenshot: the level alone, without the menus and the HUD
   --verbose         print every line of the game's log on the terminal (by default only
                     warnings and errors; the whole log is always kept in loadspot.log in
@@ -148,11 +153,6 @@ std::optional<long> parse_count(const std::string& s) {
 
 [[maybe_unused]] const char* const headless_hint =
     "Or play without a window: loadspot --headless (scripted play: loadspot scenario FILE)";
-
-[[maybe_unused]] const char* level_key(const std::string& scene) {
-  const loadspot::ModeInfo* mode = loadspot::mode_by_scene(scene);
-  return mode ? mode->selected_level_key : nullptr;
-}
 
 }  // namespace
 
@@ -307,28 +307,41 @@ int run(int argc, char** argv) {
                                     {loadspot::PrefKeys::DataFolderName,
                                      loadspot::PrefKeys::DataFolderVariable})) /
                                 engine::Preferences::file_name;
+  // A demo drive and a screenshot leave the player's data folder as it is: they start from a
+  // copy of the progress in memory, and their log stays in memory (--verbose shows it).
+  const bool demo = screenshot || autoplay;
   // The whole log goes to the file next to the progress; the terminal shows what the player
-  // should see (warnings and errors) unless asked for everything.
+  // should see (warnings and errors, but not the game's diagnostics for the log) unless asked
+  // for everything.
   static engine::LogFile log_file;
-  log_file.open(store.parent_path() / engine::LogFile::file_name);
+  if (!demo) log_file.open(store.parent_path() / engine::LogFile::file_name);
   engine::log().set_sink([verbose](const engine::LogLine& line) {
     log_file.write(line);
-    if (line.level != engine::LogLevel::info) {
+    if (line.level != engine::LogLevel::info && !line.log_only) {
       std::fprintf(stderr, "%s\n", line.text.c_str());
     } else if (verbose) {
       std::fprintf(stdout, "%s\n", line.text.c_str());
     }
   });
-  rt.prefs().open(store);
-  if (level && !scene) return fail_usage("--level needs --scene NAME");
+  if (demo) {
+    rt.prefs().read_copy(store);
+  } else {
+    rt.prefs().open(store);
+  }
+  // What the browser opened for a store page prints goes where the rest of the log goes.
+  const std::filesystem::path program_output =
+      verbose ? std::filesystem::path() : log_file.is_open() ? log_file.path() : "/dev/null";
+  if (level && !scene) return fail_usage("--level needs --scene NAME; " + app::levels_text(nullptr));
   if (no_hud && !screenshot) return fail_usage("--no-hud is for --screenshot");
   if (scene && rt.scenes().build_index(*scene) < 0)
     return fail_usage("scene \"" + *scene + "\" is not in the build list " +
                       (root / "scenes" / "build.json").string());
   if (level) {
-    const char* key = level_key(*scene);
-    if (!key) return fail_usage("--level is for the mode scenes (CarTransfer, BikeTransport, Parking, BikeParking)");
-    rt.prefs().set_int(key, static_cast<int32_t>(*level));
+    const loadspot::ModeInfo* mode = loadspot::mode_by_scene(*scene);
+    if (!mode) return fail_usage("--level is for the mode scenes (CarTransfer, BikeTransport, Parking, BikeParking)");
+    const std::optional<int> index = app::level_index(*mode, *level);
+    if (!index) return fail_usage("--level " + std::to_string(*level) + ": " + app::levels_text(mode));
+    rt.prefs().set_int(mode->selected_level_key, *index);
   }
 
 #ifdef LOADSPOT_HAS_DESKTOP
@@ -354,6 +367,7 @@ int run(int argc, char** argv) {
     options.height = height;
     options.render_scale = render_scale;
     options.source_tree_assets = data.source_tree;
+    options.program_output = program_output;
     options.after_load = [presses]() -> std::string {
       for (const std::string& path : presses) {
         engine::Object* o = engine::runtime().scenes().find(path);
@@ -387,6 +401,7 @@ int run(int argc, char** argv) {
   options.width = width;
   options.height = height;
   options.render_scale = render_scale;
+  options.program_output = program_output;
   if (frames) options.frames = *frames;
   // --scene and --level were checked (and the level stored) above.
   if (scene) options.scene = *scene;
@@ -437,7 +452,7 @@ int run_tools(const char* argv0, std::vector<std::string> args) {
       else {
         auto n = parse_count(*v);
         if (!n) return fail_usage(o + " needs a whole number");
-        if (o == "--level") a.level = static_cast<int>(*n);
+        if (o == "--level") a.level = *n;
         else a.jobs = static_cast<int>(std::max(1L, *n));
       }
     } else if (!autoplay && o == "--window") {
@@ -461,7 +476,7 @@ int run_tools(const char* argv0, std::vector<std::string> args) {
     root = found->root;
   }
   engine::log().set_sink([](const engine::LogLine& line) {
-    if (line.level != engine::LogLevel::info) std::fprintf(stderr, "%s\n", line.text.c_str());
+    if (line.level != engine::LogLevel::info && !line.log_only) std::fprintf(stderr, "%s\n", line.text.c_str());
   });
   // As in scenarios: ads fill at once and every one asked for is shown.
   ads::Settings ad_settings;

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/assets.h"
 #include "platform/desktop/gl.h"
+#include "platform/desktop/library_chatter.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 
@@ -34,9 +35,15 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+  // SDL tries each video driver in turn; libwayland says on standard error that it found no
+  // Wayland display even where X11 then serves.
+  LibraryChatter video("video");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    video.finish();
     return fail(OpenError::no_display, std::string("no display to open a window on (") +
                                            SDL_GetError() + ")");
+  }
+  video.finish();
   sdl_started_ = true;
   // Without a display SDL falls back to drawing nowhere; a window nobody sees is no window.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -58,6 +65,8 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   if (config.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Mesa's loader speaks up about the drivers it tries while the window and its context open.
+  LibraryChatter driver_chatter("OpenGL driver");
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(config.width, 64), std::max(config.height, 64), flags);
   if (!window_)
@@ -65,6 +74,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
                                            SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window_, 320, 180);
   context_ = SDL_GL_CreateContext(window_);
+  driver_chatter.finish();
   if (!context_)
     return fail(OpenError::no_opengl,
                 std::string(gl::profile.name) + " is not available (" + SDL_GetError() +
@@ -92,6 +102,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   audio_.open(config.sound);
   device_.rumble = [this] { return input_.rumble(); };
   device_.opener = config.address_opener;
+  device_.program_output = config.program_output;
   // Taken up at the end of the frame that opened it, not in the middle of a button's press.
   device_.on_opened = [this] { away_wanted_ = true; };
   device_.reset_quit();

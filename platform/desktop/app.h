@@ -55,6 +55,8 @@ struct AppConfig {
   std::vector<std::filesystem::path> asset_roots;
   bool source_tree_assets = true;  // the source tree's assets/ last (see Assets)
   std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
+  // Where the browser it starts writes its output (see SdlDevice::program_output).
+  std::filesystem::path program_output;
   // Runs just before each frame with the frame time measured; returns the frame time to run
   // (recordings, replays and the attract mode's autopilot take part here).
   std::function<float(float)> before_frame;

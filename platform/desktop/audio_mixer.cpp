@@ -1,7 +1,5 @@
 #include "platform/desktop/audio_mixer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <limits>
 
 #include "platform/desktop/assets.h"
+#include "platform/desktop/library_chatter.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
@@ -23,46 +22,6 @@ uint64_t key_of(const engine::Component& c) {
 engine::Id id_of(uint64_t key) {
   return engine::Id{static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu)};
 }
-// The sound back-end (ALSA, PulseAudio's client) prints its own complaints straight to standard
-// error while the device opens. They go into the game's log as info lines instead: kept in the log
-// file, on the terminal only when the player asks for everything.
-class BackendChatter {
- public:
-  BackendChatter() {
-    std::fflush(stderr);
-    file_ = std::tmpfile();
-    saved_ = file_ ? dup(STDERR_FILENO) : -1;
-    if (saved_ < 0 || dup2(fileno(file_), STDERR_FILENO) < 0) restore();
-  }
-  ~BackendChatter() { finish(); }
-  // Standard error back where it was; what was said goes to the log.
-  void finish() {
-    if (!file_) return;
-    std::fflush(stderr);
-    restore();
-    std::rewind(file_);
-    char line[512];
-    while (std::fgets(line, sizeof line, file_)) {
-      std::string text(line);
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-      if (!text.empty()) engine::log().info(std::string(engine::Log::engine_prefix) + "sound back-end: " + text);
-    }
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-
- private:
-  void restore() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-      saved_ = -1;
-    }
-  }
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-};
-
 }  // namespace
 
 namespace {
@@ -239,7 +198,8 @@ void SdlAudio::open(bool with_device) {
   close();
   mixer_ = Mixer(44100);
   if (!with_device) return;
-  BackendChatter chatter;
+  // ALSA and PulseAudio's client print their own complaints while the device opens.
+  LibraryChatter chatter("sound back-end");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     chatter.finish();
     warn_once(std::string("no sound output (") + SDL_GetError() + "); the game plays silently");

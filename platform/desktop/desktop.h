@@ -36,6 +36,10 @@ struct CommonOptions {
   // The 3D view's resolution as a fraction of the window's (0.25 to 1); the UI is drawn at full.
   float render_scale = 1.0f;
   bool echo_log = true;            // print the engine log to the console as it is written
+  // The file that programs the game starts (the browser for a store page) write their output
+  // to, appended: the log file, so that a browser's complaints stay off the player's terminal;
+  // empty: the terminal.
+  std::filesystem::path program_output;
   // Said after "no display ...": how to run this program without one (e.g. its headless mode).
   std::string headless_hint;
 };

@@ -1,7 +1,10 @@
 #include "platform/desktop/device.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -32,17 +35,64 @@ std::string browser_address(const std::string& address) {
   return address;
 }
 
+namespace {
+// Standard output and error go to `file` (appended) while it lives: what is started meanwhile
+// keeps writing there for its whole life.
+class OutputToFile {
+ public:
+  explicit OutputToFile(const std::filesystem::path& file) {
+    if (file.empty()) return;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    saved_out_ = dup(STDOUT_FILENO);
+    saved_err_ = dup(STDERR_FILENO);
+    if (saved_out_ >= 0 && saved_err_ >= 0) {
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+    }
+    ::close(fd);
+  }
+  ~OutputToFile() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    put_back(saved_out_, STDOUT_FILENO);
+    put_back(saved_err_, STDERR_FILENO);
+  }
+  OutputToFile(const OutputToFile&) = delete;
+  OutputToFile& operator=(const OutputToFile&) = delete;
+
+ private:
+  static void put_back(int saved, int fd) {
+    if (saved < 0) return;
+    dup2(saved, fd);
+    ::close(saved);
+  }
+  int saved_out_ = -1, saved_err_ = -1;
+};
+}  // namespace
+
 bool SdlDevice::open_address(const std::string& address) {
   std::string target = browser_address(address);
   bool done = false;
   if (opener) {
     done = opener(target);
-  } else if (SDL_OpenURL(target.c_str()) != 0) {
-    // SDL starts the desktop's opener (xdg-open) with the address as one argument, no shell.
-    engine::log().warning(std::string(log_prefix) + "could not open \"" + target + "\": " +
-                          SDL_GetError());
   } else {
-    done = true;
+    // SDL starts the desktop's opener (xdg-open) with the address as one argument, no shell.
+    // The opener and the browser inherit our output: a browser run as root, say, explains at
+    // length that it will not start, which belongs in the log file, not on the terminal.
+    int status = 0;
+    {
+      OutputToFile quiet(program_output);
+      status = SDL_OpenURL(target.c_str());
+    }
+    if (status != 0) {
+      engine::log().warning(std::string(log_prefix) + "could not open \"" + target + "\": " +
+                            SDL_GetError());
+    } else {
+      done = true;
+    }
   }
   if (done && on_opened) on_opened();
   return done;

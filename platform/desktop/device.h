@@ -31,6 +31,9 @@ class SdlDevice : public engine::DeviceBackend {
   std::function<engine::Reachability()> probe;
   // Told after an address has opened (the player is looking at another program now).
   std::function<void()> on_opened;
+  // The file the browser's output is appended to (its standard output and error); empty: this
+  // program's own.
+  std::filesystem::path program_output;
 
  private:
   bool quit_ = false;

@@ -59,6 +59,7 @@ int open_app(App& app, const CommonOptions& o, AppConfig config) {
   config.render_scale = o.render_scale;
   config.asset_roots = o.asset_roots;
   config.source_tree_assets = o.source_tree_assets;
+  config.program_output = o.program_output;
   App::OpenError kind;
   std::string error = app.open(config, &kind);
   if (error.empty()) return 0;

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-void Log::write(LogLevel level, std::string text) {
+void Log::write(LogLevel level, std::string text, bool log_only) {
   std::lock_guard<std::mutex> lock(mutex_);
-  lines_.push_back(LogLine{level, std::move(text)});
+  lines_.push_back(LogLine{level, std::move(text), log_only});
   if (sink_) sink_(lines_.back());
 }
 

@@ -21,16 +21,21 @@ enum class LogLevel { info, warning, error };
 struct LogLine {
   LogLevel level;
   std::string text;
+  // A diagnostic for the log file: a console shows it only when asked for every line, whatever
+  // its level (a line that records how something went and asks nothing of the player).
+  bool log_only = false;
 };
 
 class Log {
  public:
   using Sink = std::function<void(const LogLine&)>;
 
-  void write(LogLevel level, std::string text);
+  void write(LogLevel level, std::string text, bool log_only = false);
   void info(std::string text) { write(LogLevel::info, std::move(text)); }
   void warning(std::string text) { write(LogLevel::warning, std::move(text)); }
   void error(std::string text) { write(LogLevel::error, std::move(text)); }
+  // A line kept at its level in the log but off the console (see LogLine::log_only).
+  void diagnostic(LogLevel level, std::string text) { write(level, std::move(text), true); }
 
   // A copy of every line so far (other threads may go on writing meanwhile).
   std::vector<LogLine> lines() const;

@@ -448,23 +448,12 @@ class Reader {
 
 }  // namespace
 
-bool Preferences::open(const fs::path& file) {
-  // Changes meant for the file opened before are not dropped.
-  if (!file_.empty() && dirty_) save();
-
-  file_ = file;
-  values_.clear();
-  dirty_ = false;
-  damaged_in_place_ = false;
-  reported_save_errors_.clear();
-
-  // A save cut short by a crash; the file itself is whole.
-  std::error_code ignored;
-  fs::remove(with_suffix(file_, ".tmp"), ignored);
-
+// Reads the store at `file` into `values`: true for a whole file or none (a fresh install);
+// false with what is wrong in `problem`.
+bool Preferences::read_values(const fs::path& file, std::map<std::string, Value, std::less<>>& values,
+                              std::string& problem) {
   std::string contents;
-  std::string problem;
-  if (const int error = read_regular_file(file_, max_file_size, contents); error == ENOENT) {
+  if (const int error = read_regular_file(file, max_file_size, contents); error == ENOENT) {
     return true;  // a fresh install
   } else if (error == ENODEV) {
     problem = "it is not a regular file";
@@ -480,11 +469,43 @@ bool Preferences::open(const fs::path& file) {
     Reader::Values read;
     Reader reader(read);
     if (json::sax_parse(contents, &reader)) {
-      values_ = std::move(read);
+      values = std::move(read);
       return true;
     }
     problem = reader.problem().empty() ? "unreadable" : reader.problem();
   }
+  return false;
+}
+
+bool Preferences::read_copy(const fs::path& file) {
+  if (!file_.empty() && dirty_) save();
+  file_.clear();
+  values_.clear();
+  dirty_ = false;
+  damaged_in_place_ = false;
+  std::string problem;
+  if (read_values(file, values_, problem)) return true;
+  values_.clear();
+  warn(file.string() + " is damaged (" + problem + "); left as it is; starting with no preferences");
+  return false;
+}
+
+bool Preferences::open(const fs::path& file) {
+  // Changes meant for the file opened before are not dropped.
+  if (!file_.empty() && dirty_) save();
+
+  file_ = file;
+  values_.clear();
+  dirty_ = false;
+  damaged_in_place_ = false;
+  reported_save_errors_.clear();
+
+  // A save cut short by a crash; the file itself is whole.
+  std::error_code ignored;
+  fs::remove(with_suffix(file_, ".tmp"), ignored);
+
+  std::string problem;
+  if (read_values(file_, values_, problem)) return true;
 
   const Moved moved = move_aside(file_);
   if (moved.error == 0) {

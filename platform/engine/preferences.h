@@ -39,6 +39,11 @@ class Preferences {
   // "<file>.damaged-<YYYYmmdd-HHMMSS>" (with "-<n>" added when that name is taken) and the store
   // starts empty; returns false then. A missing file is a fresh, empty store (returns true).
   bool open(const std::filesystem::path& file);
+  // Reads the store at `file` into memory without opening it: the store stays in memory only
+  // and never writes that file or its folder (a demo drive's copy of the player's store). A
+  // damaged file is reported and left as it is, and the store starts empty (returns false); a
+  // missing file is an empty store.
+  bool read_copy(const std::filesystem::path& file);
   // The file opened last; empty for a store in memory only.
   const std::filesystem::path& file() const { return file_; }
 
@@ -85,6 +90,8 @@ class Preferences {
  private:
   using Value = std::variant<int32_t, float, std::string>;
 
+  static bool read_values(const std::filesystem::path& file,
+                          std::map<std::string, Value, std::less<>>& values, std::string& problem);
   const Value* find(std::string_view key) const;
   void store(std::string_view key, Value value);
   bool accepts(std::string_view key, std::string_view text);

@@ -1,5 +1,5 @@
-# A level the autopilot cannot win ends with status 1 and says where and why: here level 0 of
-# "Parking" in a copy of the game whose level has lost its route.
+# A level the autopilot cannot win ends with status 1 and says where and why: here level 1 of
+# "Parking" (its object Level1) in a copy of the game whose level has lost its route.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/game/scenes)
 file(COPY ${SOURCE}/assets DESTINATION ${WORK}/game)
@@ -18,17 +18,17 @@ string(SUBSTRING "${tail}" ${route} -1 after)
 string(LENGTH "\"name\": \"Route\"" n)
 string(SUBSTRING "${after}" ${n} -1 rest)
 file(WRITE ${WORK}/game/scenes/Parking.json "${head}${before}\"name\": \"Sketch\"${rest}")
-execute_process(COMMAND ${LOADSPOT} autoplay --assets ${WORK}/game --mode Parking --level 0
+execute_process(COMMAND ${LOADSPOT} autoplay --assets ${WORK}/game --mode Parking --level 1
                         --report ${WORK}/report.csv
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "autoplay of a level without a route: status ${rc}, expected 1\n${out}${err}")
 endif()
-if(NOT out MATCHES "Parking +0  lost .*the time ran out; PlayerCar at \\([-0-9.]+, [-0-9.]+, [-0-9.]+\\), waypoint 0 of 0, no route in the scene; hits 0")
+if(NOT out MATCHES "Parking +1  lost .*the time ran out; PlayerCar at \\([-0-9.]+, [-0-9.]+, [-0-9.]+\\), waypoint 0 of 0, no route in the scene; hits 0")
   message(FATAL_ERROR "no where and why in:\n${out}")
 endif()
 file(READ ${WORK}/report.csv report)
-if(NOT report MATCHES "Parking,0,lost,50.00,50,0,0,[0-9]+,\"the time ran out; PlayerCar")
+if(NOT report MATCHES "Parking,1,lost,50.00,50,0,0,[0-9]+,\"the time ran out; PlayerCar")
   message(FATAL_ERROR "report:\n${report}")
 endif()
 message(STATUS "a lost level says where and why")

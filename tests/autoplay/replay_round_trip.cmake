@@ -1,8 +1,9 @@
-# Records an autopilot run of a reversing parking level, replays it (same state), then replays
-# it against a copy of the game whose level has one cone moved (a different state, status 1).
+# Records an autopilot run of a reversing parking level (level 26, the scene's Level26), replays
+# it (same state), then replays it against a copy of the game whose level has one cone moved (a
+# different state, status 1).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${LOADSPOT} autoplay --assets ${SOURCE} --mode Parking --level 25
+execute_process(COMMAND ${LOADSPOT} autoplay --assets ${SOURCE} --mode Parking --level 26
                         --record ${WORK}/run.replay
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -3,9 +3,10 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
 //       [--frames N] [--size WxH] [--msaa N] [--render-scale F] [--level N [--level-key KEY]]
 //       [--offscreen] [--all]
-// --level N plays level N of a mode scene; the preference it is written under is the mode's
-// own ("CarTransfer": SelectedLevelIndex, ...) unless --level-key says another. --all measures
-// the main menu and level 0 of each mode one after another and ends with a table of them.
+// --level N plays level N of a mode scene, counted from 1 as the game's --level does (the scene's
+// index N - 1); the preference it is written under is the mode's own ("CarTransfer":
+// SelectedLevelIndex, ...) unless --level-key says another. --all measures the main menu and
+// level 1 of each mode one after another and ends with a table of them.
 // Processor time counts every thread of the process: Mesa's software renderer draws on as many
 // threads as there are cores unless LP_NUM_THREADS says otherwise.
 
@@ -48,13 +49,17 @@ int main(int argc, char** argv) {
     else if (a == "--frames") o.frames = std::atoi(v.c_str());
     else if (a == "--msaa") o.msaa = std::atoi(v.c_str());
     else if (a == "--render-scale") o.render_scale = std::strtof(v.c_str(), nullptr);
-    else if (a == "--level") o.level = std::atoi(v.c_str());
+    else if (a == "--level") o.level = std::atoi(v.c_str()) - 1;
     else if (a == "--level-key") o.level_key = v;
     else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2) continue;
     else {
       std::fprintf(stderr, "desktop_bench: unknown option %s\n", a.c_str());
       return 2;
     }
+  }
+  if (o.level && *o.level < 0) {
+    std::fprintf(stderr, "desktop_bench: --level counts from 1\n");
+    return 2;
   }
   if (!all) {
     if (o.level && o.level_key.empty()) o.level_key = mode_level_key(o.scene);
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     return rc;
   }
 
-  // The game's own scenes: the menu standing still, then level 0 of each mode.
+  // The game's own scenes: the menu standing still, then level 1 of each mode.
   if (!data_given) o.data_root = LOADSPOT_SOURCE_DIR;
   std::vector<std::pair<std::string, std::optional<int>>> runs = {
       {loadspot::SceneCatalogue::Main, std::nullopt}};
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
               "redrawn", "of", "cpu/draw", "MiB");
   for (std::size_t k = 0; k < runs.size(); ++k) {
     const auto& r = results[k];
-    std::string name = runs[k].first + (runs[k].second ? " level 0" : " (still)");
+    std::string name = runs[k].first + (runs[k].second ? " level 1" : " (still)");
     std::printf("%-22s %9.2f %9.2f %9.2f %9d %8d %9.2f %9.1f\n", name.c_str(), r.median_ms,
                 r.cpu_median_ms, r.cpu_mean_ms, r.frames_redrawn, r.frames,
                 r.redrawn_cpu_median_ms, r.resident_mib);

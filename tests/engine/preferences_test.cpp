@@ -415,6 +415,46 @@ TEST_F(PreferencesTest, LeftoverTemporaryFileFromACrashIsIgnored) {
   EXPECT_TRUE(new_warnings().empty());
 }
 
+// A copy of the store read for a demo drive: the player's values come along, but nothing of the
+// folder changes, whatever is written and saved, and a damaged file stays where and as it is.
+TEST_F(PreferencesTest, ACopyInMemoryNeverTouchesTheFileOrItsFolder) {
+  {
+    Preferences player;
+    ASSERT_TRUE(player.open(file_));
+    player.set_int("TotalCoins", 120);
+    player.set_float("MusicVolume", 0.25f);
+    ASSERT_TRUE(player.save());
+  }
+  write_bytes(folder_ / "preferences.json.tmp", "left over");
+  const std::string before = read_bytes(file_);
+  const auto names_before = names_starting(folder_, "");
+
+  Preferences demo;
+  ASSERT_TRUE(demo.read_copy(file_));
+  EXPECT_EQ(demo.get_int("TotalCoins"), 120);
+  EXPECT_EQ(demo.get_float("MusicVolume"), 0.25f);
+  EXPECT_TRUE(demo.file().empty());
+  demo.set_int("TotalCoins", 520);
+  demo.set_int("UnlockedLevels", 3);
+  EXPECT_TRUE(demo.save());
+  EXPECT_EQ(read_bytes(file_), before);
+  EXPECT_EQ(names_starting(folder_, ""), names_before) << "the leftover of a crash is the player's game's";
+
+  write_bytes(file_, R"({"version": 1, "values": {"a": )");
+  Preferences damaged;
+  EXPECT_FALSE(damaged.read_copy(file_));
+  EXPECT_TRUE(damaged.keys().empty());
+  EXPECT_EQ(read_bytes(file_), R"({"version": 1, "values": {"a": )");
+  EXPECT_EQ(names_starting(folder_, ""), names_before);
+  const auto warnings = new_warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("left as it is"), std::string::npos) << warnings[0];
+
+  Preferences fresh;
+  EXPECT_TRUE(fresh.read_copy(folder_ / "nothing-here.json"));
+  EXPECT_TRUE(fresh.keys().empty());
+}
+
 // Something other than a small regular file in the store's place: a FIFO (which would block the
 // start for ever), a link to /dev/zero (endless), a folder, a file far too large. Each is reported,
 // moved aside whole, and the store starts empty and saves a fresh file.
