@@ -12,8 +12,8 @@ engine::Object* LevelSetup::entry(const std::vector<engine::ObjectRef>& list, in
   // meet it would otherwise repeat the line.
   const std::string key = std::string(list_name) + "[" + std::to_string(index) + "]";
   if (reported_.insert(key).second)
-    engine::log().warning(std::string(type().name) + " " + object().path() + ": " + key +
-                          " is not set in the scene");
+    warn(key +
+         " is not set in the scene");
   return nullptr;
 }
 
