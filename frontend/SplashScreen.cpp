@@ -9,8 +9,7 @@ namespace loadspot {
 
 void SplashScreen::on_start() {
   if (!(Seconds >= 0.0f) || !std::isfinite(Seconds)) {
-    warn("Seconds must be 0 or more (found " + std::to_string(Seconds) +
-         "); moving on at once");
+    warn("Seconds must be 0 or more (found " + std::to_string(Seconds) + "); moving on at once");
     Seconds = 0.0f;
   }
   invoke(&SplashScreen::ShowMenu, Seconds);

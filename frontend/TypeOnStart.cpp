@@ -9,8 +9,7 @@ void TypeOnStart::on_start() {
     return;
   }
   if (routine != "TypeIn" && routine != "TypeOff") {
-    warn("unknown routine \"" + routine +
-         "\" (TypeIn or TypeOff)");
+    warn("unknown routine \"" + routine + "\" (TypeIn or TypeOff)");
     return;
   }
   t->start_routine(routine);

@@ -84,8 +84,7 @@ void ParkingLevelSetup::on_start() {
     }
   }
   if (level < 0 || level >= mode().levels) {
-    warn("level " +
-         std::to_string(level) + " is not a parking level (0 to " +
+    warn("level " + std::to_string(level) + " is not a parking level (0 to " +
          std::to_string(mode().levels - 1) + "); nothing is handed over");
     return;
   }
