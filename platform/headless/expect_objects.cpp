@@ -2,6 +2,7 @@
 // where things are, materials, animators and sound.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -51,6 +52,15 @@ struct VectorArgs {
   double x = 0, y = 0, z = 0;
   std::optional<double> tolerance;
 };
+
+// TARGET A B C [TOL], the three named.
+void parse_vector(LineParser& p, VectorArgs& a, const std::array<const char*, 3>& names) {
+  a.target = p.target();
+  a.x = p.number(names[0]);
+  a.y = p.number(names[1]);
+  a.z = p.number(names[2]);
+  a.tolerance = p.optional_number("tolerance");
+}
 
 struct PendingArgs {
   TargetSpec target;
@@ -261,14 +271,7 @@ std::vector<CommandRow> object_expectations() {
           .words = "expect rotation",
           .syntax = "expect rotation TARGET PITCH YAW ROLL [TOL]",
           .meaning = "the rotation in the world, within TOL degrees (0.5)",
-          .parse =
-              [](LineParser& p, VectorArgs& a) {
-                a.target = p.target();
-                a.x = p.number("pitch");
-                a.y = p.number("yaw");
-                a.z = p.number("roll");
-                a.tolerance = p.optional_number("tolerance");
-              },
+          .parse = [](LineParser& p, VectorArgs& a) { parse_vector(p, a, {"pitch", "yaw", "roll"}); },
           .run =
               [](Session& s, const VectorArgs& a) {
                 Object& o = s.object_of(a.target);
@@ -303,14 +306,7 @@ std::vector<CommandRow> object_expectations() {
           .words = "expect position",
           .syntax = "expect position TARGET X Y Z [TOL]",
           .meaning = "the position in the world, each within TOL (0.01)",
-          .parse =
-              [](LineParser& p, VectorArgs& a) {
-                a.target = p.target();
-                a.x = p.number("x");
-                a.y = p.number("y");
-                a.z = p.number("z");
-                a.tolerance = p.optional_number("tolerance");
-              },
+          .parse = [](LineParser& p, VectorArgs& a) { parse_vector(p, a, {"x", "y", "z"}); },
           .run =
               [](Session& s, const VectorArgs& a) {
                 Object& o = s.object_of(a.target);
