@@ -10,30 +10,14 @@
 #include "platform/headless/scenario.h"
 #include "platform/headless/scenario_runner.h"
 #include "tests/engine/fixture.h"
+#include "tests/engine/scenario_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome run_text(const std::string& text) {
-  fs::path file = fs::temp_directory_path() / ("loadspot-" + std::to_string(::getpid()) + ".scenario");
-  std::ofstream(file) << text;
-  headless::ScenarioOptions options;
-  options.assets = LOADSPOT_TEST_DATA;
-  std::ostringstream out;
-  int status = headless::run_scenarios({file.string()}, options, out);
-  fs::remove(file);
-  std::string s = out.str();
-  // Drop the folder so messages read "x.scenario:LINE: ...".
-  std::string prefix = file.string();
-  for (std::size_t at; (at = s.find(prefix)) != std::string::npos;) s.replace(at, prefix.size(), "x.scenario");
-  return {status, s};
-}
+using scenario_text::Outcome;
+Outcome run_text(const std::string& text) { return scenario_text::run(text); }
 
 TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
   struct Case {
