@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <ostream>
-
 #include "platform/headless/line_parser.h"
 #include "platform/headless/scenario.h"
 #include "platform/headless/scenario_commands.h"
@@ -336,17 +334,6 @@ Command parse_command(std::vector<Word> words) {
 }
 
 }  // namespace
-
-void print_commands(std::ostream& out) {
-  // Syntax, then meaning in a column of its own; a long syntax has its meaning on the next line.
-  constexpr std::size_t column = 36;
-  for (const CommandRow& r : command_table()) {
-    out << r.syntax;
-    if (r.syntax.size() + 2 > column) out << "\n" << std::string(column, ' ');
-    else out << std::string(column - r.syntax.size(), ' ');
-    out << r.meaning << "\n";
-  }
-}
 
 Script parse_script(const std::string& file, const std::string& text) {
   Script script;

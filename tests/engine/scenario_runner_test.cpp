@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "platform/headless/scenario.h"
+#include "platform/headless/scenario_commands.h"
 #include "platform/headless/scenario_runner.h"
 #include "tests/engine/fixture.h"
 #include "tests/engine/scenario_text.h"
@@ -112,6 +114,18 @@ TEST(ScenarioSyntax, LinesOfOtherBlanksAreBlankLines) {
     ASSERT_EQ(script.commands.size(), 1u);
     EXPECT_EQ(script.commands[0].line, 2);
     EXPECT_EQ(script.commands[0].frames, 2);
+  }
+}
+
+// Each command is one row: no two rows start with the same words (the later would never be
+// reached), and each row's syntax starts with its words.
+TEST(ScenarioSyntax, EveryRowHasWordsOfItsOwn) {
+  std::set<std::string_view> seen;
+  for (const headless::CommandRow& r : headless::command_table()) {
+    SCOPED_TRACE(std::string(r.words));
+    EXPECT_TRUE(seen.insert(r.words).second) << "two rows for " << r.words;
+    EXPECT_TRUE(r.syntax.starts_with(r.words)) << r.syntax;
+    EXPECT_FALSE(r.meaning.empty());
   }
 }
 
