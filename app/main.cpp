@@ -20,6 +20,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log_file.h"
 #include "platform/headless/headless_loop.h"
+#include "platform/headless/scenario.h"
 #include "platform/headless/scenario_runner.h"
 #include "app/autoplay.h"
 #include "app/level_numbers.h"
@@ -47,6 +48,7 @@ Usage:
                                            prints "N passed, M failed", exit status 0 when
                                            all passed, 1 when some failed, 2 when a file
                                            could not be read or a line understood
+  loadspot scenario --commands             list the scenario language's commands
   loadspot autoplay [--mode NAME]... [--level N] [--jobs N] [--report FILE.csv|.json]
                    [--maps DIR] [--record FILE]
                                            the autopilot drives levels headless from their
@@ -187,6 +189,10 @@ int run(int argc, char** argv) {
   if (!args.empty() && args[0] == "scenario") {
     scenario = true;
     args.erase(args.begin());
+    if (args.size() == 1 && args[0] == "--commands") {
+      headless::print_commands(std::cout);
+      return 0;
+    }
   }
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];

@@ -24,8 +24,7 @@ void LevelCountdown::on_start() {
   const LevelHud* running = hud();
   const std::optional<int32_t> level = running ? std::optional<int32_t>(running->level) : std::nullopt;
   if (!level) {
-    engine::log().warning(std::string(type().name) + " " + object().path() +
-                          ": no HUD controller is running; the countdown stays idle");
+    warn("no HUD controller is running; the countdown stays idle");
     return;
   }
   remainder = *level % Slots;

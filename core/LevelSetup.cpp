@@ -11,9 +11,7 @@ engine::Object* LevelSetup::entry(const std::vector<engine::ObjectRef>& list, in
   // Reported once per array and index: a hole in a scene is a scene fault, and the steps that
   // meet it would otherwise repeat the line.
   const std::string key = std::string(list_name) + "[" + std::to_string(index) + "]";
-  if (reported_.insert(key).second)
-    engine::log().warning(std::string(type().name) + " " + object().path() + ": " + key +
-                          " is not set in the scene");
+  if (reported_.insert(key).second) warn(key + " is not set in the scene");
   return nullptr;
 }
 

@@ -12,8 +12,7 @@ void GOEnabler::drive(bool active) {
   // Driving its own object or a parent would switch this component on and off without end.
   for (const engine::Object* o = &object(); o; o = o->parent()) {
     if (o == target) {
-      engine::log().warning("GOEnabler " + object().path() + ": gameObject " + target->path() +
-                            " holds this component; left as it is");
+      warn("gameObject " + target->path() + " holds this component; left as it is");
       return;
     }
   }

@@ -106,10 +106,6 @@ void MainMenuHandler::play_click(const engine::ObjectRef& holder, std::string_vi
   source->play();  // from the start, also when it is still playing
 }
 
-void MainMenuHandler::warn(const std::string& what) const {
-  engine::log().warning("MainMenuHandler " + object().path() + ": " + what);
-}
-
 ENGINE_REGISTER_COMPONENT(MainMenuHandler, t) {
   t.field("Menus", &MainMenuHandler::Menus)
       .field("loadingScreen", &MainMenuHandler::loadingScreen)

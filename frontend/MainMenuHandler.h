@@ -54,7 +54,6 @@ class MainMenuHandler : public engine::Component {
 
  private:
   void play_click(const engine::ObjectRef& holder, std::string_view field);
-  void warn(const std::string& what) const;
 
   // Due game times of the pending loads, earliest first (one per choice, as the delayed calls).
   std::vector<double> pending_loads_;

@@ -5,7 +5,7 @@ namespace loadspot {
 void PanelButton::Open() {
   MainMenuHandler* menu = Menu.get();
   if (!menu) {
-    engine::log().warning("PanelButton " + object().path() + ": Menu is not set");
+    warn("Menu is not set");
     return;
   }
   menu->EnableMenu(Panel);

@@ -233,10 +233,6 @@ void SlideList::ShowPage(int32_t page) {
   snapping_.go_to(page);
 }
 
-void SlideList::warn(const std::string& what) const {
-  engine::log().warning("SlideList " + object().path() + ": " + what);
-}
-
 ENGINE_REGISTER_COMPONENT(SlideList, t) {
   t.field("Slide_Locks", &SlideList::Slide_Locks)
       .field("Content", &SlideList::Content)

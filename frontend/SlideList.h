@@ -56,7 +56,6 @@ class SlideList : public engine::Component {
   void update_page_buttons();
   void show_hint();
   glm::vec2 list_size() const;
-  void warn(const std::string& what) const;
 
   SlideSnapping snapping_;
   std::vector<engine::Handle<engine::Button>> lock_buttons_;  // per entry of Slide_Locks

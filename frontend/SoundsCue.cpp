@@ -7,8 +7,7 @@ namespace loadspot {
 
 void SoundsCue::on_start() {
   if (Music != "menu" && Music != "level" && !Music.empty()) {
-    engine::log().warning("SoundsCue " + object().path() + ": unknown Music \"" + Music +
-                          "\" (menu, level or empty)");
+    warn("unknown Music \"" + Music + "\" (menu, level or empty)");
     return;
   }
   SoundsManager* m = SoundsManager::Instance();

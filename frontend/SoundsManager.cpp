@@ -103,10 +103,6 @@ void SoundsManager::MusicVolume(float volume) {
   if (engine::AudioSource* music = SourceAudio_music.get()) music->volume = volume;
 }
 
-void SoundsManager::warn(const std::string& what) const {
-  engine::log().warning("SoundsManager " + object().path() + ": " + what);
-}
-
 ENGINE_REGISTER_COMPONENT(SoundsManager, t) {
   t.static_field("_instance", &SoundsManager::_instance)
       .field("SourceAudio_sounds", &SoundsManager::SourceAudio_sounds)

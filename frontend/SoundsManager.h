@@ -44,7 +44,6 @@ class SoundsManager : public engine::Component {
 
  private:
   void play_music(const std::vector<std::string>& clips, const char* list);
-  void warn(const std::string& what) const;
 };
 
 }  // namespace loadspot

@@ -5,12 +5,11 @@ namespace loadspot {
 void TypeOnStart::on_start() {
   Typing* t = typing.get();
   if (!t) {
-    engine::log().warning("TypeOnStart " + object().path() + ": typing is not set");
+    warn("typing is not set");
     return;
   }
   if (routine != "TypeIn" && routine != "TypeOff") {
-    engine::log().warning("TypeOnStart " + object().path() + ": unknown routine \"" + routine +
-                          "\" (TypeIn or TypeOff)");
+    warn("unknown routine \"" + routine + "\" (TypeIn or TypeOff)");
     return;
   }
   t->start_routine(routine);

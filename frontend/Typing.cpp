@@ -34,8 +34,7 @@ std::size_t Typing::character_count(std::string_view text) {
 
 void Typing::on_create() {
   textComp = object().get_component<engine::Text>();
-  if (!textComp)
-    engine::log().warning("Typing " + object().path() + ": no Text on this object to type into");
+  if (!textComp) warn("no Text on this object to type into");
 }
 
 void Typing::Typer(std::string msg, float startTime) {

@@ -7,7 +7,7 @@ namespace loadspot {
 void WaitingPanel::Open() {
   MainMenuHandler* menu = Menu.get();
   if (!menu) {
-    engine::log().warning("WaitingPanel " + object().path() + ": Menu is not set");
+    warn("Menu is not set");
     return;
   }
   // EnableMenu closes a panel that is open: a second choice must not hide the wait.

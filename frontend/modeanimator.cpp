@@ -18,8 +18,7 @@ void modeanimator::mode_select(int32_t anim) {
     engine::Object* o = modes[k]->get();
     engine::Animator* animator = o ? o->get_component<engine::Animator>() : nullptr;
     if (!animator) {
-      engine::log().warning("modeanimator " + object().path() + ": mode" + std::to_string(k + 1) +
-                            " has no animator");
+      warn("mode" + std::to_string(k + 1) + " has no animator");
       continue;
     }
     animator->set_enabled(k + 1 == chosen);

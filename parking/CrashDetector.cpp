@@ -4,10 +4,6 @@
 
 namespace loadspot {
 
-void CrashDetector::warn(const std::string& what) const {
-  engine::log().warning(std::string(type().name) + " " + object().path() + ": " + what);
-}
-
 void CrashDetector::set_active(const engine::ObjectRef& o, bool active) {
   if (engine::Object* obj = o.get()) obj->set_active(active);
 }

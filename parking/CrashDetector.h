@@ -68,7 +68,6 @@ class CrashDetector : public ModeComponent {
   // schedule failure().
   virtual void failing_branch() = 0;
 
-  void warn(const std::string& what) const;
   static void set_active(const engine::ObjectRef& o, bool active);
   void show_failure_effect();
 

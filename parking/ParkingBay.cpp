@@ -2,10 +2,6 @@
 
 namespace loadspot {
 
-void ParkingBay::warn(const std::string& what) const {
-  engine::log().warning(std::string(type().name) + " " + object().path() + ": " + what);
-}
-
 int32_t ParkingBay::level() const {
   const LevelHud* h = hud();
   return h ? h->level : -1;

@@ -65,7 +65,6 @@ class ParkingBay : public ModeComponent {
   bool raise_progress();
   int32_t level() const;
   engine::Object* player_vehicle() const;
-  void warn(const std::string& what) const;
 
  private:
   bool parked_ = false;

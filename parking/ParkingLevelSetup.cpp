@@ -72,8 +72,7 @@ void ParkingLevelSetup::on_start() {
   rt.time().time_scale = 1.0f;
 
   if (!hud()) {
-    engine::log().warning(std::string(type().name) + " " + object().path() +
-                          ": no HUD controller runs in this scene; the level is not set up");
+    warn("no HUD controller runs in this scene; the level is not set up");
     return;
   }
   const int32_t level = current_level();
@@ -85,9 +84,8 @@ void ParkingLevelSetup::on_start() {
     }
   }
   if (level < 0 || level >= mode().levels) {
-    engine::log().warning(std::string(type().name) + " " + object().path() + ": level " +
-                          std::to_string(level) + " is not a parking level (0 to " +
-                          std::to_string(mode().levels - 1) + "); nothing is handed over");
+    warn("level " + std::to_string(level) + " is not a parking level (0 to " +
+         std::to_string(mode().levels - 1) + "); nothing is handed over");
     return;
   }
 

@@ -14,8 +14,7 @@ void onfailfall::rider_fell() {
     hud->lost_because(LevelHud::reason_fell);
     hud->OnFail();
   } else {
-    engine::log().warning("onfailfall " + object().path() + ": the rider fell in " + mode->scene +
-                          ", but no " + mode->hud_type + " runs");
+    warn(std::string("the rider fell in ") + mode->scene + ", but no " + mode->hud_type + " runs");
   }
 }
 

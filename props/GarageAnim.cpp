@@ -5,9 +5,7 @@ namespace loadspot {
 void GarageAnim::on_start() {
   engine::Object* door = GarageDoor.get();
   GarageDoorAnim = door ? door->get_component<engine::Animator>() : nullptr;
-  if (!GarageDoorAnim)
-    engine::log().warning("GarageAnim " + object().path() +
-                          ": GarageDoor has no animator; the door stays as it is");
+  if (!GarageDoorAnim) warn("GarageDoor has no animator; the door stays as it is");
 }
 
 ENGINE_REGISTER_COMPONENT(GarageAnim, t) {

@@ -31,8 +31,7 @@ void changematerial::on_start() {
   const engine::MaterialRef* source = band_colour();
   if (!source) return;
   if (!orignalmaterial || !*source) {
-    engine::log().warning("changematerial " + object().path() +
-                          ": the shared material or the band's colour is not set; no recolouring");
+    warn("the shared material or the band's colour is not set; no recolouring");
     return;
   }
   orignalmaterial->copy_properties_from(**source);

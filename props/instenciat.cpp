@@ -5,7 +5,7 @@ namespace loadspot {
 void instenciat::on_start() {
   const engine::Object* piece = env.get();
   if (!piece) {
-    engine::log().warning("instenciat " + object().path() + ": env is not set; nothing spawned");
+    warn("env is not set; nothing spawned");
     return;
   }
   engine::runtime().scenes().clone(*piece, object().position(), object().rotation());

@@ -5,7 +5,7 @@ namespace loadspot {
 void rampjump::on_trigger_enter(engine::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
   if (Girl.empty()) {
-    engine::log().warning("rampjump " + object().path() + ": no pictures in Girl; nothing shown");
+    warn("no pictures in Girl; nothing shown");
     return;
   }
   checkgirl = engine::runtime().random().range(0, static_cast<int>(Girl.size()));

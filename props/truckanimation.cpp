@@ -7,17 +7,13 @@ namespace loadspot {
 void truckanimation::on_start() {
   engine::Object* plank = truckplank.get();
   truckpark = plank ? plank->get_component<engine::Animator>() : nullptr;
-  if (!truckpark)
-    engine::log().warning("truckanimation " + object().path() +
-                          ": truckplank has no animator; the ramp stays as it is");
+  if (!truckpark) warn("truckplank has no animator; the ramp stays as it is");
 }
 
 engine::RigidBody* truckanimation::body() const {
   engine::Object* p = player.get();
   engine::RigidBody* b = p ? p->get_component<engine::RigidBody>() : nullptr;
-  if (!b)
-    engine::log().warning("truckanimation " + object().path() +
-                          ": player has no rigid body; the vehicle is not held");
+  if (!b) warn("player has no rigid body; the vehicle is not held");
   return b;
 }
 

@@ -21,18 +21,13 @@ void AdrixInitialize::on_create() {
 }
 
 AdrixInitialize* AdrixInitialize::search_loaded_scenes() {
-  for (engine::Object* root : engine::runtime().scenes().roots()) {
-    std::vector<engine::Object*> stack{root};
-    while (!stack.empty()) {
-      engine::Object* o = stack.back();
-      stack.pop_back();
-      if (!o->active_in_scene() || o->destroy_pending()) continue;
-      if (auto* f = o->get_component<AdrixInitialize>(); f && !f->discarded_) return f;
-      const auto& ch = o->children();
-      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
-    }
-  }
-  return nullptr;
+  AdrixInitialize* found = nullptr;
+  engine::walk_objects(engine::Walk::active, [&](engine::Object& o) {
+    if (found || o.destroy_pending()) return false;
+    if (auto* f = o.get_component<AdrixInitialize>(); f && !f->discarded_) found = f;
+    return !found;
+  });
+  return found;
 }
 
 AdrixInitialize* AdrixInitialize::Instance() {

@@ -45,9 +45,7 @@ void TransportSetup::LevelCheckForRotation() {
 void TransportSetup::begin_level() {
   auto& rt = engine::runtime();
   rt.device().set_sleep_timeout(engine::Device::sleep_never);
-  if (!hud())
-    engine::log().warning(std::string(type().name) + " " + object().path() +
-                          ": no HUD controller runs in the scene; no level is started");
+  if (!hud()) warn("no HUD controller runs in the scene; no level is started");
   LevelCheckForRotation();
   rt.time().time_scale = 1.0f;
 }

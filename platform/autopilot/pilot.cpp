@@ -132,14 +132,9 @@ glm::vec2 Pilot::route_coords(glm::vec2 p, float s_lo, float s_hi) const {
 
 void Pilot::find_gates(float half_width) {
   gates_.clear();
-  std::vector<engine::Object*> stack;
-  for (engine::Object* root : engine::runtime().scenes().roots()) stack.push_back(root);
-  while (!stack.empty()) {
-    engine::Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_scene()) continue;
-    for (const auto& c : o->children()) stack.push_back(c.get());
-    if (!o->compare_tag("barrier") || !o->get_component<engine::Animator>()) continue;
+  engine::walk_objects(engine::Walk::active, [&](engine::Object& barrier) {
+    engine::Object* o = &barrier;
+    if (!o->compare_tag("barrier") || !o->get_component<engine::Animator>()) return;
     Gate g;
     g.object = engine::ObjectRef(o);
     g.s0 = 1e9f;
@@ -155,7 +150,7 @@ void Pilot::find_gates(float half_width) {
         g.s1 = std::max(g.s1, sd.x);
       }
     if (g.s0 <= g.s1) gates_.push_back(g);
-  }
+  });
 }
 
 bool Pilot::blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const {

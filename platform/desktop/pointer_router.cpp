@@ -4,6 +4,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/walk.h"
 
 namespace desktop {
 
@@ -112,21 +113,12 @@ void PointerRouter::update_held() {
 
 bool press_escape_button() {
   engine::Button* found = nullptr;
-  std::vector<const engine::Object*> stack;
-  auto roots = engine::runtime().scenes().roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
   // Depth first in drawing order; the last one found is drawn on top.
-  while (!stack.empty()) {
-    const engine::Object* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_scene()) continue;
-    if (o->compare_tag("EscapeButton")) {
-      auto* b = o->get_component<engine::Button>();
-      if (b && b->enabled() && b->interactable) found = b;
-    }
-    const auto& ch = o->children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
-  }
+  engine::walk_objects(engine::Walk::active, [&](engine::Object& o) {
+    if (!o.compare_tag("EscapeButton")) return;
+    auto* b = o.get_component<engine::Button>();
+    if (b && b->enabled() && b->interactable) found = b;
+  });
   if (!found) return false;
   found->press();
   return true;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+void Component::warn(const std::string& what) const {
+  log().warning(std::string(type().name) + " " + object().path() + ": " + what);
+}
+
 SlotTable<Component>& component_table() {
   // Never destroyed, like the object table.
   static auto* table = new SlotTable<Component>();

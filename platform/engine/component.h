@@ -45,6 +45,8 @@ class Component {
   bool active_and_enabled() const;
   bool created() const { return created_; }
   bool started() const { return started_; }
+  // A warning in the log that names this component's type and object: "TYPE /PATH: what".
+  void warn(const std::string& what) const;
   uint64_t creation_order() const { return creation_order_; }
 
   // Delayed calls by name: the named operation (without argument) runs after `seconds` of game

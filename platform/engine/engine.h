@@ -16,6 +16,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/services.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/walk.h"
 #include "platform/engine/input.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/scripting.h"

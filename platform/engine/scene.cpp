@@ -9,6 +9,7 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/render.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/walk.h"
 
 namespace engine {
 
@@ -682,13 +683,7 @@ void SceneManager::keep_across_loads(Object& o) {
     if (it->get() != root) continue;
     std::unique_ptr<Object> moved = std::move(*it);
     list.erase(it);
-    std::vector<Object*> stack{moved.get()};
-    while (!stack.empty()) {
-      Object* x = stack.back();
-      stack.pop_back();
-      x->scene_ = persistent_.get();
-      for (auto& c : x->children_) stack.push_back(c.get());
-    }
+    walk_objects({moved.get()}, Walk::all, [&](Object& x) { x.scene_ = persistent_.get(); });
     persistent_->roots_.push_back(std::move(moved));
     return;
   }

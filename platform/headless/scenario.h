@@ -3,6 +3,8 @@
 // against the real scenes, with expectations that pass or fail. One command a line.
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,18 +61,15 @@ struct Literal {
 // `allow_target`: a bare word that is not a number, boolean or none reads as a target.
 Literal parse_literal(const Word& w, bool allow_target);
 
+class Session;
+
+// One line, ready to run: the command it is (its row's words, "frame", "expect log"), and its
+// arguments bound to the command's run function.
 struct Command {
   int line = 0;
-  std::string verb;             // "frame", "expect", ...
-  std::string what;             // for expect: "scene", "log", ...
-  std::vector<Word> words;      // everything after the verb (and after `what` for expect)
-  std::vector<TargetSpec> targets;
-  std::vector<double> numbers;
-  std::vector<Literal> literals;
-  std::vector<std::string> names;
-  std::optional<bool> flag;
-  std::optional<double> dt;
-  std::optional<int64_t> count;
+  std::string words;
+  std::function<void(Session&)> run;
+  int64_t frames = 0;  // the frames it plays (frame, run)
 };
 
 struct Script {
@@ -80,5 +79,9 @@ struct Script {
 
 // Parses a whole file's text. Throws ScenarioSyntaxError "FILE:LINE: ...".
 Script parse_script(const std::string& file, const std::string& text);
+
+// The commands of the language, one a line: its syntax and what it does, as docs/scenarios.md
+// lists them.
+void print_commands(std::ostream& out);
 
 }  // namespace headless

@@ -129,7 +129,7 @@ TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {
   for (const auto& s : sounds) {
     std::filesystem::path file = std::filesystem::path(LOADSPOT_SOUNDS) / (std::string(s.name) + ".wav");
     SCOPED_TRACE(file.string());
-    // Mono, 16-bit, 22050 Hz, as written by tools/make_sounds.
+    // Mono, 16-bit, 22050 Hz, as written by tools/assets/sounds/make_sounds.py.
     std::ifstream in(file, std::ios::binary);
     ASSERT_TRUE(in);
     char header[36];

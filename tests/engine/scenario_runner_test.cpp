@@ -4,36 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "platform/headless/scenario.h"
+#include "platform/headless/scenario_commands.h"
 #include "platform/headless/scenario_runner.h"
 #include "tests/engine/fixture.h"
+#include "tests/engine/scenario_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome run_text(const std::string& text) {
-  fs::path file = fs::temp_directory_path() / ("loadspot-" + std::to_string(::getpid()) + ".scenario");
-  std::ofstream(file) << text;
-  headless::ScenarioOptions options;
-  options.assets = LOADSPOT_TEST_DATA;
-  std::ostringstream out;
-  int status = headless::run_scenarios({file.string()}, options, out);
-  fs::remove(file);
-  std::string s = out.str();
-  // Drop the folder so messages read "x.scenario:LINE: ...".
-  std::string prefix = file.string();
-  for (std::size_t at; (at = s.find(prefix)) != std::string::npos;) s.replace(at, prefix.size(), "x.scenario");
-  return {status, s};
-}
+using scenario_text::Outcome;
+Outcome run_text(const std::string& text) { return scenario_text::run(text); }
 
 TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
   struct Case {
@@ -83,6 +69,31 @@ TEST(ScenarioSyntax, BadLinesStopTheFileWithStatusTwoAndNameTheWord) {
       {"place /Car 1e39 0 0", "x.scenario:2: \"1e39\" is out of range (x)"},
       {"pref float Key 1e300", "x.scenario:2: \"1e300\" is out of range"},
       {"load #4294967296", "x.scenario:2: \"#4294967296\" is out of range (build-list position)"},
+      // Words that start several commands, alone or followed by a wrong word.
+      {"expect", "x.scenario:2: expect: missing what to expect"},
+      {"pref", "x.scenario:2: pref: missing int, float or text"},
+      {"pref bool Key 1", "x.scenario:2: \"bool\": pref int, pref float or pref text"},
+      {"ad", "x.scenario:2: ad: missing close, finish or click"},
+      {"ad \"close\"", "x.scenario:2: \"close\": ad close, ad finish or ad click SLOT"},
+      {"ad click", "x.scenario:2: ad: missing banner, medium, full or native"},
+      {"ad click screen", "x.scenario:2: \"screen\": ad click banner, medium, full or native"},
+      {"ad close now", "x.scenario:2: unexpected \"now\""},
+      {"expect ad poster any", "x.scenario:2: \"poster\": expect ad banner, medium"},
+      {"expect ad ready banner true", "x.scenario:2: \"banner\": expect ad ready interstitial or rewarded"},
+      {"\"frame\" 2", "x.scenario:2: a command cannot be quoted"},
+      // Lines that stop short or run on, on every theme's rows.
+      {"expect field", "x.scenario:2: expect field: missing target"},
+      {"expect field /Car:Probe.list[99999999999] 1", "x.scenario:2: bad index in target /Car:Probe.list[99999999999]"},
+      {"expect field /Car:Probe.count", "x.scenario:2: expect field: missing value"},
+      {"expect scene", "x.scenario:2: expect scene: missing scene name"},
+      {"expect nolog \"a\" 2", "x.scenario:2: unexpected \"2\""},
+      {"expect material /Car same /Other", "x.scenario:2: expect material same takes Type.field, not /Other"},
+      {"expect log order \"a\" b", "x.scenario:2: expect log order takes quoted texts, not b"},
+      {"place /Car at", "x.scenario:2: place: missing other target"},
+      {"call /Car", "x.scenario:2: call: missing operation"},
+      {"drive /Car 1", "x.scenario:2: drive: missing steer"},
+      {"mark now", "x.scenario:2: unexpected \"now\""},
+      {"dump /A /B", "x.scenario:2: unexpected \"/B\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -102,7 +113,19 @@ TEST(ScenarioSyntax, LinesOfOtherBlanksAreBlankLines) {
     auto script = headless::parse_script("x.scenario", std::string(blank) + "frame 2\r\r\n" + blank);
     ASSERT_EQ(script.commands.size(), 1u);
     EXPECT_EQ(script.commands[0].line, 2);
-    EXPECT_EQ(script.commands[0].count, 2);
+    EXPECT_EQ(script.commands[0].frames, 2);
+  }
+}
+
+// Each command is one row: no two rows start with the same words (the later would never be
+// reached), and each row's syntax starts with its words.
+TEST(ScenarioSyntax, EveryRowHasWordsOfItsOwn) {
+  std::set<std::string_view> seen;
+  for (const headless::CommandRow& r : headless::command_table()) {
+    SCOPED_TRACE(std::string(r.words));
+    EXPECT_TRUE(seen.insert(r.words).second) << "two rows for " << r.words;
+    EXPECT_TRUE(r.syntax.starts_with(r.words)) << r.syntax;
+    EXPECT_FALSE(r.meaning.empty());
   }
 }
 

@@ -1,30 +1,16 @@
 // A scenario drives a prefab car across the test ground into a trigger on real physics.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "platform/headless/scenario_runner.h"
 #include "tests/engine/probe.h"
+#include "tests/engine/scenario_text.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 int run(const std::string& text, std::string& output) {
-  fs::path file =
-      fs::temp_directory_path() / ("loadspot-drive-" + std::to_string(::getpid()) + ".scenario");
-  std::ofstream(file) << text;
-  headless::ScenarioOptions options;
-  options.assets = LOADSPOT_TEST_DATA;
-  std::ostringstream out;
-  int status = headless::run_scenarios({file.string()}, options, out);
-  fs::remove(file);
-  output = out.str();
-  return status;
+  scenario_text::Outcome o = scenario_text::run(text);
+  output = o.output;
+  return o.status;
 }
 
 std::vector<std::string> gate_events() {

@@ -143,10 +143,7 @@ void scenario_file(const uint8_t* data, std::size_t size) {
   }
   // Running is tried for files that ask for little play: a fuzzer's minute is not for `run 3600`.
   double frames = 0;
-  for (const headless::Command& c : script.commands) {
-    if (c.verb == "frame") frames += static_cast<double>(c.count.value_or(1));
-    if (c.verb == "run") frames += c.numbers[0] / c.dt.value_or(1.0 / 60.0);
-  }
+  for (const headless::Command& c : script.commands) frames += static_cast<double>(c.frames);
   if (frames > 300 || script.commands.size() > 200) return;
   const fs::path file = work_folder() / "fuzz.scenario";
   write(file, text);

@@ -1,9 +1,9 @@
 // The first scene "Splash": the splash picture, the consent screen in two states (box not
 // ticked, box ticked; OK on the ticked one) over it, the full privacy notice that opens from
 // it, the per-game prefix of the shipped files, and the analytics start-up check. The pictures
-// come from assets/shipped/loadspot/ (drawn by tools/pictures, which also writes the half-size
+// come from assets/shipped/loadspot/ (drawn by tools/assets/shipped_pictures, which also writes the half-size
 // copies in assets/textures that the scene shows of its own); the tick-box buttons sit where
-// tools/pictures draws the box. Also the menu's privacy panel (consent.h).
+// tools/assets/shipped_pictures draws the box. Also the menu's privacy panel (consent.h).
 
 #include "tools/scenegen/consent.h"
 

@@ -120,7 +120,7 @@ struct ModeButton {
   const char* caption;
   const char* levels;  // the level list panel, under /Canvas
   double r, g, b;
-  const char* picture;  // the card's picture (assets/textures, made by tools/make_mode_cards)
+  const char* picture;  // the card's picture (assets/textures, made by tools/assets/mode_cards)
 };
 const ModeButton kModes[] = {
     {loadspot::CarTransport, "CarTransportButton", "CAR TRANSPORT", "CarTransportLevels", 0.95,
@@ -145,7 +145,7 @@ J mode_panel() {
     const std::string me = mdp + "/" + m.name;
     // In a row across the panel, 310 pixels apart.
     const double x = 310 * (k - (static_cast<double>(std::size(kModes)) - 1) / 2);
-    // The card: a picture of the mode's first level (tools/make_mode_cards renders them from
+    // The card: a picture of the mode's first level (tools/assets/mode_cards renders them from
     // the scenes), its caption on a strip of the mode's colour across the top.
     J b = ui::button(
         m.name, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, ui::white(),

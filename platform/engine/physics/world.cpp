@@ -18,6 +18,7 @@
 #include "platform/engine/physics/bullet.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/physics/shapes.h"
+#include "platform/engine/walk.h"
 
 namespace engine {
 
@@ -704,19 +705,11 @@ PhysicsWorld::State& PhysicsWorld::state() {
     state_ = new State();
     state_->world.setGravity(to_bt(gravity_));
     // Everything already in the scene takes part from now on.
-    for (Object* root : runtime().scenes().roots()) {
-      std::vector<Object*> stack{root};
-      while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (!o->active_in_scene()) continue;
-        for (const auto& c : o->components())
-          if (dynamic_cast<Collider*>(c.get()) || dynamic_cast<RigidBody*>(c.get()))
-            state_->mark(c->id());
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
-          stack.push_back(it->get());
-      }
-    }
+    walk_objects(Walk::active, [&](Object& o) {
+      for (const auto& c : o.components())
+        if (dynamic_cast<Collider*>(c.get()) || dynamic_cast<RigidBody*>(c.get()))
+          state_->mark(c->id());
+    });
   }
   return *state_;
 }
@@ -1240,11 +1233,8 @@ void physics_place(Object& o, glm::vec3 position, glm::quat rotation) {
   PhysicsWorld& w = physics();
   w.sync();
   PhysicsWorld::State& s = w.state();
-  std::vector<Object*> stack{&o};
-  while (!stack.empty()) {
-    Object* at = stack.back();
-    stack.pop_back();
-    for (RigidBody* rb : at->get_components<RigidBody>()) {
+  walk_objects({&o}, Walk::all, [&](Object& at) {
+    for (RigidBody* rb : at.get_components<RigidBody>()) {
       rb->velocity_ = rb->angular_velocity_ = glm::vec3(0.0f);
       rb->velocity_set_ = rb->angular_velocity_set_ = false;
       rb->pending_force_ = rb->pending_torque_ = glm::vec3(0.0f);
@@ -1256,8 +1246,7 @@ void physics_place(Object& o, glm::vec3 position, glm::quat rotation) {
         b->rigid->clearForces();
       }
     }
-    for (const auto& child : at->children()) stack.push_back(child.get());
-  }
+  });
 }
 
 void physics_place(Object& o, glm::vec3 position, std::optional<float> yaw_degrees) {

@@ -6,7 +6,7 @@ bottom) on dark asphalt, inside a rounded square. Every size is drawn from the s
 its own resolution (not scaled down from the largest), with edges smoothed over one pixel.
 The same bytes every run.
 
-    python3 tools/make_icon.py [OUTPUT_DIR]
+    python3 tools/assets/icons/make_icon.py [OUTPUT_DIR]
 """
 
 import math
@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'make_sounds'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'textures'))
 from make_textures import png  # noqa: E402  (the project's one PNG writer)
 
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
@@ -113,7 +113,7 @@ def render(size, layers):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'packaging', 'icons')
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'packaging', 'icons')
     os.makedirs(out, exist_ok=True)
     layers = shapes()
     for size in SIZES:

@@ -16,7 +16,7 @@
 
 White sprites take their colour from the Image or material colour. Seeded: the same bytes every run.
 
-    python3 tools/make_sounds/make_textures.py [OUTPUT_DIR]
+    python3 tools/assets/textures/make_textures.py [OUTPUT_DIR]
 """
 
 import math
@@ -149,7 +149,7 @@ PROMOS = [('towtruck', towtruck, (222, 120, 30)), ('citybus', citybus, (40, 110,
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'textures')
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'assets', 'textures')
     os.makedirs(out, exist_ok=True)
     size = 128
     c = (size - 1) / 2.0

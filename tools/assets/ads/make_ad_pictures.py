@@ -11,14 +11,14 @@
 
 Only the standard library; the same bytes every run.
 
-    python3 tools/make_ads/make_ad_pictures.py [OUTPUT_DIR]
+    python3 tools/assets/ads/make_ad_pictures.py [OUTPUT_DIR]
 """
 
 import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'make_sounds'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'textures'))
 import make_textures  # noqa: E402  (its PNG writer)
 
 W, H = 384, 216
@@ -222,7 +222,7 @@ PICTURES = [
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'textures', 'ads')
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'assets', 'textures', 'ads')
     os.makedirs(out, exist_ok=True)
     for name, top, bottom, draw in PICTURES:
         c = Canvas(top, bottom)

@@ -5,7 +5,7 @@ Every sound is made here from sine waves and noise (seeded, so running again giv
 bytes). Looping sounds (engine_hum, tyre_squeal, siren, the music pieces) end exactly
 where they begin: their tones are whole cycles of the loop, and the tails of late notes wrap round to the start.
 
-    python3 tools/make_sounds/make_sounds.py [OUTPUT_DIR]
+    python3 tools/assets/sounds/make_sounds.py [OUTPUT_DIR]
 """
 
 import math
@@ -132,6 +132,21 @@ def click(rng):
     buf = [math.exp(-k / (0.006 * RATE)) * (math.sin(TAU * 1800 * k / RATE) +
                                             0.3 * rng.uniform(-1, 1)) for k in range(n)]
     return fade_ends(normalise(buf, 0.8), 0.001)
+
+
+def menu_click(rng, freq=1200, seconds=0.08):
+    """The menu buttons' click: a pure tone dying away over a sixth of its length, at 12000 of
+    the 16-bit range (whole sample values, as the file holds them)."""
+    del rng
+    n = int(round(seconds * RATE))
+    decay = seconds / 6 * RATE
+    return [int(12000 * math.sin(TAU * freq * k / RATE) * math.exp(-k / decay)) / 32767
+            for k in range(n)]
+
+
+def menu_click2(rng):
+    """The second menu click: the same, lower and longer."""
+    return menu_click(rng, freq=800, seconds=0.12)
 
 
 def coin(rng):
@@ -309,7 +324,8 @@ def music_game2(rng):
 
 
 SOUNDS = [
-    ('engine_hum', engine_hum), ('tyre_squeal', tyre_squeal), ('click', click), ('coin', coin), ('checkpoint', checkpoint),
+    ('engine_hum', engine_hum), ('tyre_squeal', tyre_squeal), ('click', click), ('menu_click', menu_click),
+    ('menu_click2', menu_click2), ('coin', coin), ('checkpoint', checkpoint),
     ('door_slide', door_slide), ('crash', crash),
     ('siren', siren), ('success', success), ('failure', failure), ('nitro', nitro),
     ('music_menu', music_menu), ('music_game', music_game),
@@ -319,7 +335,7 @@ SOUNDS = [
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'sounds')
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'assets', 'sounds')
     os.makedirs(out, exist_ok=True)
     for name, make in SOUNDS:
         buf = make(random.Random(name))

@@ -9,14 +9,14 @@
 The letters come from a small 5 x 7 block alphabet, drawn large with rounded, outlined
 strokes. Deterministic: the same bytes every run.
 
-    python3 tools/make_sounds/make_pictures.py [OUTPUT_DIR]
+    python3 tools/assets/pictures/make_pictures.py [OUTPUT_DIR]
 """
 
 import math
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'textures'))
 from make_textures import png  # noqa: E402
 
 GLYPHS = {
@@ -121,7 +121,7 @@ def burst(width, height, points, colour, rim):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'textures')
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'assets', 'textures')
     os.makedirs(out, exist_ok=True)
 
     gold_top, gold_bottom, brown = (255, 236, 120, 255), (240, 160, 20, 255), (90, 45, 10, 255)

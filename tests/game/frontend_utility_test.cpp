@@ -14,7 +14,6 @@
 #include "frontend/PlayerPaint.h"
 #include "frontend/Shop.h"
 #include "frontend/StoreLinks.h"
-#include "frontend/shop.h"
 #include "tests/engine/fixture.h"
 
 namespace {
