@@ -23,8 +23,11 @@ class ModeComponent : public engine::Component {
   LevelSetup* setup() const;
 
   // Set by the class's constructor, or, for a class registered under several names, by the
-  // name it was created under.
+  // name it was created under (modes/ModeTypes.cpp).
   const ModeInfo* mode_;
+
+ private:
+  friend struct ModeTypes;
 };
 
 }  // namespace loadspot

@@ -8,25 +8,30 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/Modes.h"
+
 namespace loadspot {
+
+// One level's row of a transport plan (TransportPlan below), written with the field names: what a
+// row leaves out is the default.
+struct TransportLevel {
+  int32_t first = 0;       // the vehicle the level starts with
+  int32_t second = -1;     // the vehicle the first delivery hands over to (-1: one vehicle)
+  int32_t deliveries = 1;  // deliveries that win the level
+  bool kit = false;        // bike mode: driven with the motorbike kit (else the vehicle package)
+  HandlingPreset preset = HandlingPreset::kept;  // set by the HUD when the level starts
+  bool police = false;            // bike mode: the police siren sounds (pause hides it)
+  bool hides_car_camera = false;  // bike mode: showing the level switches CarCamera off
+};
 
 struct TransportPlan {
   static constexpr int32_t Levels = 20;
   static constexpr int32_t None = -1;
 
-  // The vehicle package's handling preset a level sets when it starts.
-  enum class Preset { kept, fun, simulator };
+  // The vehicle package's handling preset a level sets when it starts (kept, fun or simulator).
+  using Preset = HandlingPreset;
 
-  struct Level {
-    int32_t first;       // the vehicle the level starts with
-    int32_t second;      // the vehicle the first delivery hands over to (None: one-vehicle level)
-    int32_t deliveries;  // deliveries that win the level
-    bool kit;            // bike mode: driven with the motorbike kit (else the vehicle package)
-    Preset preset;       // set by the HUD when the level starts
-    bool police;            // bike mode: the police siren sounds (pause hides it)
-    bool hides_car_camera;  // bike mode: showing the level switches CarCamera off
-  };
-
+  using Level = TransportLevel;
   using Plan = std::array<Level, Levels>;
 
   // Row `level` of a plan, or nullptr for a level outside 0 to 19.
@@ -52,51 +57,51 @@ struct TransportPlan {
 
   // clang-format off
   static constexpr std::array<Level, Levels> car_levels{{
-      {0, 1, 2, false, Preset::fun, false, false},  // 0
-      {2, None, 1, false, Preset::simulator, false, false},  // 1
-      {3, 4, 2, false, Preset::fun, false, false},  // 2
-      {5, None, 1, false, Preset::simulator, false, false},  // 3
-      {6, 7, 2, false, Preset::fun, false, false},  // 4
-      {8, 9, 2, false, Preset::fun, false, false},  // 5
-      {10, 11, 2, false, Preset::fun, false, false},  // 6
-      {11, None, 1, false, Preset::simulator, false, false},  // 7
-      {12, 13, 2, false, Preset::fun, false, false},  // 8
-      {14, 15, 2, false, Preset::fun, false, false},  // 9
-      {16, None, 1, false, Preset::simulator, false, false},  // 10
-      {17, 18, 2, false, Preset::fun, false, false},  // 11
-      {19, 20, 2, false, Preset::fun, false, false},  // 12
-      {21, 22, 2, false, Preset::fun, false, false},  // 13
-      {23, None, 1, false, Preset::simulator, false, false},  // 14
-      {24, 25, 2, false, Preset::fun, false, false},  // 15
-      {26, None, 1, false, Preset::simulator, false, false},  // 16
-      {27, 28, 2, false, Preset::fun, false, false},  // 17
-      {29, None, 1, false, Preset::simulator, false, false},  // 18
-      {30, None, 1, false, Preset::simulator, false, false},  // 19
+      {.first = 0, .second = 1, .deliveries = 2, .preset = Preset::fun},  // 0
+      {.first = 2, .deliveries = 1, .preset = Preset::simulator},  // 1
+      {.first = 3, .second = 4, .deliveries = 2, .preset = Preset::fun},  // 2
+      {.first = 5, .deliveries = 1, .preset = Preset::simulator},  // 3
+      {.first = 6, .second = 7, .deliveries = 2, .preset = Preset::fun},  // 4
+      {.first = 8, .second = 9, .deliveries = 2, .preset = Preset::fun},  // 5
+      {.first = 10, .second = 11, .deliveries = 2, .preset = Preset::fun},  // 6
+      {.first = 11, .deliveries = 1, .preset = Preset::simulator},  // 7
+      {.first = 12, .second = 13, .deliveries = 2, .preset = Preset::fun},  // 8
+      {.first = 14, .second = 15, .deliveries = 2, .preset = Preset::fun},  // 9
+      {.first = 16, .deliveries = 1, .preset = Preset::simulator},  // 10
+      {.first = 17, .second = 18, .deliveries = 2, .preset = Preset::fun},  // 11
+      {.first = 19, .second = 20, .deliveries = 2, .preset = Preset::fun},  // 12
+      {.first = 21, .second = 22, .deliveries = 2, .preset = Preset::fun},  // 13
+      {.first = 23, .deliveries = 1, .preset = Preset::simulator},  // 14
+      {.first = 24, .second = 25, .deliveries = 2, .preset = Preset::fun},  // 15
+      {.first = 26, .deliveries = 1, .preset = Preset::simulator},  // 16
+      {.first = 27, .second = 28, .deliveries = 2, .preset = Preset::fun},  // 17
+      {.first = 29, .deliveries = 1, .preset = Preset::simulator},  // 18
+      {.first = 30, .deliveries = 1, .preset = Preset::simulator},  // 19
   }};
   // clang-format on
 
   // clang-format off
   static constexpr std::array<Level, Levels> bike_levels{{
-      {0, 1, 2, true, Preset::kept, true, false},  // 0
-      {2, None, 1, false, Preset::simulator, true, false},  // 1
-      {3, 4, 2, true, Preset::kept, true, false},  // 2
-      {5, None, 1, false, Preset::simulator, true, false},  // 3
-      {6, 7, 2, true, Preset::kept, true, false},  // 4
-      {8, 9, 2, true, Preset::kept, false, false},  // 5
-      {10, 11, 2, true, Preset::kept, false, false},  // 6
-      {12, None, 1, false, Preset::simulator, false, false},  // 7
-      {13, 14, 2, true, Preset::kept, false, false},  // 8
-      {15, 16, 2, true, Preset::kept, false, false},  // 9
-      {17, None, 1, false, Preset::simulator, false, false},  // 10
-      {18, 19, 2, true, Preset::kept, false, false},  // 11
-      {20, 21, 2, true, Preset::kept, false, false},  // 12
-      {22, 23, 2, true, Preset::kept, false, false},  // 13
-      {24, None, 1, false, Preset::simulator, false, false},  // 14
-      {25, 26, 2, true, Preset::kept, false, true},  // 15
-      {27, None, 1, false, Preset::simulator, false, false},  // 16
-      {28, 29, 2, false, Preset::simulator, false, false},  // 17
-      {30, None, 1, false, Preset::simulator, false, false},  // 18
-      {31, 32, 2, false, Preset::simulator, false, false},  // 19
+      {.first = 0, .second = 1, .deliveries = 2, .kit = true, .police = true},  // 0
+      {.first = 2, .deliveries = 1, .preset = Preset::simulator, .police = true},  // 1
+      {.first = 3, .second = 4, .deliveries = 2, .kit = true, .police = true},  // 2
+      {.first = 5, .deliveries = 1, .preset = Preset::simulator, .police = true},  // 3
+      {.first = 6, .second = 7, .deliveries = 2, .kit = true, .police = true},  // 4
+      {.first = 8, .second = 9, .deliveries = 2, .kit = true},  // 5
+      {.first = 10, .second = 11, .deliveries = 2, .kit = true},  // 6
+      {.first = 12, .deliveries = 1, .preset = Preset::simulator},  // 7
+      {.first = 13, .second = 14, .deliveries = 2, .kit = true},  // 8
+      {.first = 15, .second = 16, .deliveries = 2, .kit = true},  // 9
+      {.first = 17, .deliveries = 1, .preset = Preset::simulator},  // 10
+      {.first = 18, .second = 19, .deliveries = 2, .kit = true},  // 11
+      {.first = 20, .second = 21, .deliveries = 2, .kit = true},  // 12
+      {.first = 22, .second = 23, .deliveries = 2, .kit = true},  // 13
+      {.first = 24, .deliveries = 1, .preset = Preset::simulator},  // 14
+      {.first = 25, .second = 26, .deliveries = 2, .kit = true, .hides_car_camera = true},  // 15
+      {.first = 27, .deliveries = 1, .preset = Preset::simulator},  // 16
+      {.first = 28, .second = 29, .deliveries = 2, .preset = Preset::simulator},  // 17
+      {.first = 30, .deliveries = 1, .preset = Preset::simulator},  // 18
+      {.first = 31, .second = 32, .deliveries = 2, .preset = Preset::simulator},  // 19
   }};
   // clang-format on
 
