@@ -105,6 +105,12 @@ struct TransportPlan {
   }};
   // clang-format on
 
+  // The two vehicles of a level's hand-over.
+  struct Pair {
+    int32_t retired;
+    int32_t brought_in;
+  };
+
   static constexpr bool one_of(int32_t level, std::initializer_list<int32_t> levels) {
     for (int32_t l : levels)
       if (l == level) return true;
@@ -113,13 +119,30 @@ struct TransportPlan {
 
   static constexpr HandOver car_hand_over(int32_t level) {
     HandOver h{};
-    constexpr std::array<std::array<int32_t, 2>, Levels> pairs{{
-        {0, 1},   {1, 2},   {3, 4},   {4, 5},   {6, 7},   {8, 9},   {10, 11},
-        {10, 11}, {12, 13}, {14, 15}, {15, 16}, {17, 18}, {19, 20}, {21, 22},
-        {22, 23}, {24, 25}, {25, 26}, {27, 28}, {28, 29}, {29, 30},
+    constexpr std::array<Pair, Levels> pairs{{
+        {.retired = 0, .brought_in = 1},  // 0
+        {.retired = 1, .brought_in = 2},  // 1
+        {.retired = 3, .brought_in = 4},  // 2
+        {.retired = 4, .brought_in = 5},  // 3
+        {.retired = 6, .brought_in = 7},  // 4
+        {.retired = 8, .brought_in = 9},  // 5
+        {.retired = 10, .brought_in = 11},  // 6
+        {.retired = 10, .brought_in = 11},  // 7
+        {.retired = 12, .brought_in = 13},  // 8
+        {.retired = 14, .brought_in = 15},  // 9
+        {.retired = 15, .brought_in = 16},  // 10
+        {.retired = 17, .brought_in = 18},  // 11
+        {.retired = 19, .brought_in = 20},  // 12
+        {.retired = 21, .brought_in = 22},  // 13
+        {.retired = 22, .brought_in = 23},  // 14
+        {.retired = 24, .brought_in = 25},  // 15
+        {.retired = 25, .brought_in = 26},  // 16
+        {.retired = 27, .brought_in = 28},  // 17
+        {.retired = 28, .brought_in = 29},  // 18
+        {.retired = 29, .brought_in = 30},  // 19
     }};
-    h.retired = pairs[static_cast<std::size_t>(level)][0];
-    h.brought_in = pairs[static_cast<std::size_t>(level)][1];
+    h.retired = pairs[static_cast<std::size_t>(level)].retired;
+    h.brought_in = pairs[static_cast<std::size_t>(level)].brought_in;
     h.retired_view_off = one_of(level, {0, 2, 4, 5, 6, 8, 10, 12, 13, 15, 17, 19});
     if (level == 0) {
       h.retired_car_off = true;
@@ -132,13 +155,30 @@ struct TransportPlan {
 
   static constexpr HandOver bike_hand_over(int32_t level) {
     HandOver h{};
-    constexpr std::array<std::array<int32_t, 2>, Levels> pairs{{
-        {0, 1},   {1, 2},   {3, 4},   {4, 5},   {6, 7},   {8, 9},   {10, 11},
-        {11, 12}, {13, 14}, {15, 16}, {16, 17}, {18, 19}, {20, 21}, {22, 23},
-        {23, 24}, {25, 26}, {26, 27}, {28, 29}, {29, 30}, {31, 32},
+    constexpr std::array<Pair, Levels> pairs{{
+        {.retired = 0, .brought_in = 1},  // 0
+        {.retired = 1, .brought_in = 2},  // 1
+        {.retired = 3, .brought_in = 4},  // 2
+        {.retired = 4, .brought_in = 5},  // 3
+        {.retired = 6, .brought_in = 7},  // 4
+        {.retired = 8, .brought_in = 9},  // 5
+        {.retired = 10, .brought_in = 11},  // 6
+        {.retired = 11, .brought_in = 12},  // 7
+        {.retired = 13, .brought_in = 14},  // 8
+        {.retired = 15, .brought_in = 16},  // 9
+        {.retired = 16, .brought_in = 17},  // 10
+        {.retired = 18, .brought_in = 19},  // 11
+        {.retired = 20, .brought_in = 21},  // 12
+        {.retired = 22, .brought_in = 23},  // 13
+        {.retired = 23, .brought_in = 24},  // 14
+        {.retired = 25, .brought_in = 26},  // 15
+        {.retired = 26, .brought_in = 27},  // 16
+        {.retired = 28, .brought_in = 29},  // 17
+        {.retired = 29, .brought_in = 30},  // 18
+        {.retired = 31, .brought_in = 32},  // 19
     }};
-    h.retired = pairs[static_cast<std::size_t>(level)][0];
-    h.brought_in = pairs[static_cast<std::size_t>(level)][1];
+    h.retired = pairs[static_cast<std::size_t>(level)].retired;
+    h.brought_in = pairs[static_cast<std::size_t>(level)].brought_in;
     h.kit = bike_levels[static_cast<std::size_t>(level)].kit;
     h.flasher_off = level == 0 || level == 2 || level == 4;
     h.own_marker_on = level == 1 || level == 16;
