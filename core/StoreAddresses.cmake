@@ -11,7 +11,7 @@ set(LOADSPOT_PROMO_FIREBRIGADE_ADDRESS "market://details?id=com.loadspot.firebri
 set(LOADSPOT_PROMO_TRACTORFARM_ADDRESS "market://details?id=com.loadspot.tractorfarm" CACHE STRING "Store address opened by the shop button (core/StoreAddresses.h)")
 set(LOADSPOT_MAKER_PAGE_ADDRESS "https://play.google.com/store/apps/developer?id=Loadspot+Games" CACHE STRING "The maker's page the success panel opens (core/StoreAddresses.h)")
 set(LOADSPOT_PROMO_CRANEYARD_ADDRESS "market://details?id=com.loadspot.craneyard" CACHE STRING "Store address opened by the shop button (core/StoreAddresses.h)")
-target_compile_definitions(loadspot_game PUBLIC
+target_compile_definitions(loadspot_core PUBLIC
   LOADSPOT_MAKER_PAGE_ADDRESS="${LOADSPOT_MAKER_PAGE_ADDRESS}"
   LOADSPOT_Shop_RATEUS_ADDRESS="${LOADSPOT_Shop_RATEUS_ADDRESS}"
   LOADSPOT_Shop_MOREGAMES_ADDRESS="${LOADSPOT_Shop_MOREGAMES_ADDRESS}"
