@@ -16,6 +16,7 @@
 // docs/levels-parking.md tells how to add or change a level.
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -1007,8 +1008,20 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
     text += "expect kinematic " + player + " true\n";
     text += std::string("expect field ") + s.detector + ".starscount 0\n";
   }
-  const auto file = out / "tests" / "scenarios" / "game" /
-                    (std::string("parking_levels_") + (car ? "car" : "bike") + ".scenario");
+  // The first parking mode of each vehicle has the file of its vehicle, any later one the file of
+  // its scene.
+  std::string tag = car ? "car" : "bike";
+  for (const loadspot::ModeInfo& m : loadspot::modes) {
+    if (&m == &s.mode.row) break;
+    if (m.parking() && m.vehicle == s.mode.row.vehicle) {
+      tag.clear();
+      for (const char* c = s.mode.row.scene; *c; ++c)
+        tag += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+      break;
+    }
+  }
+  const auto file =
+      out / "tests" / "scenarios" / "game" / ("parking_levels_" + tag + ".scenario");
   std::filesystem::create_directories(file.parent_path());
   std::ofstream f(file, std::ios::binary);
   f << text;
