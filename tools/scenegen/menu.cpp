@@ -2,6 +2,7 @@
 // loading, exit and privacy panels), the level button prefab
 // (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -119,47 +120,52 @@ J mode_panel() {
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SELECT MODE", 56));
   child(p, coins());
   J selection{{"type", "modeselction"}}, animator{{"type", "modeanimator"}};
+  // The cards in a row across the panel's 1240 pixels: 310 apart, and closer and smaller when
+  // more than four modes share them.
+  const int count = static_cast<int>(loadspot::modes.size());
+  const int spacing = std::min(310, 1240 / count);
+  const int w = std::min(260, spacing - 50), h = 300 * w / 260;
   int k = 0;
   // The modes' cards, in the mode table's order (each row's card).
   for (const loadspot::ModeInfo& row : loadspot::modes) {
     const loadspot::ModeCard& m = row.card;
     const std::string me = mdp + "/" + m.button;
-    // In a row across the panel, 310 pixels apart.
-    const double x = 310 * (k - (static_cast<double>(loadspot::modes.size()) - 1) / 2);
+    const double x = spacing * (k - (static_cast<double>(count) - 1) / 2);
     // The card: a picture of the mode's first level (tools/make_mode_cards renders them from
     // the scenes), its caption on a strip of the mode's colour across the top.
     J calls = list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", row.number)});
     if (m.highlight != 0) calls.push_back(call(mdp + ":modeanimator", "mode_select", m.highlight));
     calls.push_back(call(me + ":PanelButton", "Open"));
-    J b = ui::button(m.button, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, ui::white(),
+    J b = ui::button(m.button, ui::rect(w, h, 0.5, 0.52, x, 0), m.caption, ui::white(),
                      std::move(calls), 26);
     for (J& c : b["components"])
       if (c["type"] == "Image") c["sprite"] = m.picture;
     J caption = std::move(b["children"][0]);  // the button's label, drawn last (over the flare)
     b["children"].erase(b["children"].begin());
-    caption["components"][0] = ui::rect(260, 58, 0.5, 0, 0, 0, 0.5, 0);
+    caption["components"][0] = ui::rect(w, 58, 0.5, 0, 0, 0, 0.5, 0);
     add(b, J{{"type", "PanelButton"},
              {"Menu", "/MenuManager"},
              {"Panel", std::string("/Canvas/") + m.levels_panel}});
     add(b, pulse());
     // The highlight: a gold frame round the card (the picture and its caption stay clear).
-    J flare = ui::element("Flare", ui::rect(290, 330));
-    for (J side : {ui::rect(290, 15, 0.5, 0, 0, 0, 0.5, 0), ui::rect(290, 15, 0.5, 1, 0, 0, 0.5, 1),
-                   ui::rect(15, 330, 0, 0.5, 0, 0, 0, 0.5), ui::rect(15, 330, 1, 0.5, 0, 0, 1, 0.5)})
+    J flare = ui::element("Flare", ui::rect(w + 30, h + 30));
+    for (J side : {ui::rect(w + 30, 15, 0.5, 0, 0, 0, 0.5, 0), ui::rect(w + 30, 15, 0.5, 1, 0, 0, 0.5, 1),
+                   ui::rect(15, h + 30, 0, 0.5, 0, 0, 0, 0.5), ui::rect(15, h + 30, 1, 0.5, 0, 0, 1, 0.5)})
       child(flare, tile("Side", std::move(side), rgba(1, 0.85, 0.2, 0.9)));
     if (k != 0) hide(flare);
     child(b, std::move(flare));
     const double r = m.colour.r, g = m.colour.g, bl = m.colour.b;
-    child(b, tile("Strip", ui::rect(260, 58, 0.5, 0, 0, 0, 0.5, 0), rgba(r * 0.55, g * 0.55, bl * 0.55, 0.92)));
+    child(b, tile("Strip", ui::rect(w, 58, 0.5, 0, 0, 0, 0.5, 0), rgba(r * 0.55, g * 0.55, bl * 0.55, 0.92)));
     child(b, std::move(caption));
     // The transport modes' buttons say when every level is won.
-    if (!row.parking()) child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
+    if (!row.parking())
+      child(b, badge("Master", ui::rect(std::min(220, w - 40), 44, 0.5, 1, 0, -30), "MASTER", 26));
     child(p, std::move(b));
     // The highlight slots of the mode screen's animator and flares (slot 2's field is "falre2").
     if (m.highlight != 0) {
-      const int h = m.highlight;
-      selection[h == 2 ? "falre2" : "flare" + std::to_string(h)] = me + "/Flare";
-      animator["mode" + std::to_string(h)] = me;
+      const int slot = m.highlight;
+      selection[slot == 2 ? "falre2" : "flare" + std::to_string(slot)] = me + "/Flare";
+      animator["mode" + std::to_string(slot)] = me;
     }
     ++k;
   }
