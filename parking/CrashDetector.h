@@ -66,9 +66,6 @@ class CrashDetector : public ModeComponent {
   // Starts the oldest stopped barrier again (a delayed call of the barrier sequence).
   void wait();
 
-  // Its mode comes from the name it is created under.
-  CrashDetector() : ModeComponent(nullptr) {}
-
  protected:
   // The failing hit's own steps: freeze the vehicle, hide its part, the effects, and schedule
   // failure().

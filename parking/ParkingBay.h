@@ -43,9 +43,6 @@ class ParkingBay : public ModeComponent {
   // True once a vehicle has parked in this bay.
   bool parked() const { return parked_; }
 
-  // Its mode comes from the name it is created under.
-  ParkingBay() : ModeComponent(nullptr) {}
-
  protected:
   ParkingLevelSetup* setup() const {
     return static_cast<ParkingLevelSetup*>(ModeComponent::setup());

@@ -42,9 +42,6 @@ class ParkingLevelSetup : public LevelSetup {
   // The mode's HUD controller, or nullptr when none runs.
   LevelHud* hud() const { return LevelHud::running(mode()); }
 
-  // Its mode comes from the name it is created under.
-  ParkingLevelSetup() : LevelSetup(nullptr) {}
-
  private:
   bool aims_chase_camera() const { return mode().vehicle == ModeVehicle::car; }
 

@@ -34,9 +34,6 @@ class LoadingPoint : public ModeComponent {
   static constexpr double HandOverDelay = 1.0;
   static constexpr float GaugeStep = 0.07f;
 
-  // Its mode comes from the name it is created under.
-  LoadingPoint() : ModeComponent(nullptr) {}
-
   void on_frame() override;
   // The hand-over to the level's next vehicle.
   void NextCarSelection();

@@ -12,6 +12,12 @@
 
 namespace loadspot {
 
+// The two vehicles of a level's hand-over (NextCarSelection): the one retired, the one brought in.
+struct HandOverPair {
+  int32_t retired = 0;
+  int32_t brought_in = 0;
+};
+
 // One level's row of a transport plan (TransportPlan below), written with the field names: what a
 // row leaves out is the default.
 struct TransportLevel {
@@ -22,6 +28,7 @@ struct TransportLevel {
   HandlingPreset preset = HandlingPreset::kept;  // set by the HUD when the level starts
   bool police = false;            // bike mode: the police siren sounds (pause hides it)
   bool hides_car_camera = false;  // bike mode: showing the level switches CarCamera off
+  HandOverPair hand_over{};       // the vehicles of the level's hand-over
 };
 
 struct TransportPlan {
@@ -57,59 +64,93 @@ struct TransportPlan {
 
   // clang-format off
   static constexpr std::array<Level, Levels> car_levels{{
-      {.first = 0, .second = 1, .deliveries = 2, .preset = Preset::fun},  // 0
-      {.first = 2, .deliveries = 1, .preset = Preset::simulator},  // 1
-      {.first = 3, .second = 4, .deliveries = 2, .preset = Preset::fun},  // 2
-      {.first = 5, .deliveries = 1, .preset = Preset::simulator},  // 3
-      {.first = 6, .second = 7, .deliveries = 2, .preset = Preset::fun},  // 4
-      {.first = 8, .second = 9, .deliveries = 2, .preset = Preset::fun},  // 5
-      {.first = 10, .second = 11, .deliveries = 2, .preset = Preset::fun},  // 6
-      {.first = 11, .deliveries = 1, .preset = Preset::simulator},  // 7
-      {.first = 12, .second = 13, .deliveries = 2, .preset = Preset::fun},  // 8
-      {.first = 14, .second = 15, .deliveries = 2, .preset = Preset::fun},  // 9
-      {.first = 16, .deliveries = 1, .preset = Preset::simulator},  // 10
-      {.first = 17, .second = 18, .deliveries = 2, .preset = Preset::fun},  // 11
-      {.first = 19, .second = 20, .deliveries = 2, .preset = Preset::fun},  // 12
-      {.first = 21, .second = 22, .deliveries = 2, .preset = Preset::fun},  // 13
-      {.first = 23, .deliveries = 1, .preset = Preset::simulator},  // 14
-      {.first = 24, .second = 25, .deliveries = 2, .preset = Preset::fun},  // 15
-      {.first = 26, .deliveries = 1, .preset = Preset::simulator},  // 16
-      {.first = 27, .second = 28, .deliveries = 2, .preset = Preset::fun},  // 17
-      {.first = 29, .deliveries = 1, .preset = Preset::simulator},  // 18
-      {.first = 30, .deliveries = 1, .preset = Preset::simulator},  // 19
+      {.first = 0, .second = 1, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 0, .brought_in = 1}},  // 0
+      {.first = 2, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 1, .brought_in = 2}},  // 1
+      {.first = 3, .second = 4, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 3, .brought_in = 4}},  // 2
+      {.first = 5, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 4, .brought_in = 5}},  // 3
+      {.first = 6, .second = 7, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 6, .brought_in = 7}},  // 4
+      {.first = 8, .second = 9, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 8, .brought_in = 9}},  // 5
+      {.first = 10, .second = 11, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 10, .brought_in = 11}},  // 6
+      {.first = 11, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 10, .brought_in = 11}},  // 7
+      {.first = 12, .second = 13, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 12, .brought_in = 13}},  // 8
+      {.first = 14, .second = 15, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 14, .brought_in = 15}},  // 9
+      {.first = 16, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 15, .brought_in = 16}},  // 10
+      {.first = 17, .second = 18, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 17, .brought_in = 18}},  // 11
+      {.first = 19, .second = 20, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 19, .brought_in = 20}},  // 12
+      {.first = 21, .second = 22, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 21, .brought_in = 22}},  // 13
+      {.first = 23, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 22, .brought_in = 23}},  // 14
+      {.first = 24, .second = 25, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 24, .brought_in = 25}},  // 15
+      {.first = 26, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 25, .brought_in = 26}},  // 16
+      {.first = 27, .second = 28, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 27, .brought_in = 28}},  // 17
+      {.first = 29, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 28, .brought_in = 29}},  // 18
+      {.first = 30, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 29, .brought_in = 30}},  // 19
   }};
   // clang-format on
 
   // clang-format off
   static constexpr std::array<Level, Levels> bike_levels{{
-      {.first = 0, .second = 1, .deliveries = 2, .kit = true, .police = true},  // 0
-      {.first = 2, .deliveries = 1, .preset = Preset::simulator, .police = true},  // 1
-      {.first = 3, .second = 4, .deliveries = 2, .kit = true, .police = true},  // 2
-      {.first = 5, .deliveries = 1, .preset = Preset::simulator, .police = true},  // 3
-      {.first = 6, .second = 7, .deliveries = 2, .kit = true, .police = true},  // 4
-      {.first = 8, .second = 9, .deliveries = 2, .kit = true},  // 5
-      {.first = 10, .second = 11, .deliveries = 2, .kit = true},  // 6
-      {.first = 12, .deliveries = 1, .preset = Preset::simulator},  // 7
-      {.first = 13, .second = 14, .deliveries = 2, .kit = true},  // 8
-      {.first = 15, .second = 16, .deliveries = 2, .kit = true},  // 9
-      {.first = 17, .deliveries = 1, .preset = Preset::simulator},  // 10
-      {.first = 18, .second = 19, .deliveries = 2, .kit = true},  // 11
-      {.first = 20, .second = 21, .deliveries = 2, .kit = true},  // 12
-      {.first = 22, .second = 23, .deliveries = 2, .kit = true},  // 13
-      {.first = 24, .deliveries = 1, .preset = Preset::simulator},  // 14
-      {.first = 25, .second = 26, .deliveries = 2, .kit = true, .hides_car_camera = true},  // 15
-      {.first = 27, .deliveries = 1, .preset = Preset::simulator},  // 16
-      {.first = 28, .second = 29, .deliveries = 2, .preset = Preset::simulator},  // 17
-      {.first = 30, .deliveries = 1, .preset = Preset::simulator},  // 18
-      {.first = 31, .second = 32, .deliveries = 2, .preset = Preset::simulator},  // 19
+      {.first = 0, .second = 1, .deliveries = 2, .kit = true, .police = true,
+       .hand_over = {.retired = 0, .brought_in = 1}},  // 0
+      {.first = 2, .deliveries = 1, .preset = Preset::simulator, .police = true,
+       .hand_over = {.retired = 1, .brought_in = 2}},  // 1
+      {.first = 3, .second = 4, .deliveries = 2, .kit = true, .police = true,
+       .hand_over = {.retired = 3, .brought_in = 4}},  // 2
+      {.first = 5, .deliveries = 1, .preset = Preset::simulator, .police = true,
+       .hand_over = {.retired = 4, .brought_in = 5}},  // 3
+      {.first = 6, .second = 7, .deliveries = 2, .kit = true, .police = true,
+       .hand_over = {.retired = 6, .brought_in = 7}},  // 4
+      {.first = 8, .second = 9, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 8, .brought_in = 9}},  // 5
+      {.first = 10, .second = 11, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 10, .brought_in = 11}},  // 6
+      {.first = 12, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 11, .brought_in = 12}},  // 7
+      {.first = 13, .second = 14, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 13, .brought_in = 14}},  // 8
+      {.first = 15, .second = 16, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 15, .brought_in = 16}},  // 9
+      {.first = 17, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 16, .brought_in = 17}},  // 10
+      {.first = 18, .second = 19, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 18, .brought_in = 19}},  // 11
+      {.first = 20, .second = 21, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 20, .brought_in = 21}},  // 12
+      {.first = 22, .second = 23, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 22, .brought_in = 23}},  // 13
+      {.first = 24, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 23, .brought_in = 24}},  // 14
+      {.first = 25, .second = 26, .deliveries = 2, .kit = true, .hides_car_camera = true,
+       .hand_over = {.retired = 25, .brought_in = 26}},  // 15
+      {.first = 27, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 26, .brought_in = 27}},  // 16
+      {.first = 28, .second = 29, .deliveries = 2, .preset = Preset::simulator,
+       .hand_over = {.retired = 28, .brought_in = 29}},  // 17
+      {.first = 30, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 29, .brought_in = 30}},  // 18
+      {.first = 31, .second = 32, .deliveries = 2, .preset = Preset::simulator,
+       .hand_over = {.retired = 31, .brought_in = 32}},  // 19
   }};
   // clang-format on
-
-  // The two vehicles of a level's hand-over.
-  struct Pair {
-    int32_t retired;
-    int32_t brought_in;
-  };
 
   static constexpr bool one_of(int32_t level, std::initializer_list<int32_t> levels) {
     for (int32_t l : levels)
@@ -119,30 +160,9 @@ struct TransportPlan {
 
   static constexpr HandOver car_hand_over(int32_t level) {
     HandOver h{};
-    constexpr std::array<Pair, Levels> pairs{{
-        {.retired = 0, .brought_in = 1},  // 0
-        {.retired = 1, .brought_in = 2},  // 1
-        {.retired = 3, .brought_in = 4},  // 2
-        {.retired = 4, .brought_in = 5},  // 3
-        {.retired = 6, .brought_in = 7},  // 4
-        {.retired = 8, .brought_in = 9},  // 5
-        {.retired = 10, .brought_in = 11},  // 6
-        {.retired = 10, .brought_in = 11},  // 7
-        {.retired = 12, .brought_in = 13},  // 8
-        {.retired = 14, .brought_in = 15},  // 9
-        {.retired = 15, .brought_in = 16},  // 10
-        {.retired = 17, .brought_in = 18},  // 11
-        {.retired = 19, .brought_in = 20},  // 12
-        {.retired = 21, .brought_in = 22},  // 13
-        {.retired = 22, .brought_in = 23},  // 14
-        {.retired = 24, .brought_in = 25},  // 15
-        {.retired = 25, .brought_in = 26},  // 16
-        {.retired = 27, .brought_in = 28},  // 17
-        {.retired = 28, .brought_in = 29},  // 18
-        {.retired = 29, .brought_in = 30},  // 19
-    }};
-    h.retired = pairs[static_cast<std::size_t>(level)].retired;
-    h.brought_in = pairs[static_cast<std::size_t>(level)].brought_in;
+    const HandOverPair& pair = car_levels[static_cast<std::size_t>(level)].hand_over;
+    h.retired = pair.retired;
+    h.brought_in = pair.brought_in;
     h.retired_view_off = one_of(level, {0, 2, 4, 5, 6, 8, 10, 12, 13, 15, 17, 19});
     if (level == 0) {
       h.retired_car_off = true;
@@ -155,30 +175,9 @@ struct TransportPlan {
 
   static constexpr HandOver bike_hand_over(int32_t level) {
     HandOver h{};
-    constexpr std::array<Pair, Levels> pairs{{
-        {.retired = 0, .brought_in = 1},  // 0
-        {.retired = 1, .brought_in = 2},  // 1
-        {.retired = 3, .brought_in = 4},  // 2
-        {.retired = 4, .brought_in = 5},  // 3
-        {.retired = 6, .brought_in = 7},  // 4
-        {.retired = 8, .brought_in = 9},  // 5
-        {.retired = 10, .brought_in = 11},  // 6
-        {.retired = 11, .brought_in = 12},  // 7
-        {.retired = 13, .brought_in = 14},  // 8
-        {.retired = 15, .brought_in = 16},  // 9
-        {.retired = 16, .brought_in = 17},  // 10
-        {.retired = 18, .brought_in = 19},  // 11
-        {.retired = 20, .brought_in = 21},  // 12
-        {.retired = 22, .brought_in = 23},  // 13
-        {.retired = 23, .brought_in = 24},  // 14
-        {.retired = 25, .brought_in = 26},  // 15
-        {.retired = 26, .brought_in = 27},  // 16
-        {.retired = 28, .brought_in = 29},  // 17
-        {.retired = 29, .brought_in = 30},  // 18
-        {.retired = 31, .brought_in = 32},  // 19
-    }};
-    h.retired = pairs[static_cast<std::size_t>(level)].retired;
-    h.brought_in = pairs[static_cast<std::size_t>(level)].brought_in;
+    const HandOverPair& pair = bike_levels[static_cast<std::size_t>(level)].hand_over;
+    h.retired = pair.retired;
+    h.brought_in = pair.brought_in;
     h.kit = bike_levels[static_cast<std::size_t>(level)].kit;
     h.flasher_off = level == 0 || level == 2 || level == 4;
     h.own_marker_on = level == 1 || level == 16;
