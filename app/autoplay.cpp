@@ -357,7 +357,7 @@ int run_autoplay(const AutoplayOptions& o) {
   std::size_t next = 0;
   auto print = [&](const LevelRun& r) {
     const loadspot::ModeInfo* m = loadspot::mode_by_scene(r.mode);
-    const bool ok = margin_ok(r, m && m->parking);
+    const bool ok = margin_ok(r, m && m->parking());
     std::printf("%-13s %2d  %-5s %6.1f of %3.0f s  hits %d  coins %d  frames %lld%s%s\n", r.mode.c_str(), level_number(r.level),
                 r.result.c_str(), r.used, r.allotted, r.hits, r.coins, static_cast<long long>(r.frames),
                 ok || r.result != "won" ? "" : "  (margin short)", r.why.empty() ? "" : ("  " + r.why).c_str());
@@ -387,7 +387,7 @@ int run_autoplay(const AutoplayOptions& o) {
   for (const LevelRun& r : runs) {
     const loadspot::ModeInfo* m = loadspot::mode_by_scene(r.mode);
     won += r.result == "won";
-    good += margin_ok(r, m && m->parking);
+    good += margin_ok(r, m && m->parking());
     simulated += static_cast<double>(r.frames) * kFrame;
     level_wall += r.wall;
     level_loop += r.loop;

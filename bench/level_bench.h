@@ -6,7 +6,7 @@
 
 #include "core/LevelCountdown.h"
 #include "core/Modes.h"
-#include "parking/Fail.h"
+#include "parking/CrashDetector.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/vehicles/vehicles.h"
@@ -43,7 +43,7 @@ inline void restart_straight_drive(engine::Runtime& rt, engine::Object& car, glm
   engine::physics_place(car, start, yaw);
   vehicles::hold_input(car, {throttle, 0.0f, 0.0f, false});
   refill_countdown(rt);
-  if (auto* detector = car.get_component<loadspot::Fail>()) {
+  if (auto* detector = car.get_component<loadspot::CrashDetector>()) {
     detector->starscount = 0;
     detector->cancel_invoke("failure");
   }

@@ -6,7 +6,7 @@
 
 #include "bench/level_bench.h"
 
-#include "parking/Fail.h"
+#include "parking/CrashDetector.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/physics/physics.h"
 #include "platform/vehicles/vehicles.h"

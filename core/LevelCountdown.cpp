@@ -74,16 +74,4 @@ ENGINE_REGISTER_COMPONENT(LevelCountdown, t) {
       .op("starton_failtime", &LevelCountdown::starton_failtime);
 }
 
-struct LevelCountdownRegistration {
-  LevelCountdownRegistration() {
-    for (const ModeInfo& m : modes)
-      engine::register_variant<LevelCountdown>(
-          m.countdown_type, [&m](LevelCountdown& c) { c.mode_ = &m; },
-          [&m](engine::TypeBuilder<LevelCountdown>& t) {
-            t.static_field("isTimeOver", &LevelCountdown::isTimeOver[mode_slot(m)]);
-          });
-  }
-};
-[[maybe_unused]] static const LevelCountdownRegistration countdown_registration;
-
 }  // namespace loadspot

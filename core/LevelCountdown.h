@@ -5,9 +5,9 @@
 // mode's HUD controller as failed.
 //
 // One class under the countdown name of each mode ("TimeController", "TimeController_Bike",
-// "TimeController_Parking", "TimeController_BikeParking"): each reads its own mode's HUD and has
-// its own class-wide `isTimeOver`, set once the time-up handling has run and cleared when a
-// countdown of that name starts.
+// "TimeController_Parking", "TimeController_BikeParking"; modes/ModeTypes.cpp registers them from
+// the mode table): each reads its own mode's HUD and has its own class-wide `isTimeOver`, set
+// once the time-up handling has run and cleared when a countdown of that name starts.
 
 #include <cstdint>
 #include <optional>
@@ -43,14 +43,14 @@ class LevelCountdown : public ModeComponent {
   // The display of a remaining time: "0" + minutes + ":" + two-digit seconds.
   static std::string format_time(float seconds);
 
+  // Its mode comes from the name it is created under.
   LevelCountdown() : ModeComponent(&CarTransport) {}
 
+  // The class-wide `isTimeOver` of each name, by the mode's slot in the mode table.
   static inline std::array<bool, modes.size()> isTimeOver{};
 
  private:
-  friend struct LevelCountdownRegistration;
   bool& time_over() { return isTimeOver[mode_slot(*mode_)]; }
-
 
   // False when the scene left the countdown without a HUD or an allotted time: it then stays idle.
   bool running_ = false;

@@ -51,6 +51,25 @@ void LevelHud::click() {
     if (auto* source = o->get_component<engine::AudioSource>()) source->play();
 }
 
+void LevelHud::set_handling(HandlingPreset preset) {
+  switch (preset) {
+    case HandlingPreset::fun:
+      vehicles::VehicleSettings::set_handling(vehicles::Handling::fun);
+      break;
+    case HandlingPreset::simulator:
+      vehicles::VehicleSettings::set_handling(vehicles::Handling::simulator);
+      break;
+    case HandlingPreset::kept:
+    case HandlingPreset::per_level:
+      break;
+  }
+}
+
+std::optional<LevelSetup::LevelRules> LevelHud::level_rules() const {
+  if (const LevelSetup* s = setup()) return s->level_rules(level);
+  return std::nullopt;
+}
+
 void LevelHud::set_controls(bool on) {
   if (LevelSetup* s = setup()) set_active(s->CarController, on);
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ class LevelHud : public ModeComponent {
 
   void click();
   void set_controls(bool on);
+  // Sets the vehicle package's handling preset (kept and per_level leave it as it is).
+  static void set_handling(HandlingPreset preset);
+  // The running level's own rules (LevelSetup::level_rules of the mode's set-up), or nullopt.
+  std::optional<LevelSetup::LevelRules> level_rules() const;
   // The car that the chase camera on `camera_object` (or in its children) follows, or nullptr.
   static vehicles::CarDriver* followed_car(engine::Object* camera_object);
   static void set_active(engine::Object* o, bool active) {

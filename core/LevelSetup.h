@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +32,16 @@ class LevelSetup : public ModeComponent {
 
   // Makes this the running set-up controller of its mode.
   void on_create() override;
+
+  // What the HUD needs of a level's own rules, where the mode has them per level (a transport
+  // mode's plan, transport/TransportPlan.h): the handling preset the level starts with and
+  // whether the police siren sounds. nullopt for a mode without per-level rules, or a level
+  // outside its plan.
+  struct LevelRules {
+    HandlingPreset handling = HandlingPreset::kept;
+    bool police = false;
+  };
+  virtual std::optional<LevelRules> level_rules(int32_t /*level*/) const { return std::nullopt; }
 
   // The set-up controller of `mode` while its scene runs, else nullptr.
   static LevelSetup* running(const ModeInfo& mode) { return running_[mode_slot(mode)].get(); }

@@ -16,15 +16,20 @@ class ModeComponent : public engine::Component {
   const ModeInfo& mode() const { return *mode_; }
 
  protected:
-  explicit ModeComponent(const ModeInfo* mode) : mode_(mode) {}
+  // Without a mode: a class registered under several names gets it from the name it was created
+  // under (modes/ModeTypes.cpp).
+  explicit ModeComponent(const ModeInfo* mode = nullptr) : mode_(mode) {}
 
   // The HUD and set-up controllers of the mode while its scene runs, else nullptr.
   LevelHud* hud() const;
   LevelSetup* setup() const;
 
   // Set by the class's constructor, or, for a class registered under several names, by the
-  // name it was created under.
+  // name it was created under (modes/ModeTypes.cpp).
   const ModeInfo* mode_;
+
+ private:
+  friend struct ModeTypes;
 };
 
 }  // namespace loadspot

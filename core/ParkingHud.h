@@ -1,13 +1,11 @@
 #pragma once
-// The HUD controller of the parking scenes, one class under two names: "UiManager_CarParking"
-// ("Parking") and "UiManager_BikeParking" ("BikeParking"). The shared level flow, plus a start
-// effect shown for the first seconds of a level; the car scene also sets the fun handling preset
-// (the bike scene keeps whatever the last scene set). Each name has its own class-wide
-// `instance` and its own names for the level index and the start effect:
-//
-//   name                   level index            start effect   hidden by      after
-//   UiManager_CarParking   LevelIndexParking      starteffect    effectfalse    3.0 s
-//   UiManager_BikeParking  LevelIndexBikeParking  start_effect   startfalse     2.0 s
+// The HUD controller of the parking scenes, one class under the HUD name of each parking mode
+// ("UiManager_CarParking" in "Parking", "UiManager_BikeParking" in "BikeParking";
+// modes/ModeTypes.cpp registers them from the mode table). The shared level flow, plus a start
+// effect shown for the first seconds of a level, and the mode's handling preset set when the
+// level starts (car parking: fun; bike parking keeps whatever the last scene set). Each name has
+// its own class-wide `instance` and the mode row's names for the level index field, the start
+// effect field and the operation that hides it.
 
 #include <array>
 #include <cstdint>
@@ -19,16 +17,6 @@ namespace loadspot {
 class ParkingHud : public LevelHud {
   ENGINE_COMPONENT(ParkingHud)
  public:
-  // What differs between the two names.
-  struct Variant {
-    const ModeInfo* mode;
-    const char* start_effect_field;
-    const char* start_effect_off;  // the operation (and delayed call) that hides it
-    double start_effect_seconds;
-    bool fun_handling;
-  };
-  static const std::array<Variant, 2> variants;
-
   // Shown at level start.
   engine::ObjectRef start_effect;
 
@@ -38,12 +26,8 @@ class ParkingHud : public LevelHud {
   // Hides the start effect.
   void hide_start_effect();
 
-  // The class-wide `instance` of each name.
-  static inline std::array<engine::Handle<ParkingHud>, 2> instances{};
-
- private:
-  const Variant* kind_ = nullptr;
-  friend struct ParkingHudRegistration;
+  // The class-wide `instance` of each name, by the mode's slot in the mode table.
+  static inline std::array<engine::Handle<ParkingHud>, modes.size()> instances{};
 };
 
 }  // namespace loadspot

@@ -10,17 +10,10 @@ struct PrefKeys {
   static constexpr const char* DataFolderName = "loadspot";
   static constexpr const char* DataFolderVariable = "LOADSPOT_DATA_DIR";
 
-  // Level chosen in the menu (or raised by the next-level step), per mode. Integer, default 0.
-  static constexpr const char* SelectedLevelIndex = "SelectedLevelIndex";
-  static constexpr const char* SelectedLevelIndexBike = "SelectedLevelIndexBike";
-  static constexpr const char* SelectedLevelIndexParking = "SelectedLevelIndexParking";
-  static constexpr const char* SelectedLevelIndexBikeParking = "SelectedLevelIndexBikeParking";
-  // Highest unlocked level index, per mode: levels 0 to this value are open. Integer; the menu
-  // reads it with 0, a win reads it with the won level's index and stores it plus one.
-  static constexpr const char* UnlockedLevels = "UnlockedLevels";
-  static constexpr const char* UnlockedLevelsBike = "UnlockedLevelsBike";
-  static constexpr const char* UnlockedLevelsParking = "UnlockedLevelsParking";
-  static constexpr const char* UnlockedLevelsBikeParking = "UnlockedLevelsBikeParking";
+  // Per mode (a row of the mode table, core/Modes.h): the level chosen in the menu (or raised
+  // by the next-level step), integer, default 0; and the highest unlocked level index, levels 0
+  // to this value are open; the menu reads it with 0, a win reads it with the won level's index
+  // and stores it plus one.
   // The player's coin total. Integer, default 0.
   static constexpr const char* TotalCoins = "TotalCoins";
   // Last chosen mode: 1 car transport, 2 bike transport, 3 car parking, 4 bike parking.

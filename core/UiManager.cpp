@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/PrefKeys.h"
+#include "core/StoreAddresses.h"
 #include "core/VehicleParts.h"
-#include "transport/TransportPlan.h"
 
 namespace loadspot {
 
@@ -18,10 +18,9 @@ void UiManager::on_create() {
 }
 
 void UiManager::on_start() {
-  if (const TransportPlan::Level* row = TransportPlan::row(TransportPlan::car_levels, level))
-    vehicles::VehicleSettings::set_handling(row->preset == TransportPlan::Preset::simulator
-                                                ? vehicles::Handling::simulator
-                                                : vehicles::Handling::fun);
+  // Each level of the mode drives under its own preset.
+  if (const std::optional<LevelSetup::LevelRules> rules = level_rules())
+    set_handling(rules->handling);
 }
 
 void UiManager::on_frame() {
@@ -53,7 +52,9 @@ void UiManager::victory_continue() {
   set_active(CompletePannel, false);
 }
 
-void UiManager::moreapps() { engine::runtime().device().open_address(MakerPage); }
+void UiManager::moreapps() {
+  engine::runtime().device().open_address(std::string(StoreAddresses::MakerPage));
+}
 
 ENGINE_REGISTER_COMPONENT(UiManager, t) {
   t.base<LevelHud>()

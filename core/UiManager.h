@@ -25,15 +25,8 @@ class UiManager : public LevelHud {
   void on_frame() override;
 
   void victory_continue();
+  // Opens the maker's page in the app store (a store setting, core/StoreAddresses.h).
   void moreapps();
-
-  // The maker's page in the app store (a build setting).
-#ifdef LOADSPOT_MAKER_PAGE
-  static constexpr const char* MakerPage = LOADSPOT_MAKER_PAGE;
-#else
-  static constexpr const char* MakerPage =
-      "https://play.google.com/store/apps/developer?id=Loadspot+Games";
-#endif
 
  protected:
   // The engine sound of the car the chase camera follows.

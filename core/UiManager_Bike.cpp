@@ -1,7 +1,6 @@
 #include "core/UiManager_Bike.h"
 
 #include "core/VehicleParts.h"
-#include "transport/TransportPlan.h"
 
 namespace loadspot {
 
@@ -14,23 +13,23 @@ void UiManager_Bike::on_start() {
   siren();
   // The car levels of the mode drive under the simulator preset; the bike levels leave the
   // preset as it is.
-  const TransportPlan::Level* row = TransportPlan::row(TransportPlan::bike_levels, level);
-  if (row && row->preset == TransportPlan::Preset::simulator)
-    vehicles::VehicleSettings::set_handling(vehicles::Handling::simulator);
+  if (const std::optional<LevelSetup::LevelRules> rules = level_rules())
+    set_handling(rules->handling);
 }
 
-void UiManager_Bike::siren() {
-  const TransportPlan::Level* row = TransportPlan::row(TransportPlan::bike_levels, level);
-  set_active(policesiren, row ? row->police : level < 0);
+bool UiManager_Bike::police_level() const {
+  const std::optional<LevelSetup::LevelRules> rules = level_rules();
+  return rules ? rules->police : level < 0;
 }
+
+void UiManager_Bike::siren() { set_active(policesiren, police_level()); }
 
 engine::Object* UiManager_Bike::vehicle_view() const {
   if (cam && cam->active_in_scene()) {
     auto* camera = cam->get_component<vehicles::BikeCamera>();
     const VehicleParts* parts = VehicleParts::of(camera ? camera->target() : nullptr);
     if (!parts) return nullptr;
-    const TransportPlan::Level* row = TransportPlan::row(TransportPlan::bike_levels, level);
-    return (row ? row->police : level < 0) ? parts->siren.get() : parts->engine_sound.get();
+    return police_level() ? parts->siren.get() : parts->engine_sound.get();
   }
   if (vexcam && vexcam->active_in_scene()) {
     vehicles::CarDriver* car = followed_car(vexcam.get());

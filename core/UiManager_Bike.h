@@ -29,6 +29,8 @@ class UiManager_Bike : public LevelHud {
   // On a bike its siren (police levels) or its engine; on a car its engine sound.
   engine::Object* vehicle_view() const override;
   bool pause_takes_controls() const override { return false; }
+  // The running level sounds the police siren (its plan row; outside the plan, a level below 0).
+  bool police_level() const;
   engine::Object* chase_camera_object() const override { return vexcam.get(); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Modes.h"
 #include "core/PrefKeys.h"
 
 namespace loadspot {
@@ -20,10 +21,10 @@ int modeselction::HighlightFor(int32_t car, int32_t bike, int32_t parking, int32
 
 void modeselction::on_start() {
   const engine::Preferences& prefs = engine::runtime().prefs();
-  int chosen = HighlightFor(prefs.get_int(PrefKeys::UnlockedLevels, 0),
-                            prefs.get_int(PrefKeys::UnlockedLevelsBike, 0),
-                            prefs.get_int(PrefKeys::UnlockedLevelsParking, 0),
-                            prefs.get_int(PrefKeys::UnlockedLevelsBikeParking, 0));
+  int chosen = HighlightFor(prefs.get_int(CarTransport.unlocked_key, 0),
+                            prefs.get_int(BikeTransport.unlocked_key, 0),
+                            prefs.get_int(CarParking.unlocked_key, 0),
+                            prefs.get_int(BikeParking.unlocked_key, 0));
   if (chosen == 0) return;
   const std::array<engine::Object*, 7> flares = {flare1.get(), falre2.get(), flare3.get(),
                                                  flare4.get(), flare5.get(), flare6.get(),

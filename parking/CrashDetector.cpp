@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/VehicleParts.h"
+
 namespace loadspot {
 
 void CrashDetector::set_active(const engine::ObjectRef& o, bool active) {
@@ -127,6 +129,48 @@ void CrashDetector::wait() {
   }
   if (engine::Object* o = next.get())
     if (auto* animator = o->get_component<engine::Animator>()) animator->set_enabled(true);
+}
+
+void CrashDetector::failing_branch() {
+  switch (mode().vehicle) {
+    case ModeVehicle::car:
+      freeze_car();
+      break;
+    case ModeVehicle::bike:
+      freeze_bike();
+      break;
+  }
+  invoke(&CrashDetector::failure, FailureDelaySeconds);
+}
+
+void CrashDetector::freeze_car() {
+  if (engine::Object* sound = VehicleParts::engine_sound_of(&object())) {
+    sound->set_active(false);
+  } else {
+    warn("the car has no engine sound to hide");
+  }
+  show_failure_effect();
+  if (auto* body = object().get_component<engine::RigidBody>()) {
+    body->set_kinematic(true);
+  } else {
+    warn("the car has no rigid body to freeze");
+  }
+}
+
+void CrashDetector::freeze_bike() {
+  show_failure_effect();
+  auto* body = object().get_component_in_parent<engine::RigidBody>();
+  if (body) {
+    body->set_kinematic(true);
+  } else {
+    warn("the bike has no rigid body to freeze");
+  }
+  const VehicleParts* parts = VehicleParts::of(body ? &body->object() : &object());
+  if (engine::Object* rider = parts ? parts->rider.get() : nullptr) {
+    rider->set_active(false);
+  } else {
+    warn("the bike has no rider to hide");
+  }
 }
 
 ENGINE_REGISTER_COMPONENT(CrashDetector, t) {

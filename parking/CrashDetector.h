@@ -6,8 +6,12 @@
 // A barrier with an animator stops moving for 3.0 s. The fourth hit freezes the vehicle, shows
 // the failure effect and, 3.0 s later, reports the failure to the mode's HUD (failure()).
 //
-// Fail ("Parking") and FailBikeParking ("BikeParking") derive from it; each says its mode (whose
-// HUD it reports to) and how its failing hit freezes and hides the vehicle.
+// One class under the crash detector name of each parking mode ("Fail" on the car of "Parking",
+// "FailBikeParking" on the bike of "BikeParking"; modes/ModeTypes.cpp registers them from the
+// mode table). The name says the mode, whose HUD it reports to; the mode's vehicle says how the
+// failing hit freezes and hides it:
+//   car   the car's engine sound hidden, the rigid body on the detector's own object frozen
+//   bike  the rigid body on its object or the nearest parent frozen, the bike's rider hidden
 //
 // Two things the detector takes care of:
 // - Every barrier it stops starts moving again 3.0 s after its own hit, also when another
@@ -63,10 +67,11 @@ class CrashDetector : public ModeComponent {
   void wait();
 
  protected:
-  explicit CrashDetector(const ModeInfo* mode) : ModeComponent(mode) {}
-  // The failing hit's own steps: freeze the vehicle, hide its child, the effects, and
-  // schedule failure().
-  virtual void failing_branch() = 0;
+  // The failing hit's own steps: freeze the vehicle, hide its part, the effects, and schedule
+  // failure().
+  void failing_branch();
+  void freeze_car();
+  void freeze_bike();
 
   static void set_active(const engine::ObjectRef& o, bool active);
   void show_failure_effect();

@@ -1,5 +1,7 @@
 #include "parking/ParkingBay.h"
 
+#include <string>
+
 namespace loadspot {
 
 int32_t ParkingBay::level() const {
@@ -103,6 +105,50 @@ bool ParkingBay::raise_progress() {
   const int32_t stored = prefs.get_int(key, l);
   prefs.set_int(key, stored < INT32_MAX ? stored + 1 : stored);
   return true;
+}
+
+void ParkingBay::arrive(engine::Collider& other) {
+  switch (mode().vehicle) {
+    case ModeVehicle::car:
+      arrive_by_car(other.object());
+      break;
+    case ModeVehicle::bike:
+      arrive_by_bike(other.object());
+      break;
+  }
+}
+
+void ParkingBay::arrive_by_car(engine::Object& car) {
+  const char* key = mode().unlocked_key;
+  hide_vehicle_part(&VehicleParts::engine_sound, "engine sound");
+  disable_collider(car, engine::Collider::Shape::mesh, "mesh");
+  log_arrival(car);
+  show_gauge();
+  switch_to_orbit_view();
+  engine::log().info("unlocked level11==" +
+                     std::to_string(engine::runtime().prefs().get_int(key, 0)));
+  freeze_vehicle();
+  schedule_success();
+  if (!raise_progress()) return;
+  static const char* const after[] = {
+      "unlocked level1==", "unlocked level2==", "unlocked level3=="};
+  const int32_t l = level();
+  if (l >= 0 && l <= 2)
+    engine::log().info(after[l] + std::to_string(engine::runtime().prefs().get_int(key, 0)));
+}
+
+void ParkingBay::arrive_by_bike(engine::Object& bike) {
+  const char* key = mode().unlocked_key;
+  disable_collider(bike, engine::Collider::Shape::box, "box");
+  log_arrival(bike);
+  show_gauge();
+  hide_vehicle_part(&VehicleParts::rider, "rider");
+  switch_to_orbit_view();
+  freeze_vehicle();
+  schedule_success();
+  engine::log().info("unlocklevelbike== " +
+                     std::to_string(engine::runtime().prefs().get_int(key, 0)));
+  raise_progress();
 }
 
 ENGINE_REGISTER_COMPONENT(ParkingBay, t) { t.op("Successfunc", &ParkingBay::Successfunc); }

@@ -5,9 +5,13 @@
 // frame), raises the mode's unlocked-level progress at once, and 5.0 s of game time later shows
 // the success panel and stops the clock (Successfunc).
 //
-// ParkingPointCollider_CarParking and ParkingPointCollider_BikeParking derive from it: each runs
-// its own arrival sequence (which collider and vehicle child it switches off, which key it
-// raises, what it logs) from the steps below.
+// One class under the bay name of each parking mode ("ParkingPointCollider_CarParking" in
+// "Parking", "ParkingPointCollider_BikeParking" in "BikeParking"; modes/ModeTypes.cpp registers
+// them from the mode table). The name says the mode (whose set-up, HUD and progress key it
+// works with); the mode's vehicle says the arrival sequence, made of the steps below:
+//   car   engine sound hidden, the car's mesh collider off, "unlocked level11==" before the raise
+//         and "unlocked level1==" to "unlocked level3==" after it in levels 0 to 2
+//   bike  the bike's box collider off, its rider hidden, "unlocklevelbike== " before the raise
 //
 // A bay takes one arrival: once the vehicle has parked, a later "Player" collider entering the
 // trigger (another collider of the vehicle, say) changes nothing, so one win raises the progress
@@ -40,13 +44,13 @@ class ParkingBay : public ModeComponent {
   bool parked() const { return parked_; }
 
  protected:
-  explicit ParkingBay(const ModeInfo* mode) : ModeComponent(mode) {}
-
   ParkingLevelSetup* setup() const {
     return static_cast<ParkingLevelSetup*>(ModeComponent::setup());
   }
-  // The arrival sequence of the mode, for a collider tagged "Player" arriving first.
-  virtual void arrive(engine::Collider& other) = 0;
+  // The arrival sequence of the mode's vehicle, for a collider tagged "Player" arriving first.
+  void arrive(engine::Collider& other);
+  void arrive_by_car(engine::Object& car);
+  void arrive_by_bike(engine::Object& bike);
 
   // Steps the arrival sequences are made of. Each leaves out what the scene does not have and
   // says so in the log.

@@ -7,11 +7,6 @@
 
 namespace loadspot {
 
-const std::array<ParkingLevelSetup::Variant, 2> ParkingLevelSetup::variants{{
-    {&CarParking, true},
-    {&BikeParking, false},
-}};
-
 namespace {
 void activate(const engine::ObjectRef& o) {
   if (engine::Object* obj = o.get()) obj->set_active(true);
@@ -19,7 +14,7 @@ void activate(const engine::ObjectRef& o) {
 }  // namespace
 
 void ParkingLevelSetup::on_create() {
-  instances[static_cast<std::size_t>(kind_ - variants.data())] = this;
+  instances[mode_slot(mode())] = this;
   LevelSetup::on_create();
 }
 
@@ -93,13 +88,13 @@ void ParkingLevelSetup::on_start() {
   LevelHud* h = hud();
   activate(CarCamera);
   activate(CarController);
-  if (kind_->aims_chase_camera) aim_chase_camera(player);
+  if (aims_chase_camera()) aim_chase_camera(player);
   if (h) {
     activate(h->Timer);
     activate(h->Pause);
   }
   // Level 0 points the camera a second time, after the timer and the pause button.
-  if (level == 0 && kind_->aims_chase_camera) aim_chase_camera(player);
+  if (level == 0 && aims_chase_camera()) aim_chase_camera(player);
 }
 
 ENGINE_REGISTER_COMPONENT(ParkingLevelSetup, t) {
@@ -110,23 +105,5 @@ ENGINE_REGISTER_COMPONENT(ParkingLevelSetup, t) {
       .op("LevelCheckForRotation", &ParkingLevelSetup::LevelCheckForRotation)
       .op("VehicleSelection", &ParkingLevelSetup::VehicleSelection);
 }
-
-struct ParkingLevelSetupRegistration {
-  ParkingLevelSetupRegistration() {
-    for (std::size_t k = 0; k < ParkingLevelSetup::variants.size(); ++k) {
-      const ParkingLevelSetup::Variant& v = ParkingLevelSetup::variants[k];
-      engine::register_variant<ParkingLevelSetup>(
-          v.mode->setup_type,
-          [&v](ParkingLevelSetup& s) {
-            s.mode_ = v.mode;
-            s.kind_ = &v;
-          },
-          [k](engine::TypeBuilder<ParkingLevelSetup>& t) {
-            t.static_field("instance", &ParkingLevelSetup::instances[k]);
-          });
-    }
-  }
-};
-[[maybe_unused]] static const ParkingLevelSetupRegistration parking_setup_registration;
 
 }  // namespace loadspot

@@ -4,9 +4,10 @@
 // level) on the level's start marker, hands it to the player and switches on the camera rig,
 // the driving controls, the timer and the pause button.
 //
-// One class under two names, each with its own class-wide `instance`: "GameController_CarParking"
-// ("Parking") points the package's chase camera at the car; "GameController_BikeParking"
-// ("BikeParking") does not (its camera rig follows the bike by its own settings).
+// One class under the set-up name of each parking mode ("GameController_CarParking" in "Parking",
+// "GameController_BikeParking" in "BikeParking"; modes/ModeTypes.cpp registers them from the
+// mode table), each with its own class-wide `instance`. A car mode points the package's chase
+// camera at the car; a bike mode does not (its camera rig follows the bike by its own settings).
 
 #include <array>
 #include <cstdint>
@@ -21,13 +22,8 @@ namespace loadspot {
 class ParkingLevelSetup : public LevelSetup {
   ENGINE_COMPONENT(ParkingLevelSetup)
  public:
-  // What differs between the two names.
-  struct Variant {
-    const ModeInfo* mode;
-    bool aims_chase_camera;
-  };
-  static const std::array<Variant, 2> variants;
-  static inline std::array<engine::Handle<ParkingLevelSetup>, 2> instances{};
+  // The class-wide `instance` of each name, by the mode's slot in the mode table.
+  static inline std::array<engine::Handle<ParkingLevelSetup>, modes.size()> instances{};
 
   // One start marker per level; only its world position and rotation are read.
   std::vector<engine::ObjectRef> Startposition;
@@ -47,8 +43,7 @@ class ParkingLevelSetup : public LevelSetup {
   LevelHud* hud() const { return LevelHud::running(mode()); }
 
  private:
-  friend struct ParkingLevelSetupRegistration;
-  const Variant* kind_ = &variants[0];
+  bool aims_chase_camera() const { return mode().vehicle == ModeVehicle::car; }
 
   int32_t current_level() const;
   void aim_chase_camera(engine::Object* vehicle) const;

@@ -9,7 +9,7 @@ namespace loadspot {
 void onfailfall::rider_fell() {
   const int32_t chosen = engine::runtime().prefs().get_int(PrefKeys::Mode_Select, 0);
   const ModeInfo* mode = mode_by_number(chosen);
-  if (!mode || !mode->rider_falls) return;
+  if (!mode || !mode->rider_falls()) return;
   if (LevelHud* hud = LevelHud::running(*mode)) {
     hud->lost_because(LevelHud::reason_fell);
     hud->OnFail();

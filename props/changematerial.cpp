@@ -1,11 +1,13 @@
 #include "props/changematerial.h"
 
+#include "core/Modes.h"
+
 namespace loadspot {
 
 namespace {
-// The level read afresh for each band test.
+// The level read afresh for each band test: the car parking level, in whichever scene.
 int32_t selected_level() {
-  return engine::runtime().prefs().get_int("SelectedLevelIndexParking", 0);
+  return engine::runtime().prefs().get_int(CarParking.selected_level_key, 0);
 }
 bool in_band(int32_t first, int32_t last) {
   return selected_level() >= first && selected_level() <= last;

@@ -1,26 +1,17 @@
 #include "services/HouseAds.h"
 
-#include "frontend/StoreLinks.h"
+#include "core/Modes.h"
+#include "core/StoreAddresses.h"
 
 namespace loadspot {
 
 std::vector<ads::HouseAd> HouseAds::Catalogue() {
-  // The game's own store page and the publisher's other games are the shop's store settings.
-  const std::string page(StoreLinks::Shop_rateus);
-  auto mode = [&](const char* id, const char* headline, const char* line, const char* picture,
-                  glm::vec4 colour) {
-    return ads::HouseAd{id, headline, line, "PLAY NOW", page, picture, colour};
-  };
-  std::vector<ads::HouseAd> ads = {
-      mode("mode-cartransfer", "Car Transfer", "Every car onto the truck", "ads/cartransfer.png",
-           {0.16f, 0.38f, 0.72f, 1.0f}),
-      mode("mode-biketransport", "Bike Transport", "Bikes and cars up the ramp",
-           "ads/biketransport.png", {0.80f, 0.36f, 0.10f, 1.0f}),
-      mode("mode-parking", "Parking", "50 levels, one parking bay", "ads/parking.png",
-           {0.14f, 0.55f, 0.34f, 1.0f}),
-      mode("mode-bikeparking", "Bike Parking", "Keep the rider up, park the bike",
-           "ads/bikeparking.png", {0.50f, 0.22f, 0.62f, 1.0f}),
-  };
+  // The game's own store page and the publisher's other games are the store settings.
+  const std::string page(StoreAddresses::Shop_rateus);
+  std::vector<ads::HouseAd> ads;
+  for (const ModeInfo& m : modes)
+    ads.push_back({m.ad.id, m.ad.headline, m.ad.line, "PLAY NOW", page, m.ad.picture,
+                   glm::vec4(m.ad.colour.r, m.ad.colour.g, m.ad.colour.b, 1.0)});
   // The promoted games that have an ad picture of their own.
   struct Promo {
     const char* handler;
@@ -33,7 +24,7 @@ std::vector<ads::HouseAd> HouseAds::Catalogue() {
   int k = 0;
   for (const Promo& promo : promos) {
     ++k;
-    for (const StoreLinks::Game& game : StoreLinks::Games) {
+    for (const StoreAddresses::Game& game : StoreAddresses::Games) {
       if (game.handler != promo.handler || game.address.empty()) continue;
       ads.push_back({"promo-" + std::to_string(k), std::string(game.name),
                      "From the makers of Loadspot", "GET IT", std::string(game.address),

@@ -8,25 +8,37 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/Modes.h"
+
 namespace loadspot {
+
+// The two vehicles of a level's hand-over (NextCarSelection): the one retired, the one brought in.
+struct HandOverPair {
+  int32_t retired = 0;
+  int32_t brought_in = 0;
+};
+
+// One level's row of a transport plan (TransportPlan below), written with the field names: what a
+// row leaves out is the default.
+struct TransportLevel {
+  int32_t first = 0;       // the vehicle the level starts with
+  int32_t second = -1;     // the vehicle the first delivery hands over to (-1: one vehicle)
+  int32_t deliveries = 1;  // deliveries that win the level
+  bool kit = false;        // bike mode: driven with the motorbike kit (else the vehicle package)
+  HandlingPreset preset = HandlingPreset::kept;  // set by the HUD when the level starts
+  bool police = false;            // bike mode: the police siren sounds (pause hides it)
+  bool hides_car_camera = false;  // bike mode: showing the level switches CarCamera off
+  HandOverPair hand_over{};       // the vehicles of the level's hand-over
+};
 
 struct TransportPlan {
   static constexpr int32_t Levels = 20;
   static constexpr int32_t None = -1;
 
-  // The vehicle package's handling preset a level sets when it starts.
-  enum class Preset { kept, fun, simulator };
+  // The vehicle package's handling preset a level sets when it starts (kept, fun or simulator).
+  using Preset = HandlingPreset;
 
-  struct Level {
-    int32_t first;       // the vehicle the level starts with
-    int32_t second;      // the vehicle the first delivery hands over to (None: one-vehicle level)
-    int32_t deliveries;  // deliveries that win the level
-    bool kit;            // bike mode: driven with the motorbike kit (else the vehicle package)
-    Preset preset;       // set by the HUD when the level starts
-    bool police;            // bike mode: the police siren sounds (pause hides it)
-    bool hides_car_camera;  // bike mode: showing the level switches CarCamera off
-  };
-
+  using Level = TransportLevel;
   using Plan = std::array<Level, Levels>;
 
   // Row `level` of a plan, or nullptr for a level outside 0 to 19.
@@ -52,51 +64,91 @@ struct TransportPlan {
 
   // clang-format off
   static constexpr std::array<Level, Levels> car_levels{{
-      {0, 1, 2, false, Preset::fun, false, false},  // 0
-      {2, None, 1, false, Preset::simulator, false, false},  // 1
-      {3, 4, 2, false, Preset::fun, false, false},  // 2
-      {5, None, 1, false, Preset::simulator, false, false},  // 3
-      {6, 7, 2, false, Preset::fun, false, false},  // 4
-      {8, 9, 2, false, Preset::fun, false, false},  // 5
-      {10, 11, 2, false, Preset::fun, false, false},  // 6
-      {11, None, 1, false, Preset::simulator, false, false},  // 7
-      {12, 13, 2, false, Preset::fun, false, false},  // 8
-      {14, 15, 2, false, Preset::fun, false, false},  // 9
-      {16, None, 1, false, Preset::simulator, false, false},  // 10
-      {17, 18, 2, false, Preset::fun, false, false},  // 11
-      {19, 20, 2, false, Preset::fun, false, false},  // 12
-      {21, 22, 2, false, Preset::fun, false, false},  // 13
-      {23, None, 1, false, Preset::simulator, false, false},  // 14
-      {24, 25, 2, false, Preset::fun, false, false},  // 15
-      {26, None, 1, false, Preset::simulator, false, false},  // 16
-      {27, 28, 2, false, Preset::fun, false, false},  // 17
-      {29, None, 1, false, Preset::simulator, false, false},  // 18
-      {30, None, 1, false, Preset::simulator, false, false},  // 19
+      {.first = 0, .second = 1, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 0, .brought_in = 1}},  // 0
+      {.first = 2, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 1, .brought_in = 2}},  // 1
+      {.first = 3, .second = 4, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 3, .brought_in = 4}},  // 2
+      {.first = 5, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 4, .brought_in = 5}},  // 3
+      {.first = 6, .second = 7, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 6, .brought_in = 7}},  // 4
+      {.first = 8, .second = 9, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 8, .brought_in = 9}},  // 5
+      {.first = 10, .second = 11, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 10, .brought_in = 11}},  // 6
+      {.first = 11, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 10, .brought_in = 11}},  // 7
+      {.first = 12, .second = 13, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 12, .brought_in = 13}},  // 8
+      {.first = 14, .second = 15, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 14, .brought_in = 15}},  // 9
+      {.first = 16, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 15, .brought_in = 16}},  // 10
+      {.first = 17, .second = 18, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 17, .brought_in = 18}},  // 11
+      {.first = 19, .second = 20, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 19, .brought_in = 20}},  // 12
+      {.first = 21, .second = 22, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 21, .brought_in = 22}},  // 13
+      {.first = 23, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 22, .brought_in = 23}},  // 14
+      {.first = 24, .second = 25, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 24, .brought_in = 25}},  // 15
+      {.first = 26, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 25, .brought_in = 26}},  // 16
+      {.first = 27, .second = 28, .deliveries = 2, .preset = Preset::fun,
+       .hand_over = {.retired = 27, .brought_in = 28}},  // 17
+      {.first = 29, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 28, .brought_in = 29}},  // 18
+      {.first = 30, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 29, .brought_in = 30}},  // 19
   }};
   // clang-format on
 
   // clang-format off
   static constexpr std::array<Level, Levels> bike_levels{{
-      {0, 1, 2, true, Preset::kept, true, false},  // 0
-      {2, None, 1, false, Preset::simulator, true, false},  // 1
-      {3, 4, 2, true, Preset::kept, true, false},  // 2
-      {5, None, 1, false, Preset::simulator, true, false},  // 3
-      {6, 7, 2, true, Preset::kept, true, false},  // 4
-      {8, 9, 2, true, Preset::kept, false, false},  // 5
-      {10, 11, 2, true, Preset::kept, false, false},  // 6
-      {12, None, 1, false, Preset::simulator, false, false},  // 7
-      {13, 14, 2, true, Preset::kept, false, false},  // 8
-      {15, 16, 2, true, Preset::kept, false, false},  // 9
-      {17, None, 1, false, Preset::simulator, false, false},  // 10
-      {18, 19, 2, true, Preset::kept, false, false},  // 11
-      {20, 21, 2, true, Preset::kept, false, false},  // 12
-      {22, 23, 2, true, Preset::kept, false, false},  // 13
-      {24, None, 1, false, Preset::simulator, false, false},  // 14
-      {25, 26, 2, true, Preset::kept, false, true},  // 15
-      {27, None, 1, false, Preset::simulator, false, false},  // 16
-      {28, 29, 2, false, Preset::simulator, false, false},  // 17
-      {30, None, 1, false, Preset::simulator, false, false},  // 18
-      {31, 32, 2, false, Preset::simulator, false, false},  // 19
+      {.first = 0, .second = 1, .deliveries = 2, .kit = true, .police = true,
+       .hand_over = {.retired = 0, .brought_in = 1}},  // 0
+      {.first = 2, .deliveries = 1, .preset = Preset::simulator, .police = true,
+       .hand_over = {.retired = 1, .brought_in = 2}},  // 1
+      {.first = 3, .second = 4, .deliveries = 2, .kit = true, .police = true,
+       .hand_over = {.retired = 3, .brought_in = 4}},  // 2
+      {.first = 5, .deliveries = 1, .preset = Preset::simulator, .police = true,
+       .hand_over = {.retired = 4, .brought_in = 5}},  // 3
+      {.first = 6, .second = 7, .deliveries = 2, .kit = true, .police = true,
+       .hand_over = {.retired = 6, .brought_in = 7}},  // 4
+      {.first = 8, .second = 9, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 8, .brought_in = 9}},  // 5
+      {.first = 10, .second = 11, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 10, .brought_in = 11}},  // 6
+      {.first = 12, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 11, .brought_in = 12}},  // 7
+      {.first = 13, .second = 14, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 13, .brought_in = 14}},  // 8
+      {.first = 15, .second = 16, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 15, .brought_in = 16}},  // 9
+      {.first = 17, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 16, .brought_in = 17}},  // 10
+      {.first = 18, .second = 19, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 18, .brought_in = 19}},  // 11
+      {.first = 20, .second = 21, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 20, .brought_in = 21}},  // 12
+      {.first = 22, .second = 23, .deliveries = 2, .kit = true,
+       .hand_over = {.retired = 22, .brought_in = 23}},  // 13
+      {.first = 24, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 23, .brought_in = 24}},  // 14
+      {.first = 25, .second = 26, .deliveries = 2, .kit = true, .hides_car_camera = true,
+       .hand_over = {.retired = 25, .brought_in = 26}},  // 15
+      {.first = 27, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 26, .brought_in = 27}},  // 16
+      {.first = 28, .second = 29, .deliveries = 2, .preset = Preset::simulator,
+       .hand_over = {.retired = 28, .brought_in = 29}},  // 17
+      {.first = 30, .deliveries = 1, .preset = Preset::simulator,
+       .hand_over = {.retired = 29, .brought_in = 30}},  // 18
+      {.first = 31, .second = 32, .deliveries = 2, .preset = Preset::simulator,
+       .hand_over = {.retired = 31, .brought_in = 32}},  // 19
   }};
   // clang-format on
 
@@ -108,13 +160,9 @@ struct TransportPlan {
 
   static constexpr HandOver car_hand_over(int32_t level) {
     HandOver h{};
-    constexpr std::array<std::array<int32_t, 2>, Levels> pairs{{
-        {0, 1},   {1, 2},   {3, 4},   {4, 5},   {6, 7},   {8, 9},   {10, 11},
-        {10, 11}, {12, 13}, {14, 15}, {15, 16}, {17, 18}, {19, 20}, {21, 22},
-        {22, 23}, {24, 25}, {25, 26}, {27, 28}, {28, 29}, {29, 30},
-    }};
-    h.retired = pairs[static_cast<std::size_t>(level)][0];
-    h.brought_in = pairs[static_cast<std::size_t>(level)][1];
+    const HandOverPair& pair = car_levels[static_cast<std::size_t>(level)].hand_over;
+    h.retired = pair.retired;
+    h.brought_in = pair.brought_in;
     h.retired_view_off = one_of(level, {0, 2, 4, 5, 6, 8, 10, 12, 13, 15, 17, 19});
     if (level == 0) {
       h.retired_car_off = true;
@@ -127,13 +175,9 @@ struct TransportPlan {
 
   static constexpr HandOver bike_hand_over(int32_t level) {
     HandOver h{};
-    constexpr std::array<std::array<int32_t, 2>, Levels> pairs{{
-        {0, 1},   {1, 2},   {3, 4},   {4, 5},   {6, 7},   {8, 9},   {10, 11},
-        {11, 12}, {13, 14}, {15, 16}, {16, 17}, {18, 19}, {20, 21}, {22, 23},
-        {23, 24}, {25, 26}, {26, 27}, {28, 29}, {29, 30}, {31, 32},
-    }};
-    h.retired = pairs[static_cast<std::size_t>(level)][0];
-    h.brought_in = pairs[static_cast<std::size_t>(level)][1];
+    const HandOverPair& pair = bike_levels[static_cast<std::size_t>(level)].hand_over;
+    h.retired = pair.retired;
+    h.brought_in = pair.brought_in;
     h.kit = bike_levels[static_cast<std::size_t>(level)].kit;
     h.flasher_off = level == 0 || level == 2 || level == 4;
     h.own_marker_on = level == 1 || level == 16;

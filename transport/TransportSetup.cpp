@@ -21,6 +21,12 @@ const TransportPlan::Level* TransportSetup::level_plan() const {
   return l ? TransportPlan::row(plan(), *l) : nullptr;
 }
 
+std::optional<LevelSetup::LevelRules> TransportSetup::level_rules(int32_t level) const {
+  const TransportPlan::Level* row = TransportPlan::row(plan(), level);
+  if (!row) return std::nullopt;
+  return LevelRules{.handling = row->preset, .police = row->police};
+}
+
 void TransportSetup::VehicleSelection(int32_t num) {
   set_active(end_position(num), true);
   engine::Object* v = vehicle(num);

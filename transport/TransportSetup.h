@@ -36,6 +36,9 @@ class TransportSetup : public LevelSetup {
 
   engine::Object* end_position(int32_t n) const { return entry(endPositions, n, "endPositions"); }
 
+  // The handling preset and police siren of a level, from its plan row.
+  std::optional<LevelRules> level_rules(int32_t level) const override;
+
  protected:
   TransportSetup(const ModeInfo* mode, const TransportPlan::Plan* plan)
       : LevelSetup(mode), plan_(plan) {}

@@ -29,10 +29,40 @@ struct Tuning {
 // Simulator: a third heavier, road-tyre grip with the rear lighter than the front, slow steering,
 // soft springs that let the body roll, weaker brakes and no aid: pushed too hard it slides.
 inline const Tuning& tuning_of(Handling h) {
-  static const Tuning fun{1.0f, 1.0f, 2.4f, 2.4f, 0.65f, 5.0f,   0.5f, 0.05f,
-                          1.0f, 0.5f, true, 0.2f, 0.25f, 0.002f, 2.0f};
-  static const Tuning simulator{1.3f, 0.85f, 1.0f,  0.95f, 0.3f, 1.8f, 0.7f, 0.35f,
-                                0.8f, 0.35f, false, 0.0f,  0.0f, 0.0f, 0.0f};
+  static const Tuning fun{
+      .mass_factor = 1.0f,
+      .brake_factor = 1.0f,
+      .grip_front = 2.4f,
+      .grip_rear = 2.4f,
+      .handbrake_grip = 0.65f,
+      .steer_speed = 5.0f,
+      .steer_at_speed = 0.5f,
+      .roll_influence = 0.05f,
+      .stiffness_factor = 1.0f,
+      .damping = 0.5f,
+      .aid = true,
+      .slip_correction = 0.2f,
+      .spin_correction = 0.25f,
+      .downforce = 0.002f,
+      .righting = 2.0f,
+  };
+  static const Tuning simulator{
+      .mass_factor = 1.3f,
+      .brake_factor = 0.85f,
+      .grip_front = 1.0f,
+      .grip_rear = 0.95f,
+      .handbrake_grip = 0.3f,
+      .steer_speed = 1.8f,
+      .steer_at_speed = 0.7f,
+      .roll_influence = 0.35f,
+      .stiffness_factor = 0.8f,
+      .damping = 0.35f,
+      .aid = false,
+      .slip_correction = 0.0f,
+      .spin_correction = 0.0f,
+      .downforce = 0.0f,
+      .righting = 0.0f,
+  };
   return h == Handling::fun ? fun : simulator;
 }
 

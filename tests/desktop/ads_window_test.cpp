@@ -115,7 +115,7 @@ class AdsWindow : public ::testing::Test {
 
 TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLevelGoesOnAsItWas) {
   engine::Runtime& rt = engine::runtime();
-  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
+  rt.prefs().set_int(loadspot::CarTransport.selected_level_key, 0);
   rt.scenes().load_now(loadspot::CarTransport.scene);
   sdk_object();
   ASSERT_NE(object("/Canvas/PausePannel").get_component<loadspot::PanelAd>(), nullptr);

@@ -217,7 +217,7 @@ TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
 
 TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
   engine::Runtime& rt = engine::runtime();
-  rt.prefs().set_int(loadspot::PrefKeys::SelectedLevelIndex, 0);
+  rt.prefs().set_int(loadspot::CarTransport.selected_level_key, 0);
   rt.scenes().load_now(loadspot::CarTransport.scene);
   engine::Object& controls_object = object("/Canvas/CarController");
   for (int k = 0; k < 600 && !controls_object.active_in_scene(); ++k) frames(1);
@@ -356,7 +356,7 @@ TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) 
   for (int k = 0; k < 11 * 60 && rt.scenes().active()->name() != loadspot::CarTransport.scene; ++k)
     frames(1);
   EXPECT_EQ(rt.scenes().active()->name(), loadspot::CarTransport.scene);
-  EXPECT_EQ(rt.prefs().get_int(loadspot::PrefKeys::SelectedLevelIndex, -1), 0);
+  EXPECT_EQ(rt.prefs().get_int(loadspot::CarTransport.selected_level_key, -1), 0);
 }
 
 TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMenu) {

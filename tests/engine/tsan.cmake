@@ -10,6 +10,7 @@ if(LOADSPOT_TSAN_TEST AND NOT LOADSPOT_SANITIZE)
   target_compile_options(log_threads_tsan PRIVATE -fsanitize=thread -g -O1)
   target_link_options(log_threads_tsan PRIVATE -fsanitize=thread)
   target_link_libraries(log_threads_tsan PRIVATE nlohmann_json::nlohmann_json)
+  target_include_directories(log_threads_tsan PRIVATE ${CMAKE_SOURCE_DIR})
   # ThreadSanitizer of GCC 12 cannot start on kernels with more address randomisation
   # ("unexpected memory mapping"); the program then runs again with it turned off.
   add_test(NAME log_threads_tsan

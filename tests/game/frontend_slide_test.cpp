@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/Modes.h"
 #include "core/PrefKeys.h"
 #include "frontend/SlideList.h"
 #include "frontend/SlideSnapping.h"
@@ -124,7 +125,7 @@ class SlideListDrag : public ::testing::Test {
     rt.scenes().set_data_root(LOADSPOT_SOURCE_DIR);
     rt.scenes().load_build_list();
     rt.prefs().set_int(loadspot::PrefKeys::Mode_Select, 3);
-    rt.prefs().set_int(loadspot::PrefKeys::UnlockedLevelsParking, 14);
+    rt.prefs().set_int(loadspot::CarParking.unlocked_key, 14);
     rt.scenes().load_now("Main");
     panel().set_active(true);
     rt.frame(1 / 60.0f);

@@ -2,6 +2,7 @@
 // loading, exit and privacy panels), the level button prefab
 // (scenes/prefabs/frontend/level_button.json) and the build list (scenes/build.json).
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -112,27 +113,6 @@ J main_panel() {
   return add(p, ad::placement("BackToMainAd"));
 }
 
-// The modes as the menu shows them, in the mode table's order: the button on the mode panel,
-// its caption and colour, and the mode's level list panel.
-struct ModeButton {
-  const loadspot::ModeInfo& mode;
-  const char* name;
-  const char* caption;
-  const char* levels;  // the level list panel, under /Canvas
-  double r, g, b;
-  const char* picture;  // the card's picture (assets/textures, made by tools/assets/mode_cards)
-};
-const ModeButton kModes[] = {
-    {loadspot::CarTransport, "CarTransportButton", "CAR TRANSPORT", "CarTransportLevels", 0.95,
-     0.55, 0.12, "mode_cartransfer.png"},
-    {loadspot::BikeTransport, "BikeTransportButton", "BIKE TRANSPORT", "BikeTransportLevels", 0.85,
-     0.3, 0.25, "mode_biketransport.png"},
-    {loadspot::CarParking, "CarParkingButton", "CAR PARKING", "CarParkingLevels", 0.16, 0.42, 0.78,
-     "mode_parking.png"},
-    {loadspot::BikeParking, "BikeParkingButton", "BIKE PARKING", "BikeParkingLevels", 0.3, 0.65,
-     0.35, "mode_bikeparking.png"},
-};
-static_assert(std::size(kModes) == loadspot::modes.size(), "a mode without its menu button");
 
 J mode_panel() {
   const std::string mdp = kModePanel;
@@ -140,42 +120,53 @@ J mode_panel() {
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SELECT MODE", 56));
   child(p, coins());
   J selection{{"type", "modeselction"}}, animator{{"type", "modeanimator"}};
+  // The cards in a row across the panel's 1240 pixels: 310 apart, and closer and smaller when
+  // more than four modes share them.
+  const int count = static_cast<int>(loadspot::modes.size());
+  const int spacing = std::min(310, 1240 / count);
+  const int w = std::min(260, spacing - 50), h = 300 * w / 260;
   int k = 0;
-  for (const ModeButton& m : kModes) {
-    const std::string me = mdp + "/" + m.name;
-    // In a row across the panel, 310 pixels apart.
-    const double x = 310 * (k - (static_cast<double>(std::size(kModes)) - 1) / 2);
+  // The modes' cards, in the mode table's order (each row's card).
+  for (const loadspot::ModeInfo& row : loadspot::modes) {
+    const loadspot::ModeCard& m = row.card;
+    const std::string me = mdp + "/" + m.button;
+    const double x = spacing * (k - (static_cast<double>(count) - 1) / 2);
     // The card: a picture of the mode's first level (tools/assets/mode_cards renders them from
     // the scenes), its caption on a strip of the mode's colour across the top.
-    J b = ui::button(
-        m.name, ui::rect(260, 300, 0.5, 0.52, x, 0), m.caption, ui::white(),
-        list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", m.mode.number),
-              call(mdp + ":modeanimator", "mode_select", k + 1),
-              call(me + ":PanelButton", "Open")}),
-        26);
+    J calls = list({call(kMenu, "buttonaudio"), call(mdp + ":modeselction", "mode_select", row.number)});
+    if (m.highlight != 0) calls.push_back(call(mdp + ":modeanimator", "mode_select", m.highlight));
+    calls.push_back(call(me + ":PanelButton", "Open"));
+    J b = ui::button(m.button, ui::rect(w, h, 0.5, 0.52, x, 0), m.caption, ui::white(),
+                     std::move(calls), 26);
     for (J& c : b["components"])
       if (c["type"] == "Image") c["sprite"] = m.picture;
     J caption = std::move(b["children"][0]);  // the button's label, drawn last (over the flare)
     b["children"].erase(b["children"].begin());
-    caption["components"][0] = ui::rect(260, 58, 0.5, 0, 0, 0, 0.5, 0);
+    caption["components"][0] = ui::rect(w, 58, 0.5, 0, 0, 0, 0.5, 0);
     add(b, J{{"type", "PanelButton"},
              {"Menu", "/MenuManager"},
-             {"Panel", std::string("/Canvas/") + m.levels}});
+             {"Panel", std::string("/Canvas/") + m.levels_panel}});
     add(b, pulse());
     // The highlight: a gold frame round the card (the picture and its caption stay clear).
-    J flare = ui::element("Flare", ui::rect(290, 330));
-    for (J side : {ui::rect(290, 15, 0.5, 0, 0, 0, 0.5, 0), ui::rect(290, 15, 0.5, 1, 0, 0, 0.5, 1),
-                   ui::rect(15, 330, 0, 0.5, 0, 0, 0, 0.5), ui::rect(15, 330, 1, 0.5, 0, 0, 1, 0.5)})
+    J flare = ui::element("Flare", ui::rect(w + 30, h + 30));
+    for (J side : {ui::rect(w + 30, 15, 0.5, 0, 0, 0, 0.5, 0), ui::rect(w + 30, 15, 0.5, 1, 0, 0, 0.5, 1),
+                   ui::rect(15, h + 30, 0, 0.5, 0, 0, 0, 0.5), ui::rect(15, h + 30, 1, 0.5, 0, 0, 1, 0.5)})
       child(flare, tile("Side", std::move(side), rgba(1, 0.85, 0.2, 0.9)));
     if (k != 0) hide(flare);
     child(b, std::move(flare));
-    child(b, tile("Strip", ui::rect(260, 58, 0.5, 0, 0, 0, 0.5, 0), rgba(m.r * 0.55, m.g * 0.55, m.b * 0.55, 0.92)));
+    const double r = m.colour.r, g = m.colour.g, bl = m.colour.b;
+    child(b, tile("Strip", ui::rect(w, 58, 0.5, 0, 0, 0, 0.5, 0), rgba(r * 0.55, g * 0.55, bl * 0.55, 0.92)));
     child(b, std::move(caption));
     // The transport modes' buttons say when every level is won.
-    if (!m.mode.parking) child(b, badge("Master", ui::rect(220, 44, 0.5, 1, 0, -30), "MASTER", 26));
+    if (!row.parking())
+      child(b, badge("Master", ui::rect(std::min(220, w - 40), 44, 0.5, 1, 0, -30), "MASTER", 26));
     child(p, std::move(b));
-    selection[k == 1 ? "falre2" : "flare" + std::to_string(k + 1)] = me + "/Flare";
-    animator["mode" + std::to_string(k + 1)] = me;
+    // The highlight slots of the mode screen's animator and flares (slot 2's field is "falre2").
+    if (m.highlight != 0) {
+      const int slot = m.highlight;
+      selection[slot == 2 ? "falre2" : "flare" + std::to_string(slot)] = me + "/Flare";
+      animator["mode" + std::to_string(slot)] = me;
+    }
     ++k;
   }
   selection["flare5"] = mdp + "/AllClearBadge";
@@ -388,8 +379,8 @@ J main_scene() {
   J c = canvas();
   child(c, main_panel());
   child(c, mode_panel());
-  for (const ModeButton& m : kModes)
-    child(c, level_list(m.levels, m.caption, m.mode.levels, m.mode.select_op));
+  for (const loadspot::ModeInfo& m : loadspot::modes)
+    child(c, level_list(m.card.levels_panel, m.card.caption, m.levels, m.select_op));
   child(c, shop_panel());
   child(c, settings_panel());
   child(c, loading_panel());
@@ -398,7 +389,8 @@ J main_scene() {
 
   // The panels the menu switches between: the first four, then the level lists by mode.
   J menus = list({"/Canvas/MainMenuPanel", "/Canvas/ShopPanel", "/Canvas/ExitPanel", kModePanel});
-  for (const ModeButton& m : kModes) menus.push_back(std::string("/Canvas/") + m.levels);
+  for (const loadspot::ModeInfo& m : loadspot::modes)
+    menus.push_back(std::string("/Canvas/") + m.card.levels_panel);
   menus.push_back("/Canvas/SettingsPanel");
   menus.push_back("/Canvas/PrivacyPanel");
   J manager = named("MenuManager");
@@ -446,10 +438,6 @@ J build_list() {
 }
 
 void generate(const std::filesystem::path& out) {
-  // The buttons follow the mode table's order (the mode animator numbers them so).
-  for (std::size_t k = 0; k < std::size(kModes); ++k)
-    if (&kModes[k].mode != &loadspot::modes[k])
-      throw std::logic_error("the mode buttons (kModes) are not in the mode table's order");
   scenegen::write_compact_json(out / "scenes" / "build.json", build_list());
   scenegen::write_compact_json(out / "scenes" / "Main.json", main_scene());
   scenegen::write_compact_json(out / "scenes" / "prefabs" / "frontend" / "level_button.json",

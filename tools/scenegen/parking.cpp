@@ -16,6 +16,7 @@
 // docs/levels-parking.md tells how to add or change a level.
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -37,9 +38,8 @@ namespace {
 
 using namespace scenegen;  // the shared builders (objects.h)
 
+// Every parking mode plays these levels (checked against each row in generate()).
 constexpr int kLevels = loadspot::CarParking.levels;
-static_assert(kLevels == loadspot::BikeParking.levels,
-              "the two parking modes share one level table");
 constexpr int kSlots = 10;
 constexpr double kPi = 3.14159265358979323846;
 // How far a sliding boom's housing stands back from the lane: the boom is out of the lane for
@@ -121,6 +121,7 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 struct Vehicle {
   const char* scene;
+  loadspot::ModeVehicle kind;
   double width, length;  // footprint
   double turn_radius;    // the smallest turn a careful driver makes
   double spawn_height;   // height of the vehicle's origin when it stands on the ground
@@ -131,8 +132,8 @@ struct Vehicle {
   double speed;  // metres per second a careful driver averages
 };
 
-const Vehicle kCar{loadspot::CarParking.scene, 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
-const Vehicle kBike{loadspot::BikeParking.scene, 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
+const Vehicle kCar{loadspot::CarParking.scene, loadspot::ModeVehicle::car, 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
+const Vehicle kBike{loadspot::BikeParking.scene, loadspot::ModeVehicle::bike, 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 double progress(int level) { return static_cast<double>(level) / (kLevels - 1); }
@@ -747,7 +748,7 @@ ordered_json route_object(const Vehicle& v, const Level& l) {
     kept = &p;
   }
   return scenegen::route_holder(
-      {scenegen::route_of(&v == &kCar ? "PlayerCar" : "PlayerBike", points, scenegen::RouteEnd::bay)});
+      {scenegen::route_of(v.kind == loadspot::ModeVehicle::car ? "PlayerCar" : "PlayerBike", points, scenegen::RouteEnd::bay)});
 }
 
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
@@ -947,7 +948,7 @@ struct SceneNames {
 // crash sound on its root. The parking bike's rider reports a fall to the rider-fall handler.
 ordered_json player_vehicle(const SceneNames& s) {
   ordered_json o;
-  const bool car = s.vehicle == &kCar;
+  const bool car = s.vehicle->kind == loadspot::ModeVehicle::car;
   const std::string name = car ? "PlayerCar" : "PlayerBike";
   o["prefab"] = car ? "vehicles/sedan" : "vehicles/parking_bike";
   o["name"] = name;
@@ -985,7 +986,7 @@ ordered_json player_vehicle(const SceneNames& s) {
 void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
                     const std::vector<Level>& levels) {
   const Vehicle& v = *s.vehicle;
-  const bool car = s.vehicle == &kCar;
+  const bool car = s.vehicle->kind == loadspot::ModeVehicle::car;
   const std::string player = car ? "/PlayerCar" : "/PlayerBike";
   const std::string key = s.mode.row.selected_level_key;
   const std::string unlocked = s.mode.row.unlocked_key;
@@ -1007,8 +1008,20 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
     text += "expect kinematic " + player + " true\n";
     text += std::string("expect field ") + s.detector + ".starscount 0\n";
   }
-  const auto file = out / "tests" / "scenarios" / "game" /
-                    (std::string("parking_levels_") + (car ? "car" : "bike") + ".scenario");
+  // The first parking mode of each vehicle has the file of its vehicle, any later one the file of
+  // its scene.
+  std::string tag = car ? "car" : "bike";
+  for (const loadspot::ModeInfo& m : loadspot::modes) {
+    if (&m == &s.mode.row) break;
+    if (m.parking() && m.vehicle == s.mode.row.vehicle) {
+      tag.clear();
+      for (const char* c = s.mode.row.scene; *c; ++c)
+        tag += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+      break;
+    }
+  }
+  const auto file =
+      out / "tests" / "scenarios" / "game" / ("parking_levels_" + tag + ".scenario");
   std::filesystem::create_directories(file.parent_path());
   std::ofstream f(file, std::ios::binary);
   f << text;
@@ -1048,7 +1061,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   add(ground, box_collider(false));
   objects.push_back(std::move(ground));
 
-  const std::string player = &v == &kCar ? "/PlayerCar" : "/PlayerBike";
+  const std::string player = v.kind == loadspot::ModeVehicle::car ? "/PlayerCar" : "/PlayerBike";
   ordered_json setup = named("GameController");
   ordered_json setup_c = {{"type", s.mode.row.setup_type},
                           {"vehicles", ordered_json::array({player})}};
@@ -1074,14 +1087,14 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   add(chase, {{"type", "Camera"}, {"depth", 1}});
   // The car scene's set-up points the chase camera at the car; the bike scene's rig follows the
   // bike by its own setting.
-  if (s.vehicle == &kCar) {
+  if (s.vehicle->kind == loadspot::ModeVehicle::car) {
     add(chase, {{"type", "ChaseCamera"}});
   } else {
     add(chase, {{"type", "ChaseCamera"}, {"target", player}, {"distance", 4.5}, {"height", 2.0}});
   }
   objects.push_back(std::move(chase));
 
-  const bool car = s.vehicle == &kCar;
+  const bool car = s.vehicle->kind == loadspot::ModeVehicle::car;
   scenegen::props::SceneProps sp(v.scene, "/Canvas");
   ordered_json level_root = named("Levels");
   for (const Level& l : levels) {
@@ -1182,16 +1195,18 @@ void write_prefabs(const std::filesystem::path& out) {
 
 void generate(const std::filesystem::path& out) {
   write_prefabs(out);
-  const SceneNames car{&kCar,
-                       {loadspot::CarParking, "starteffect", "PARK THE CAR!"},
-                       "ParkingPointCollider_CarParking",
-                       "Fail"};
-  const SceneNames bike{&kBike,
-                        {loadspot::BikeParking, "start_effect", "PARK THE BIKE!"},
-                        "ParkingPointCollider_BikeParking",
-                        "FailBikeParking"};
-  write_scene(out, car);
-  write_scene(out, bike);
+  // One scene per parking row of the mode table, with the row's names, on the row's vehicle.
+  for (const loadspot::ModeInfo& m : loadspot::modes) {
+    if (!m.parking()) continue;
+    if (m.levels != kLevels)
+      throw std::logic_error(std::string(m.scene) + ": the parking scenes have " +
+                             std::to_string(kLevels) + " levels, the mode row says " +
+                             std::to_string(m.levels));
+    Vehicle v = m.vehicle == loadspot::ModeVehicle::car ? kCar : kBike;
+    v.scene = m.scene;
+    write_scene(out, SceneNames{&v, {m, m.start_effect.field, m.start_effect.text}, m.goal_type,
+                                m.crash_type});
+  }
 }
 
 const scenegen::Register reg("parking", generate);

@@ -606,8 +606,7 @@ J vehicle_object(Mode mode, int n, const VehiclePlace& p) {
   v["active"] = false;
   // The loading point detector goes on the prefab's "Detector" child, a direct child of the
   // vehicle's root (docs/vehicles.md).
-  const char* detector = mode == Mode::car ? "ParkingPointCollider" : "ParkingPointCollider_Bike";
-  v["overrides"]["Detector"]["components"] = list({J{{"type", detector}}});
+  v["overrides"]["Detector"]["components"] = list({J{{"type", mode_row(mode).goal_type}}});
   // The paint chosen in the shop, on the player's cars (the police car keeps its colours).
   if (file != kPoliceCar && file != kPoliceBike && file != kStreetBike)
     v["components"] = list({ui::player_paint()});

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Draws the pictures of the house ads into assets/textures/ads/ as PNG files (384 x 216).
 
+The game's modes and their ad pictures are the mode table's (scenes/modes.json, written by
+tools/scenegen from core/Modes.h); each picture has its drawing here (MODE_DRAWINGS), and a mode
+without one is an error that names it.
+
     cartransfer.png    a car transporter with cars on its deck        (the game's modes)
     biketransport.png  a truck with bikes going up its ramp
     parking.png        a car park from above, one car in its bay
@@ -14,6 +18,7 @@ Only the standard library; the same bytes every run.
     python3 tools/assets/ads/make_ad_pictures.py [OUTPUT_DIR]
 """
 
+import json
 import math
 import os
 import sys
@@ -209,23 +214,45 @@ def promo_bus(c):
     c.rect(316, 50, 16, 12, 'ffffff', radius=2)
 
 
-PICTURES = [
-    ('cartransfer.png', '6fb6f0', 'd6ecfb', cartransfer),
-    ('biketransport.png', 'f0a25a', 'fbe2c2', biketransport),
-    ('parking.png', '3d4048', '3d4048', parking),
-    ('bikeparking.png', '8e63b8', 'd9c8ea', bikeparking),
+# The drawing of each mode's picture (by its file name in the mode table): sky top, sky bottom,
+# what is drawn on it.
+MODE_DRAWINGS = {
+    'ads/cartransfer.png': ('6fb6f0', 'd6ecfb', cartransfer),
+    'ads/biketransport.png': ('f0a25a', 'fbe2c2', biketransport),
+    'ads/parking.png': ('3d4048', '3d4048', parking),
+    'ads/bikeparking.png': ('8e63b8', 'd9c8ea', bikeparking),
+}
+
+# The publisher's games.
+PROMO_PICTURES = [
     ('promo1.png', 'f08a6f', 'fbd8c8', promo_tow),
     ('promo2.png', '8fd3f0', 'e3f4fb', promo_crane),
     ('promo3.png', 'f5d36a', 'fcf0c4', promo_bus),
 ]
 
 
+def pictures(top):
+    """The pictures to draw: the mode table's, in its order, then the promoted games'."""
+    table = os.path.join(top, 'scenes', 'modes.json')
+    with open(table, encoding='utf-8') as f:
+        modes = json.load(f)['modes']
+    out = []
+    for m in modes:
+        picture = m['ad']['picture']
+        if picture not in MODE_DRAWINGS:
+            sys.exit('%s: mode %s has the ad picture %s, which has no drawing in MODE_DRAWINGS (%s)'
+                     % (table, m['scene'], picture, os.path.abspath(__file__)))
+        out.append((os.path.basename(picture),) + MODE_DRAWINGS[picture])
+    return out + PROMO_PICTURES
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'assets', 'textures', 'ads')
+    top = os.path.join(here, '..', '..', '..')
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, 'assets', 'textures', 'ads')
     os.makedirs(out, exist_ok=True)
-    for name, top, bottom, draw in PICTURES:
-        c = Canvas(top, bottom)
+    for name, sky_top, sky_bottom, draw in pictures(top):
+        c = Canvas(sky_top, sky_bottom)
         draw(c)
         write_png(os.path.join(out, name), c.p)
 
