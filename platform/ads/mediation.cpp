@@ -147,6 +147,9 @@ AdrixAds::~AdrixAds() {
 void AdrixAds::configure(const Settings& settings, std::vector<HouseAd> catalogue) {
   settings_ = settings;
   catalogue_ = std::move(catalogue);
+  // The standard banner's strip at the bottom of every screen, whether a banner is up or not, so
+  // that nothing of the game moves when one comes or goes.
+  engine::UiRect::reserved_bottom = settings_.network == Network::off ? 0.0f : banner_strip;
   if (!hooked_) {
     engine::runtime().add_hook(this);
     hooked_ = true;

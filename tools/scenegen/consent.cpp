@@ -23,18 +23,21 @@ const std::string kController = "/Consent:AdsConsentFirstController";
 J night() { return rgba(0.07, 0.11, 0.19); }
 J clear() { return rgba(1, 1, 1, 0); }
 
-// A picture over the whole screen: the scene's own copy until the shipped one has loaded.
+// A picture of the 1280 x 720 reference, as large as the screen's shape lets it be, centred
+// (never stretched: the buttons over what it draws stay on it at every shape of screen): the
+// scene's own copy until the shipped one has loaded.
 J picture(const std::string& name, const std::string& sprite) {
-  J o = ui::element(name, ui::stretch());
+  J o = ui::element(name, ui::rect(1280, 720));
   J image = ui::image(ui::white());
   image["sprite"] = sprite;
   return add(o, std::move(image));
 }
 
 // An invisible button over the tick box the consent pictures draw (240, 516, 56 x 56 on the
-// 1280 x 720 screen), a little larger for fingers.
+// 1280 x 720 picture) and the label beside it ("I have read this and agree"), a little larger
+// for fingers: a tap on the label ticks the box too.
 J tick_box(const std::string& op) {
-  J b = ui::element("TickBox", ui::rect(96, 96, 0, 0, 220, 496, 0, 0));
+  J b = ui::element("TickBox", ui::rect(620, 96, 0, 0, 220, 494, 0, 0));
   add(b, ui::image(clear()));
   return add(b, J{{"type", "Button"}, {"on_click", list({call(kController, op)})}});
 }
@@ -79,6 +82,7 @@ void notice_view(J& p, const std::string& pp, const std::string& title,
 J notice_panel() {
   const std::string np = "/Canvas/NoticePanel";
   J p = ui::panel("NoticePanel", night());
+  add(p, ui::touch_blocker());  // what is under it takes no touch, and no focus either
   notice_view(p, np, "PRIVACY NOTICE", "");
   return child(p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "CLOSE",
                                            grey(), list({call("/Consent:NoticePanelSwitch", "Hide")}),
@@ -87,7 +91,7 @@ J notice_panel() {
 
 // The button on the consent screens that opens the full notice, under the tick box.
 J notice_button() {
-  return ui::button("NoticeButton", ui::rect(300, 52, 0, 0, 220, 606, 0, 0), "FULL NOTICE", grey(),
+  return ui::button("NoticeButton", ui::rect(320, 80, 0, 0, 220, 596, 0, 0), "FULL NOTICE", grey(),
                     list({call("/Consent:NoticePanelSwitch", "Show")}), 24);
 }
 
@@ -113,7 +117,7 @@ J first_scene() {
   hide(tick);
   child(tick, tick_box("On_Untickbutton"));
   child(tick, notice_button());
-  child(tick, ui::button("OKButton", ui::rect(200, 72, 0, 0, 870, 584, 0, 0), "OK",
+  child(tick, ui::button("OKButton", ui::rect(220, 88, 0, 0, 860, 584, 0, 0), "OK",
                          rgba(0.16, 0.62, 0.33), list({call(kController, "On_consentokbutton")}),
                          34));
   child(canvas, std::move(tick));

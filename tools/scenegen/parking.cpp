@@ -853,7 +853,7 @@ ordered_json hud_prefab() {
   child(canvas, std::move(gauge));
 
   ordered_json effect =
-      ui::label("StartEffect", ui::rect(900, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
+      ui::label("StartEffect", ui::rect(640, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
   child(canvas, hide(effect));
 
   child(canvas, shade("HitEffect", ui::stretch(), rgba(1, 0.1, 0.05, 0.22)));
