@@ -233,10 +233,10 @@ void consent(Canvas& c, const Font& bold, const Font& regular, bool ticked) {
   c.round_rect(170, 40, 1110, 680, 28, paper);
   bold.draw(c, "Your privacy in Loadspot", 220, 70, 40, ink);
   const char* paragraphs[] = {
-      "Loadspot keeps your progress, coins and settings in preferences.json in the game's data "
-      "folder on this device.",
-      "Game events, such as a level started or won, are written to analytics.jsonl in the same "
-      "folder. They stay on this device.",
+      "Loadspot keeps your progress, coins and settings on this device: in preferences.json in "
+      "the game's data folder, or in a web browser in its own storage for this page.",
+      "No game events are collected: beyond a log of what the game does, for finding faults, it "
+      "keeps no record of how you play.",
       "The adverts are Loadspot's own house ads for its modes and levels. No ad network is "
       "contacted.",
       "Nothing leaves this device unless you choose to, for example by opening a store page.",
