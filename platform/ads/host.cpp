@@ -171,28 +171,28 @@ void AdrixAdsHost::build_banner(const ShownBanner& b) {
     rect(*headline, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 6.0f}, {300.0f, 42.0f});
     text(*headline, ad.headline, 30, white, "left");
     Object* line = make("Line", root);
-    rect(*line, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 48.0f}, {320.0f, 32.0f});
-    text(*line, ad.line, 18, darker(white, 0.9f), "left");
+    rect(*line, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 46.0f}, {320.0f, 36.0f});
+    text(*line, ad.line, 23, darker(white, 0.9f), "left");
     Object* action = make("Action", root);
     rect(*action, {1.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 56.0f});
     image(*action, white, "rounded.9.png");
-    text(*action, ad.action, 22, darker(ad.colour, 0.6f));
+    text(*action, ad.action, 23, darker(ad.colour, 0.6f));
   } else {
     Object* picture = make("Picture", root);
     rect(*picture, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {284.0f, 150.0f});
     image(*picture, white, ad.picture);
     Object* headline = make("Headline", root);
     rect(*headline, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 162.0f}, {284.0f, 34.0f});
-    text(*headline, ad.headline, 24, white);
+    text(*headline, ad.headline, 26, white);
     Object* action = make("Action", root);
-    rect(*action, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {200.0f, 40.0f});
+    rect(*action, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 42.0f});
     image(*action, white, "rounded.9.png");
-    text(*action, ad.action, 20, darker(ad.colour, 0.6f));
+    text(*action, ad.action, 26, darker(ad.colour, 0.6f));
   }
   Object* mark = make("AdMark", root);
-  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {34.0f, 20.0f});
+  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {46.0f, 30.0f});
   image(*mark, badge);
-  text(*mark, "Ad", 14, ink);
+  text(*mark, "Ad", 26, ink);
   banner_objects_[b.view] = root;
 }
 
@@ -225,9 +225,9 @@ void AdrixAdsHost::build_full_screen(const ShownFullScreen& f) {
   ad_button(*action, this, "full");
 
   Object* mark = make("AdMark", root);
-  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {16.0f, 16.0f}, {48.0f, 28.0f});
+  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {16.0f, 16.0f}, {52.0f, 32.0f});
   image(*mark, badge);
-  text(*mark, "Ad", 18, ink);
+  text(*mark, "Ad", 24, ink);
 
   Object* countdown = make("Countdown", root);
   rect(*countdown, {1.0f, 0.0f}, {1.0f, 0.0f}, {-112.0f, 32.0f}, {360.0f, 48.0f});
@@ -301,11 +301,11 @@ void AdrixAdsHost::build_native(const ShownNative& n) {
   image(*picture, white, ad.picture);
   Object* headline = make("Headline", root);
   rect(*headline, {0.0f, 0.5f}, {0.0f, 0.5f}, {108.0f, 0.0f}, {260.0f, 40.0f});
-  text(*headline, ad.headline, 22, white, "left");
+  text(*headline, ad.headline, 26, white, "left");
   Object* mark = make("AdMark", root);
-  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 18.0f});
+  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {44.0f, 30.0f});
   image(*mark, badge);
-  text(*mark, "Ad", 12, ink);
+  text(*mark, "Ad", 26, ink);
   native_obj_ = root;
   native_target_ = n.target;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/ads/host.h"
@@ -51,6 +52,9 @@ struct Target {
 
 class UiLayout : public EngineTest {
  protected:
+  float smallest_control = 1e9f, smallest_text = 1e9f;
+  std::string smallest_control_at, smallest_text_at;
+  std::map<std::string, float> small_controls, small_texts;
   void SetUp() override {
     EngineTest::SetUp();
     use_game_data_with_ground();
@@ -141,6 +145,28 @@ class UiLayout : public EngineTest {
       if (const Object* o = sdk.host()->banner_object(b.view)) ad_roots.push_back(o);
     const auto items = game_items(host);
     const auto all = targets();
+    // Sizes on a phone held sideways (844 x 390 CSS pixels): what a finger presses, what is read.
+    const glm::vec2 phone{844, 390};
+    for (const Object* item : game_items(nullptr)) {  // the ads' own too
+      const UiRect::Box b = UiRect::screen_box(*item, phone);
+      auto* button = item->get_component<engine::Button>();
+      if ((button && !button->on_click.empty()) || item->get_component<engine::Slider>()) {
+        const float side = std::min(b.max.x - b.min.x, b.max.y - b.min.y);
+        if (side < 44.0f) small_controls[item->path()] = side;
+        if (side < smallest_control) {
+          smallest_control = side;
+          smallest_control_at = where + ": " + item->path();
+        }
+      }
+      if (auto* t = item->get_component<engine::Text>()) {
+        const float px = static_cast<float>(t->font_size) * UiRect::scale_of(*item, phone);
+        if (px < 12.0f) small_texts[item->path()] = px;
+        if (px < smallest_text) {
+          smallest_text = px;
+          smallest_text_at = where + ": " + item->path();
+        }
+      }
+    }
     for (const Shape& shape : kShapes) {
       for (const Object* ad : ad_roots) {
         const UiRect::Box a = UiRect::screen_box(*ad, shape.screen);
@@ -233,9 +259,16 @@ TEST_F(UiLayout, NoAdCoversTheGameAndEveryControlTakesPressesWhereItIsDrawn) {
   }
   std::printf("%d screens at %zu shapes: %zu findings\n", screens, std::size(kShapes),
               findings.size());
+  std::printf("at 844x390 CSS px: smallest control %.1f px (%s), smallest text %.1f px (%s)\n",
+              smallest_control, smallest_control_at.c_str(), smallest_text, smallest_text_at.c_str());
   std::ostringstream all;
   for (const auto& f : findings) all << f << "\n";
   EXPECT_TRUE(findings.empty()) << all.str();
+  // A finger's control at least 44 x 44 CSS pixels, a text at least 12 high.
+  std::ostringstream small;
+  for (const auto& [path, side] : small_controls) small << "control " << path << ": " << side << " px\n";
+  for (const auto& [path, px] : small_texts) small << "text " << path << ": " << px << " px\n";
+  EXPECT_TRUE(small_controls.empty() && small_texts.empty()) << small.str();
 }
 
 }  // namespace

@@ -878,7 +878,7 @@ ordered_json hud_prefab() {
                             "HomeButton");
   child(ui::hud_box(fail), ui::hud_fail_reason());
   add(fail, ad::placement("PanelAd", "OnFailure"));
-  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5, 0, 0, 230),
+  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, ui::kFinger, 0.5, 0, 0, 236),
                                              "./FailPannel/Box/RewardButton", "onReward", 26));
   child(canvas, std::move(fail));
   return canvas;
