@@ -215,10 +215,12 @@ TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
   rt.scenes().load_now(loadspot::SceneCatalogue::Main);
   object("/Canvas/MainMenuPanel/ShopButton").get_component<engine::Button>()->press();
   frames(2);
-  // The palette (240 x 120) sits in the bottom right corner; its top row is white, the middle
-  // row the full colours (red at the left end).
+  // The palette (240 x 120 reference pixels) sits in the bottom right corner of the game's area,
+  // above the banner's strip; its top row is white, the middle row the full colours (red at the
+  // left end).
   const glm::vec2 size = glm::vec2(app.frame_size());
-  const glm::vec2 at{size.x - 239.0f, size.y - 60.0f};
+  const float k = engine::UiRect::game_scale(size);
+  const glm::vec2 at = engine::UiRect::game_area(size).max - glm::vec2(239.0f, 60.0f) * k;
   const glm::ivec3 drawn = picture().at(static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_GT(drawn.r, 200) << "the palette is drawn there";
   EXPECT_LT(drawn.g, 60);

@@ -288,7 +288,7 @@ J shop_panel() {
     ++k;
   }
   child(p, std::move(games));
-  J paint = ui::element("Paint", ui::rect(240, 250, 1, 1, -0, -124, 1, 1));
+  J paint = ui::element("Paint", ui::rect(240, 250, 1, 1, -16, -124, 1, 1));
   child(paint, ui::label("Title", ui::rect(240, 40, 0.5, 0, 0, 0, 0.5, 0), "PAINT", 30));
   child(paint, tile("Swatch", ui::rect(120, 56, 0.5, 0, 0, 50, 0.5, 0), rgba(0.8, 0.1, 0.1)));
   child(paint, ui::label("Hint", ui::rect(240, 90, 0.5, 1, 0, 0, 0.5, 1),
