@@ -480,6 +480,12 @@ void AdrixAds::rewarded_completed_notification() { rewarded_video_completed.rais
 void AdrixAds::click(std::string_view slot) {
   std::optional<std::size_t> ad;
   if (slot == "full" && full_screen_) {
+    // A tap or click that comes as the ad appears was meant for the game under it (a browser
+    // sends the mouse's click after a tap's end, a finger lifts late): it opens nothing.
+    if (full_screen_->elapsed < settings_.click_guard_seconds) {
+      info("click on the full-screen ad ignored: it has only just come up");
+      return;
+    }
     ad = full_screen_->ad;
   } else if (slot == "native" && native_ && native_->filled) {
     ad = native_->ad;

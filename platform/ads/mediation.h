@@ -63,6 +63,7 @@ struct Settings {
   double load_seconds = 1.5;         // house network: how long a load takes
   double close_after_seconds = 3.0;  // interstitial: when its close button appears
   double rewarded_seconds = 10.0;    // rewarded video: how long it plays
+  double click_guard_seconds = 0.5;  // a full-screen ad takes no click this soon after it came
   // Least time between two interstitials of the same placement (0: none).
   double pacing_seconds = 0.0;
   Caps caps;  // applied on the house network only

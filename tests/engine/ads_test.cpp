@@ -422,3 +422,17 @@ TEST_F(AdsTest, CapsAreReadFromSettingsTextAndBadSettingsAreNamed) {
     EXPECT_EQ(error, message) << text;
   }
 }
+
+// A tap meant for the game that lands as an interstitial comes up opens nothing; a click on the
+// ad once it has been up a moment opens its store page.
+TEST_F(AdsTest, AClickAsTheInterstitialComesUpOpensNothing) {
+  sdk().initialize(true);
+  sdk().load_interstitial();
+  sdk().show_interstitial(PlaceholderName::OnSuccess);
+  ASSERT_TRUE(sdk().full_screen());
+  sdk().click("full");
+  EXPECT_EQ(rt().device().last_opened(), "");
+  frames(40);  // two thirds of a second
+  sdk().click("full");
+  EXPECT_NE(rt().device().last_opened(), "");
+}
