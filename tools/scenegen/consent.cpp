@@ -91,7 +91,7 @@ J notice_panel() {
 
 // The button on the consent screens that opens the full notice, under the tick box.
 J notice_button() {
-  return ui::button("NoticeButton", ui::rect(260, ui::kFinger, 0, 0, 600, 586, 0, 0), "FULL NOTICE", grey(),
+  return ui::button("NoticeButton", ui::rect(250, ui::kFinger, 0, 0, 650, 586, 0, 0), "FULL NOTICE", grey(),
                     list({call("/Consent:NoticePanelSwitch", "Show")}), ui::kSmallestText);
 }
 
@@ -117,7 +117,7 @@ J first_scene() {
   hide(tick);
   child(tick, tick_box("On_Untickbutton"));
   child(tick, notice_button());
-  child(tick, ui::button("OKButton", ui::rect(210, ui::kFinger, 0, 0, 880, 586, 0, 0), "OK",
+  child(tick, ui::button("OKButton", ui::rect(180, ui::kFinger, 0, 0, 916, 586, 0, 0), "OK",
                          rgba(0.16, 0.62, 0.33), list({call(kController, "On_consentokbutton")}),
                          34));
   child(canvas, std::move(tick));
