@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -98,6 +100,11 @@ Options:
                     over a second or so; the default), test (filled at once) or off
                     (no ads); `scenario` always uses test
   --ad-delay S      with --ads house: seconds an ad takes to load (default 1.5)
+  --ad-cap CAPS     with --ads house: how often interstitials may show, as
+                    first=S,every=S,never=PLACE+PLACE (default first=180,every=180,
+                    never=OnPause: none in the first 3 minutes of play, one per 3
+                    minutes after, none when the pause panel opens) or none; CAPS may
+                    also name a file holding these settings, one a line
   --render-scale F  draw the 3D view at F (0.25 to 1) of the window's resolution and
                     stretch it, the UI at full resolution (for slow machines; default 1)
 )";
@@ -182,6 +189,7 @@ int run(int argc, char** argv) {
   int width = 1280, height = 720;
   float render_scale = 1.0f;
   std::vector<std::string> files, presses;
+  std::optional<std::string> ad_cap;
 
   if (!args.empty() && (args[0] == "autoplay" || args[0] == "replay")) return run_tools(argv[0], args);
   if (!args.empty() && args[0] == "privacy")
@@ -245,6 +253,10 @@ int run(int argc, char** argv) {
       if (!v || v->empty() || *end != '\0' || !(d >= 0.0 && d <= 60.0))
         return fail_usage("--ad-delay takes seconds from 0 to 60");
       ad_settings.load_seconds = d;
+    } else if (a == "--ad-cap") {
+      auto v = value("--ad-cap");
+      if (!v || v->empty()) return fail_usage("--ad-cap needs the caps or a file holding them");
+      ad_cap = *v;
     } else if (a == "--render-scale") {
       auto v = value("--render-scale");
       char* end = nullptr;
@@ -292,6 +304,21 @@ int run(int argc, char** argv) {
   // A player sees an interstitial of one place at most every half minute (scenarios and tests
   // see every one they ask for).
   ad_settings.pacing_seconds = ad_settings.network == ads::Network::house ? 30.0 : 0.0;
+  if (ad_settings.network == ads::Network::house) {
+    ad_settings.caps = ads::house_caps();
+    if (ad_cap) {
+      std::string text = *ad_cap, error;
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(*ad_cap, ec)) {
+        std::ifstream in(*ad_cap, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return fail_usage("--ad-cap: cannot read " + *ad_cap);
+      }
+      auto caps = ads::parse_caps(text, ad_settings.caps, error);
+      if (!caps) return fail_usage("--ad-cap " + *ad_cap + ": " + error);
+      ad_settings.caps = *caps;
+    }
+  }
   ads::adrix().configure(ad_settings, loadspot::HouseAds::Catalogue());
 
   if (scenario) {

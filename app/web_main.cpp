@@ -32,6 +32,7 @@ int main() {
   ads::Settings ad_settings;
   ad_settings.network = ads::Network::house;
   ad_settings.pacing_seconds = 30.0;  // one interstitial of a place at most every half minute
+  ad_settings.caps = ads::house_caps();
   ads::adrix().configure(ad_settings, loadspot::HouseAds::Catalogue());
 
   rt.scenes().set_data_root("/game");

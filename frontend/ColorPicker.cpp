@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/pixels.h"
+#include "platform/engine/ui.h"
 
 namespace loadspot {
 
@@ -19,15 +20,21 @@ void ColorPicker::on_overlay(engine::Overlay& overlay) {
   if (colorPicker.empty()) return;
   const engine::PixelImage* picture = engine::texture_pixels(colorPicker);
   if (!picture) return;
+  // Its pixels are the UI's reference pixels: it is scaled with the game's UI and sits in the
+  // bottom right corner of the game's area, above the banner's strip.
   const glm::vec2 screen = engine::input().screen_size;
+  const float k = engine::UiRect::game_scale(screen);
+  if (!(k > 0.0f)) return;
+  const glm::vec2 corner = engine::UiRect::game_area(screen).max;
   const glm::vec2 size{static_cast<float>(picture->width), static_cast<float>(picture->height)};
-  const glm::vec2 at = top_left(screen, size);
+  const glm::vec2 at = corner - size * k;
   if (!showPicker) return;
-  if (!overlay.repeat_button(at, size, colorPicker)) return;
+  if (!overlay.repeat_button(at, size * k, colorPicker)) return;
   for (const engine::Pointer& p : engine::input().pointers) {
     if (!p.down) continue;
     if (p.position.x < at.x || p.position.y < at.y) continue;
-    const glm::ivec2 t = texel(p.position, screen, size);
+    // In the picture's own pixels, as if it were drawn at its size in a corner of that size.
+    const glm::ivec2 t = texel((p.position - at) / k, size, size);
     setColor = picture->pixel(t.x, t.y);
     lastSetColor = setColor;
     break;

@@ -150,7 +150,7 @@ void SlideList::on_frame() {
 
 void SlideList::follow_pointers() {
   const engine::Input& in = engine::input();
-  const float scale = in.screen_size.y / engine::UiRect::reference_height;
+  const float scale = engine::UiRect::scale_of(object(), in.screen_size);
   std::set<int64_t> down_now;
   const engine::Pointer* tracked = nullptr;
   const engine::Pointer* fresh = nullptr;

@@ -1,6 +1,7 @@
 #include "services/PrivacyTextScroll.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace loadspot {
 
@@ -58,7 +59,57 @@ std::vector<std::string> wrap_lines(const std::string& text, int width) {
 
 void PrivacyTextScroll::on_start() { refresh(); }
 
-void PrivacyTextScroll::on_frame() { refresh(); }
+void PrivacyTextScroll::on_frame() {
+  refresh();
+  follow_input();
+}
+
+void PrivacyTextScroll::scroll_to(int top) {
+  const int last_top = std::max(line_count() - std::max(Lines, 1), 0);
+  top = std::clamp(top, 0, last_top);
+  if (top == top_) return;
+  top_ = top;
+  show();
+}
+
+void PrivacyTextScroll::follow_input() {
+  engine::Text* view = View.get();
+  if (!view || !view->object().active_in_scene()) {
+    dragging_ = false;
+    return;
+  }
+  const engine::Input& in = engine::input();
+  const engine::UiRect::Box box = engine::UiRect::screen_box(view->object(), in.screen_size);
+  if (in.wheel != 0.0f && box.contains(in.wheel_at))
+    scroll_to(top_ - static_cast<int>(std::lround(in.wheel * static_cast<float>(WheelLines))));
+  const float line = (box.max.y - box.min.y) / static_cast<float>(std::max(Lines, 1));
+  std::vector<int64_t> down_now;
+  const engine::Pointer* held = nullptr;
+  for (const engine::Pointer& p : in.pointers) {
+    if (!p.down) continue;
+    down_now.push_back(p.id);
+    if (dragging_ && p.id == drag_pointer_) held = &p;
+    // A pointer that has just gone down on the view takes the text with it.
+    const bool fresh =
+        std::find(down_before_.begin(), down_before_.end(), p.id) == down_before_.end();
+    if (!dragging_ && fresh && box.contains(p.position)) {
+      dragging_ = true;
+      drag_pointer_ = p.id;
+      drag_from_y_ = p.position.y;
+      drag_from_top_ = top_;
+      held = &p;
+    }
+  }
+  down_before_ = std::move(down_now);
+  if (!dragging_) return;
+  if (!held) {
+    dragging_ = false;
+    return;
+  }
+  if (line > 0.0f)
+    scroll_to(drag_from_top_ +
+              static_cast<int>(std::lround((drag_from_y_ - held->position.y) / line)));
+}
 
 void PrivacyTextScroll::refresh() {
   const engine::Text* source = Source.get();
@@ -102,6 +153,7 @@ ENGINE_REGISTER_COMPONENT(PrivacyTextScroll, t) {
       .field("Lines", &PrivacyTextScroll::Lines)
       .field("CharsPerLine", &PrivacyTextScroll::CharsPerLine)
       .field("Step", &PrivacyTextScroll::Step)
+      .field("WheelLines", &PrivacyTextScroll::WheelLines)
       .property("first_line", &PrivacyTextScroll::first_line)
       .op("ScrollUp", &PrivacyTextScroll::ScrollUp)
       .op("ScrollDown", &PrivacyTextScroll::ScrollDown);

@@ -1,9 +1,12 @@
 #pragma once
 // Scrolls a long text (the privacy notice) through a text field a few lines high: `Source` holds
 // the whole text (a hidden field that Privacy_PolicyUIText fills), `View` shows `Lines` of it,
-// wrapped at `CharsPerLine` characters; ScrollUp and ScrollDown move it by `Step` lines. A new
-// text in `Source` starts again at its top.
+// wrapped at `CharsPerLine` characters; ScrollUp and ScrollDown move it by `Step` lines, the
+// mouse wheel over the view by `WheelLines` a notch, and a finger (or the mouse) dragged on the
+// view moves the text with it, a line for each line's height. A new text in `Source` starts again
+// at its top.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@ class PrivacyTextScroll : public engine::Component {
   int Lines = 12;
   int CharsPerLine = 80;
   int Step = 4;
+  int WheelLines = 3;
 
   void on_start() override;
   void on_frame() override;
@@ -31,6 +35,13 @@ class PrivacyTextScroll : public engine::Component {
  private:
   void refresh();
   void show();
+  void follow_input();
+  void scroll_to(int top);
+  bool dragging_ = false;
+  int64_t drag_pointer_ = 0;
+  float drag_from_y_ = 0.0f;
+  int drag_from_top_ = 0;
+  std::vector<int64_t> down_before_;
   std::string shown_source_;
   bool have_source_ = false;
   std::vector<std::string> wrapped_;

@@ -8,8 +8,9 @@ namespace {
 
 using engine::Object;
 
-// Layout on the 1280 x 720 reference screen.
-constexpr glm::vec2 banner_size{640.0f, 88.0f};
+// Layout on the 1280 x 720 reference screen. The standard banner fills the strip the UI keeps
+// free at the bottom of every screen; everything else the game draws is laid out above it.
+constexpr glm::vec2 banner_size{640.0f, banner_strip};
 constexpr glm::vec2 medium_size{300.0f, 250.0f};
 constexpr glm::vec2 picture_size{768.0f, 432.0f};
 
@@ -28,6 +29,15 @@ engine::UiRect* rect(Object& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 off
 }
 
 void stretch(Object& o) { o.add_component<engine::UiRect>()->stretch = true; }
+
+// A click on the ad itself opens its store page: only a pointer does that, never the keyboard's
+// focus (Enter meant for the game must not reach an ad).
+engine::Button* ad_button(Object& o, AdrixAdsHost* host, const std::string& slot) {
+  auto* b = o.add_component<engine::Button>();
+  b->focusable = false;
+  b->on_click.push_back({host, "Click", engine::Value::text(slot)});
+  return b;
+}
 
 engine::Image* image(Object& o, glm::vec4 colour, const std::string& sprite = {}) {
   auto* i = o.add_component<engine::Image>();
@@ -119,6 +129,12 @@ void AdrixAdsHost::sync() {
     built_serial_ = 0;
   }
 
+  // A full-screen ad covers everything: no banner or native ad is drawn over it, nor takes a
+  // click meant for it.
+  const bool covered = full_.get() != nullptr;
+  for (auto& [view, o] : banner_objects_)
+    if (Object* b = o.get(); b && b->active_self() == covered) b->set_active(!covered);
+
   // The native ad, over its object.
   const auto& native = sdk.native();
   bool want_native = native && native->filled && native->target && native->ad < catalogue.size();
@@ -129,6 +145,7 @@ void AdrixAdsHost::sync() {
     discard(native_obj_.get());
     native_obj_.reset();
   }
+  if (Object* n = native_obj_.get(); n && n->active_self() == covered) n->set_active(!covered);
 }
 
 void AdrixAdsHost::build_banner(const ShownBanner& b) {
@@ -136,14 +153,15 @@ void AdrixAdsHost::build_banner(const ShownBanner& b) {
   bool standard = b.size == BannerSize::standard;
   Object* root = make(standard ? "Banner" : "MediumRectangle", nullptr);
   if (standard) {
-    rect(*root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, banner_size);
+    // In the strip at the bottom of the screen.
+    rect(*root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, banner_size)->screen_layer = true;
   } else {
-    rect(*root, {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 150.0f}, medium_size);
+    // Beside a centred panel (the panels leave the right edge's middle free for it), below the
+    // HUD's top right column and above the driving controls.
+    rect(*root, {1.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f}, medium_size);
   }
   image(*root, ad.colour);
-  auto* button = root->add_component<engine::Button>();
-  button->on_click.push_back(
-      {this, "Click", engine::Value::text("banner:" + std::to_string(b.view))});
+  ad_button(*root, this, "banner:" + std::to_string(b.view));
 
   if (standard) {
     Object* picture = make("Picture", root);
@@ -153,28 +171,28 @@ void AdrixAdsHost::build_banner(const ShownBanner& b) {
     rect(*headline, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 6.0f}, {300.0f, 42.0f});
     text(*headline, ad.headline, 30, white, "left");
     Object* line = make("Line", root);
-    rect(*line, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 48.0f}, {320.0f, 32.0f});
-    text(*line, ad.line, 18, darker(white, 0.9f), "left");
+    rect(*line, {0.0f, 0.0f}, {0.0f, 0.0f}, {156.0f, 46.0f}, {320.0f, 36.0f});
+    text(*line, ad.line, 23, darker(white, 0.9f), "left");
     Object* action = make("Action", root);
     rect(*action, {1.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f}, {150.0f, 56.0f});
     image(*action, white, "rounded.9.png");
-    text(*action, ad.action, 22, darker(ad.colour, 0.6f));
+    text(*action, ad.action, 23, darker(ad.colour, 0.6f));
   } else {
     Object* picture = make("Picture", root);
     rect(*picture, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {284.0f, 150.0f});
     image(*picture, white, ad.picture);
     Object* headline = make("Headline", root);
     rect(*headline, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 162.0f}, {284.0f, 34.0f});
-    text(*headline, ad.headline, 24, white);
+    text(*headline, ad.headline, 26, white);
     Object* action = make("Action", root);
-    rect(*action, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {200.0f, 40.0f});
+    rect(*action, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {220.0f, 42.0f});
     image(*action, white, "rounded.9.png");
-    text(*action, ad.action, 20, darker(ad.colour, 0.6f));
+    text(*action, ad.action, 26, darker(ad.colour, 0.6f));
   }
   Object* mark = make("AdMark", root);
-  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {34.0f, 20.0f});
+  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {46.0f, 30.0f});
   image(*mark, badge);
-  text(*mark, "Ad", 14, ink);
+  text(*mark, "Ad", 26, ink);
   banner_objects_[b.view] = root;
 }
 
@@ -183,6 +201,7 @@ void AdrixAdsHost::build_full_screen(const ShownFullScreen& f) {
   bool rewarded = f.kind == FullScreenKind::rewarded_video;
   Object* root = make(rewarded ? "RewardedVideo" : "Interstitial", nullptr);
   stretch(*root);
+  root->get_component<engine::UiRect>()->screen_layer = true;  // the whole screen, strip too
   // Covers the game: takes every click and the Escape key until the close button is up.
   image(*root, darker(ad.colour, 0.35f));
   root->add_component<engine::Button>();
@@ -191,8 +210,7 @@ void AdrixAdsHost::build_full_screen(const ShownFullScreen& f) {
   Object* picture = make("Picture", root);
   rect(*picture, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, picture_size);
   image(*picture, white, ad.picture);
-  auto* pb = picture->add_component<engine::Button>();
-  pb->on_click.push_back({this, "Click", engine::Value::text("full")});
+  ad_button(*picture, this, "full");
 
   Object* headline = make("Headline", root);
   rect(*headline, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.0f, 166.0f}, {900.0f, 56.0f});
@@ -201,19 +219,18 @@ void AdrixAdsHost::build_full_screen(const ShownFullScreen& f) {
   rect(*line, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.0f, 220.0f}, {900.0f, 34.0f});
   text(*line, ad.line, 24, darker(white, 0.85f));
   Object* action = make("Action", root);
-  rect(*action, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {300.0f, 64.0f});
+  rect(*action, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {320.0f, 88.0f});
   image(*action, ad.colour, "rounded.9.png");
-  text(*action, ad.action, 30, white);
-  auto* ab = action->add_component<engine::Button>();
-  ab->on_click.push_back({this, "Click", engine::Value::text("full")});
+  text(*action, ad.action, 32, white);
+  ad_button(*action, this, "full");
 
   Object* mark = make("AdMark", root);
-  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {16.0f, 16.0f}, {48.0f, 28.0f});
+  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {16.0f, 16.0f}, {52.0f, 32.0f});
   image(*mark, badge);
-  text(*mark, "Ad", 18, ink);
+  text(*mark, "Ad", 24, ink);
 
   Object* countdown = make("Countdown", root);
-  rect(*countdown, {1.0f, 0.0f}, {1.0f, 0.0f}, {-100.0f, 20.0f}, {360.0f, 48.0f});
+  rect(*countdown, {1.0f, 0.0f}, {1.0f, 0.0f}, {-112.0f, 32.0f}, {360.0f, 48.0f});
   text(*countdown, "", 26, white, "right");
   countdown_ = countdown;
 
@@ -232,9 +249,10 @@ void AdrixAdsHost::build_full_screen(const ShownFullScreen& f) {
   }
 
   Object* close = make("Close", root);
-  rect(*close, {1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, 16.0f}, {64.0f, 64.0f});
+  // Large enough for a finger on a phone.
+  rect(*close, {1.0f, 0.0f}, {1.0f, 0.0f}, {-12.0f, 12.0f}, {88.0f, 88.0f});
   image(*close, glm::vec4(0.0f, 0.0f, 0.0f, 0.6f), "circle.png");
-  text(*close, "X", 30, white);
+  text(*close, "X", 40, white);
   auto* cb = close->add_component<engine::Button>();
   cb->on_click.push_back({this, "Close", engine::Value::none()});
   close->set_tag("EscapeButton");
@@ -277,18 +295,17 @@ void AdrixAdsHost::build_native(const ShownNative& n) {
   Object* root = engine::runtime().scenes().create_object("AdrixNativeAd", n.target.get());
   stretch(*root);
   image(*root, ad.colour);
-  auto* button = root->add_component<engine::Button>();
-  button->on_click.push_back({this, "Click", engine::Value::text("native")});
+  ad_button(*root, this, "native");
   Object* picture = make("Picture", root);
   rect(*picture, {0.0f, 0.5f}, {0.0f, 0.5f}, {4.0f, 0.0f}, {96.0f, 60.0f});
   image(*picture, white, ad.picture);
   Object* headline = make("Headline", root);
   rect(*headline, {0.0f, 0.5f}, {0.0f, 0.5f}, {108.0f, 0.0f}, {260.0f, 40.0f});
-  text(*headline, ad.headline, 22, white, "left");
+  text(*headline, ad.headline, 26, white, "left");
   Object* mark = make("AdMark", root);
-  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 18.0f});
+  rect(*mark, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {44.0f, 30.0f});
   image(*mark, badge);
-  text(*mark, "Ad", 12, ink);
+  text(*mark, "Ad", 26, ink);
   native_obj_ = root;
   native_target_ = n.target;
 }

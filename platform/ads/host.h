@@ -14,6 +14,9 @@
 
 namespace ads {
 
+// Height of the standard banner, and of the strip the UI keeps free for it (reference pixels).
+constexpr float banner_strip = 88.0f;
+
 class AdrixAdsHost : public engine::Component {
   ENGINE_COMPONENT(AdrixAdsHost)
  public:

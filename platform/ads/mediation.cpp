@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/ads/host.h"
 #include "platform/engine/engine.h"
@@ -41,6 +43,93 @@ const char* network_text(Network n) {
   return "?";
 }
 
+Caps house_caps() {
+  Caps c;
+  c.first_after_seconds = 180.0;
+  c.every_seconds = 180.0;
+  c.never = {PlaceholderName::OnPause};
+  return c;
+}
+
+namespace {
+
+std::string seconds_text(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+std::string_view trim(std::string_view s) {
+  const char* blanks = " \t\r\n\f\v";
+  auto a = s.find_first_not_of(blanks);
+  if (a == std::string_view::npos) return {};
+  auto b = s.find_last_not_of(blanks);
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::optional<Caps> parse_caps(std::string_view text, const Caps& base, std::string& error) {
+  Caps caps = base;
+  // Items are separated by commas or line ends.
+  std::vector<std::string_view> items;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find_first_of(",\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = trim(text.substr(at, end - at));
+    if (!item.empty() && item.front() != '#') items.push_back(item);
+    at = end + 1;
+  }
+  if (items.size() == 1 && items[0] == "none") return Caps{};
+  for (std::string_view item : items) {
+    auto eq = item.find('=');
+    if (eq == std::string_view::npos) {
+      error = "\"" + std::string(item) + "\": expected KEY=VALUE (first, every, never) or none";
+      return std::nullopt;
+    }
+    std::string_view key = trim(item.substr(0, eq)), value = trim(item.substr(eq + 1));
+    if (key == "first" || key == "every") {
+      std::string v(value);
+      char* end = nullptr;
+      double d = v.empty() ? -1.0 : std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || !(d >= 0.0 && d <= 86400.0)) {
+        error = std::string(key) + "=" + v + ": seconds from 0 to 86400";
+        return std::nullopt;
+      }
+      (key == "first" ? caps.first_after_seconds : caps.every_seconds) = d;
+    } else if (key == "never") {
+      caps.never.clear();
+      std::size_t p = 0;
+      while (p <= value.size() && !value.empty()) {
+        std::size_t e = value.find('+', p);
+        if (e == std::string_view::npos) e = value.size();
+        std::string_view name = trim(value.substr(p, e - p));
+        auto placement = parse_placeholder(name);
+        if (!placement) {
+          error = "never=" + std::string(value) + ": \"" + std::string(name) + "\" is no placement";
+          return std::nullopt;
+        }
+        caps.never.push_back(*placement);
+        p = e + 1;
+      }
+    } else {
+      error = "\"" + std::string(key) + "\": unknown setting (first, every, never)";
+      return std::nullopt;
+    }
+  }
+  return caps;
+}
+
+std::string caps_text(const Caps& caps) {
+  if (!caps.any()) return "none";
+  std::string s = "first=" + seconds_text(caps.first_after_seconds) +
+                  ",every=" + seconds_text(caps.every_seconds) + ",never=";
+  for (std::size_t k = 0; k < caps.never.size(); ++k)
+    s += (k ? "+" : "") + placeholder_text(caps.never[k]);
+  return s;
+}
+
 BannerView::BannerView(BannerSize size) : id_(next_view_id()), size_(size) {}
 
 AdrixAds& adrix() {
@@ -58,6 +147,9 @@ AdrixAds::~AdrixAds() {
 void AdrixAds::configure(const Settings& settings, std::vector<HouseAd> catalogue) {
   settings_ = settings;
   catalogue_ = std::move(catalogue);
+  // The standard banner's strip at the bottom of every screen, whether a banner is up or not, so
+  // that nothing of the game moves when one comes or goes.
+  engine::UiRect::reserved_bottom = settings_.network == Network::off ? 0.0f : banner_strip;
   if (!hooked_) {
     engine::runtime().add_hook(this);
     hooked_ = true;
@@ -172,8 +264,39 @@ void AdrixAds::complete(Load& load, const char* what) {
 void AdrixAds::load_interstitial() { request(interstitial_, "interstitial"); }
 void AdrixAds::load_rewarded_video() { request(rewarded_, "rewarded video"); }
 
+bool AdrixAds::caps_allow(PlaceholderName placement, bool say) const {
+  if (settings_.network != Network::house || !settings_.caps.any()) return true;
+  const Caps& caps = settings_.caps;
+  const std::string what = "interstitial for " + placeholder_text(placement) + ": ";
+  auto info = [say](const std::string& line) {
+    if (say) engine::log().info(prefix + line);
+  };
+  const std::string played = seconds_text(std::floor(play_seconds_)) + " s of play";
+  if (std::find(caps.never.begin(), caps.never.end(), placement) != caps.never.end()) {
+    info(what + "held back: never shown there");
+    return false;
+  }
+  if (play_seconds_ < caps.first_after_seconds) {
+    info(what + "held back: none in the first " + seconds_text(caps.first_after_seconds) +
+         " s of play (" + played + ")");
+    return false;
+  }
+  if (last_interstitial_at_ && play_seconds_ - *last_interstitial_at_ < caps.every_seconds) {
+    info(what + "held back: one per " + seconds_text(caps.every_seconds) + " s of play (" +
+         seconds_text(std::floor(play_seconds_ - *last_interstitial_at_)) +
+         " s since the last one)");
+    return false;
+  }
+  info(what + "allowed (" + played + ")");
+  return true;
+}
+
 bool AdrixAds::is_interstitial_available(PlaceholderName placement) const {
   if (!interstitial_.ready || full_screen_) return false;
+  return caps_allow(placement, true) && paced_ok(placement);
+}
+
+bool AdrixAds::paced_ok(PlaceholderName placement) const {
   if (settings_.pacing_seconds > 0.0) {
     double now = engine::runtime().time().unscaled_time;
     for (const auto& [p, at] : last_shown_)
@@ -205,11 +328,13 @@ void AdrixAds::open_full_screen(FullScreenKind kind, PlaceholderName placement, 
 
 void AdrixAds::show_interstitial(PlaceholderName placement) {
   if (settings_.network == Network::off) return;
-  if (!is_interstitial_available(placement)) {
+  // Asked only after a true answer: the caps' decision is the one just logged.
+  if (!interstitial_.ready || full_screen_ || !caps_allow(placement, false) || !paced_ok(placement)) {
     warn("show interstitial for " + placeholder_text(placement) + ": none is ready");
     return;
   }
   open_full_screen(FullScreenKind::interstitial, placement, interstitial_);
+  last_interstitial_at_ = play_seconds_;
   double now = engine::runtime().time().unscaled_time;
   std::erase_if(last_shown_, [&](const auto& e) { return e.first == placement; });
   last_shown_.emplace_back(placement, now);
@@ -355,6 +480,12 @@ void AdrixAds::rewarded_completed_notification() { rewarded_video_completed.rais
 void AdrixAds::click(std::string_view slot) {
   std::optional<std::size_t> ad;
   if (slot == "full" && full_screen_) {
+    // A tap or click that comes as the ad appears was meant for the game under it (a browser
+    // sends the mouse's click after a tap's end, a finger lifts late): it opens nothing.
+    if (full_screen_->elapsed < settings_.click_guard_seconds) {
+      info("click on the full-screen ad ignored: it has only just come up");
+      return;
+    }
     ad = full_screen_->ad;
   } else if (slot == "native" && native_ && native_->filled) {
     ad = native_->ad;
@@ -416,6 +547,7 @@ void AdrixAds::tick(double seconds) {
     }
   }
   if (native_ && !native_->target) native_.reset();  // its object is gone
+  if (!full_screen_) play_seconds_ += seconds;
   if (full_screen_) {
     full_screen_->elapsed += seconds;
     if (full_screen_->kind == FullScreenKind::rewarded_video &&
@@ -436,6 +568,8 @@ void AdrixAds::reset() {
   full_screen_.reset();
   native_.reset();
   last_shown_.clear();
+  play_seconds_ = 0.0;
+  last_interstitial_at_.reset();
   rotation_ = 0;
   host_.reset();
   initialization_succeeded.clear();

@@ -38,13 +38,35 @@ enum class Network { house, test, off };
 std::optional<Network> parse_network(std::string_view text);
 const char* network_text(Network n);
 
+// How often the house network lets an interstitial through, as real networks cap them. Play time
+// is the real time the game runs with no full-screen ad on screen. The test network has none of
+// these caps, so scripted sessions see every interstitial they ask for.
+struct Caps {
+  double first_after_seconds = 0.0;  // none in the first seconds of play
+  double every_seconds = 0.0;        // least play time between two interstitials, any placement
+  std::vector<PlaceholderName> never;  // placements that never get one (the pause panel)
+  bool any() const { return first_after_seconds > 0.0 || every_seconds > 0.0 || !never.empty(); }
+};
+// The house network's caps: none in the first 3 minutes of play, one per 3 minutes after, none
+// when the pause panel opens.
+Caps house_caps();
+// "none", or comma-separated settings: "first=180,every=180,never=OnPause+AppExit" (seconds, and
+// placements by name or number joined by "+"); keys left out keep the value of `base`. Blank
+// lines and lines starting with "#" are skipped, so a settings file may hold one setting a line.
+// Returns the error text in `error` (naming the key and the value) and nothing when it is wrong.
+std::optional<Caps> parse_caps(std::string_view text, const Caps& base, std::string& error);
+// The caps in the form parse_caps reads.
+std::string caps_text(const Caps& caps);
+
 struct Settings {
   Network network = Network::test;
   double load_seconds = 1.5;         // house network: how long a load takes
   double close_after_seconds = 3.0;  // interstitial: when its close button appears
   double rewarded_seconds = 10.0;    // rewarded video: how long it plays
+  double click_guard_seconds = 0.5;  // a full-screen ad takes no click this soon after it came
   // Least time between two interstitials of the same placement (0: none).
   double pacing_seconds = 0.0;
+  Caps caps;  // applied on the house network only
 };
 
 // One ad of the house network.
@@ -152,6 +174,8 @@ class AdrixAds : public engine::FrameHook {
   const ShownBanner* banner(uint64_t view) const;
   // The full-screen ad can be closed by the player now (its close button is up).
   bool can_close() const;
+  // Seconds of play counted for the interstitial caps (real time without a full-screen ad).
+  double play_seconds() const { return play_seconds_; }
   // Whole seconds left: of the rewarded video, or before the interstitial's close button appears.
   int seconds_left() const;
 
@@ -192,6 +216,9 @@ class AdrixAds : public engine::FrameHook {
   bool offline() const;
   std::size_t next_ad();
   bool usable(const char* what) const;
+  // Whether the caps let an interstitial through for `placement` now; logs the decision.
+  bool caps_allow(PlaceholderName placement, bool say) const;
+  bool paced_ok(PlaceholderName placement) const;
 
   Settings settings_;
   std::vector<HouseAd> catalogue_;
@@ -203,6 +230,8 @@ class AdrixAds : public engine::FrameHook {
   std::optional<ShownFullScreen> full_screen_;
   std::optional<ShownNative> native_;
   std::vector<std::pair<PlaceholderName, double>> last_shown_;  // pacing: placement, real time
+  double play_seconds_ = 0.0;
+  std::optional<double> last_interstitial_at_;  // play seconds when the last one was shown
   std::size_t rotation_ = 0;
   uint64_t shows_ = 0;
   engine::Handle<AdrixAdsHost> host_;

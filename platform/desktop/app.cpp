@@ -248,6 +248,9 @@ void App::handle(const SDL_Event& e) {
     return;
   }
   if (paused()) return;  // a window without focus takes no input
+  // The focus frame shows once a key or a gamepad's button is used, and hides again at a touch.
+  if (e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN) keys_used_ = true;
+  if (e.type == SDL_FINGERDOWN) keys_used_ = false;
   if (handle_focus(e)) return;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -264,10 +267,12 @@ bool App::handle_focus(const SDL_Event& e) {
       case SDL_SCANCODE_TAB:
         present_wanted_ = true;
         return focus_.move((mod & KMOD_SHIFT) ? Move::previous : Move::next);
-      case SDL_SCANCODE_LEFT: return focus_.move(Move::left);
-      case SDL_SCANCODE_RIGHT: return focus_.move(Move::right);
-      case SDL_SCANCODE_UP: return focus_.move(Move::up);
-      case SDL_SCANCODE_DOWN: return focus_.move(Move::down);
+      // A held arrow repeats: an arrow held for driving when the level ends (a panel or an ad
+      // comes up) moves no focus.
+      case SDL_SCANCODE_LEFT: return !e.key.repeat && focus_.move(Move::left);
+      case SDL_SCANCODE_RIGHT: return !e.key.repeat && focus_.move(Move::right);
+      case SDL_SCANCODE_UP: return !e.key.repeat && focus_.move(Move::up);
+      case SDL_SCANCODE_DOWN: return !e.key.repeat && focus_.move(Move::down);
       case SDL_SCANCODE_RETURN:
       case SDL_SCANCODE_KP_ENTER:
         if ((mod & KMOD_ALT) || e.key.repeat) return false;
@@ -453,8 +458,8 @@ void App::render() {
     ui_.draw_overlay(buffer_size_, overlay_);
   }
   focus_.set_targets(targets, glm::vec2(buffer_size_));
-  if (focus_.focused()) {
-    // The focus: a yellow frame around its button.
+  if (focus_.has_focus() && keys_used_) {
+    // The focus: a yellow frame around its control.
     const engine::UiRect::Box b = focus_.focused_box();
     const float w = std::max(3.0f, static_cast<float>(buffer_size_.y) / 180.0f);
     const glm::vec4 c{1.0f, 0.85f, 0.1f, 1.0f};

@@ -126,6 +126,7 @@ class App final : public engine::FrameHook {
   void set_away(bool away);
   // Tab, arrows, Enter and the gamepad's D-pad, A and B on the menus; true when taken.
   bool handle_focus(const SDL_Event& e);
+  bool keys_used_ = false;  // a key or gamepad button since the last touch: the focus is drawn
   void pause_changed(bool was_paused);
   void ensure_buffers();
   void release_buffers();

@@ -100,6 +100,16 @@ bool SdlInput::handle(const SDL_Event& e, PointerRouter& router, glm::vec2 scale
       }
       return false;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      float notches = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      in.wheel += notches;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      in.wheel_at = glm::vec2(static_cast<float>(mx), static_cast<float>(my)) * scale;
+      return false;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -418,7 +418,7 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
         rect(box, color, pt.id, fill, image->fill_amount(), {r.x / w, 1.0f - (r.y + r.w) / h},
              {(r.x + r.z) / w, 1.0f - r.y / h});
       } else if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
-        float scale = screen.y / engine::UiRect::reference_height;
+        float scale = engine::UiRect::scale_of(o, screen);
         nine_slice(box, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
                    image->fill_amount());
       } else {
@@ -426,7 +426,7 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
       }
     }
     if (text_c) {
-      float scale = screen.y / engine::UiRect::reference_height;
+      float scale = engine::UiRect::scale_of(o, screen);
       int px = static_cast<int>(std::lround(static_cast<float>(text_c->font_size) * scale));
       text(text_c->text, box, px, text_c->color, align_of(text_c->alignment), true);
     }

@@ -40,9 +40,16 @@ class Input {
 
   std::vector<Pointer> pointers;
   glm::vec2 screen_size{1280.0f, 720.0f};
+  // The mouse wheel this frame: notches turned (positive: away from the player, to see what is
+  // above) and where the mouse was (pixels from the top left).
+  float wheel = 0.0f;
+  glm::vec2 wheel_at{0.0f};
 
   // Called by the backend once the frame has seen this frame's presses.
-  void end_frame() { pressed_.clear(); }
+  void end_frame() {
+    pressed_.clear();
+    wheel = 0.0f;
+  }
   void clear() {
     keys_.clear();
     pressed_.clear();
@@ -51,6 +58,7 @@ class Input {
     gamepad_connected = false;
     left_stick = {0, 0};
     left_trigger = right_trigger = 0.0f;
+    wheel = 0.0f;
   }
 
  private:

@@ -43,16 +43,53 @@ std::string Codec<glm::vec4>::from_value(const Value& v, glm::vec4& out) {
   return {};
 }
 
+float UiRect::screen_scale(glm::vec2 screen) {
+  return std::max(0.0f, std::min(screen.y / reference_height, screen.x / reference_width));
+}
+
+UiRect::Box UiRect::reserved_strip(glm::vec2 screen) {
+  float h = std::clamp(reserved_bottom, 0.0f, reference_height * 0.5f) * screen_scale(screen);
+  return Box{{0.0f, screen.y - h}, screen};
+}
+
+UiRect::Box UiRect::game_area(glm::vec2 screen) {
+  return Box{{0.0f, 0.0f}, {screen.x, reserved_strip(screen).min.y}};
+}
+
+float UiRect::game_scale(glm::vec2 screen) {
+  Box a = game_area(screen);
+  return screen_scale(a.max - a.min);
+}
+
+bool UiRect::on_screen_layer(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (const UiRect* r = p->get_component<UiRect>(); r && r->enabled() && r->screen_layer) return true;
+  return false;
+}
+
+float UiRect::scale_of(const Object& o, glm::vec2 screen) {
+  return on_screen_layer(o) ? screen_scale(screen) : game_scale(screen);
+}
+
+namespace {
+// The box of `o`'s nearest laid-out parent, or the layer's whole area for a top element.
+UiRect::Box parent_box(const Object& o, glm::vec2 screen, bool screen_layer) {
+  for (const Object* p = o.parent(); p; p = p->parent())
+    if (const UiRect* r = p->get_component<UiRect>()) return r->box(screen);
+  return screen_layer ? UiRect::Box{{0.0f, 0.0f}, screen} : UiRect::game_area(screen);
+}
+}  // namespace
+
 UiRect::Box UiRect::screen_box(const Object& o, glm::vec2 screen) {
   if (const UiRect* r = o.get_component<UiRect>()) return r->box(screen);
-  if (o.parent()) return screen_box(*o.parent(), screen);
-  return Box{{0.0f, 0.0f}, screen};
+  return parent_box(o, screen, on_screen_layer(o));
 }
 
 UiRect::Box UiRect::box(glm::vec2 screen) const {
-  Box parent = object().parent() ? screen_box(*object().parent(), screen) : Box{{0, 0}, screen};
+  const bool layer = on_screen_layer(object());
+  Box parent = parent_box(object(), screen, layer);
   if (stretch) return parent;
-  float scale = screen.y / reference_height;
+  float scale = layer ? screen_scale(screen) : game_scale(screen);
   glm::vec2 point = parent.min + (parent.max - parent.min) * anchor + offset * scale;
   glm::vec2 s = size * scale;
   glm::vec2 min = point - s * pivot;
@@ -215,7 +252,8 @@ ENGINE_REGISTER_COMPONENT(UiRect, t) {
       .field("pivot", &UiRect::pivot)
       .field("offset", &UiRect::offset)
       .field("size", &UiRect::size)
-      .field("stretch", &UiRect::stretch);
+      .field("stretch", &UiRect::stretch)
+      .field("screen_layer", &UiRect::screen_layer);
 }
 
 ENGINE_REGISTER_COMPONENT(Text, t) {
@@ -240,6 +278,7 @@ ENGINE_REGISTER_COMPONENT(Button, t) {
   t.role("button")
       .field("on_click", &Button::on_click)
       .field("interactable", &Button::interactable)
+      .field("focusable", &Button::focusable)
       .field("pressed_color", &Button::pressed_color)
       .op("Press", &Button::press);
 }

@@ -35,16 +35,27 @@ struct Codec<glm::vec4> {
 
 // Where a UI element sits: a point of the parent's rectangle (anchor, 0..1 from the top left),
 // an offset from it in reference pixels, a size, and the element's own pivot.
+//
+// One layout for drawing and for pointers, at every shape of screen: reference pixels are scaled
+// so that the whole 1280 x 720 reference fits (by the height on wide screens, by the width on
+// screens narrower than 16:9), and the game's UI lives in the area above a strip kept free at the
+// bottom for the standard banner (`reserved_bottom`), with the scale that fits the reference into
+// that area. Elements on the screen layer (the ads' own: the banner in its strip, full-screen ads)
+// are laid out on the whole screen instead.
 class UiRect : public Component {
   ENGINE_COMPONENT(UiRect)
  public:
   static constexpr float reference_width = 1280.0f;
   static constexpr float reference_height = 720.0f;
+  // Height of the strip kept free at the bottom of the screen, in reference pixels of the whole
+  // screen (0: none). Set once at start-up by whoever draws there.
+  static inline float reserved_bottom = 0.0f;
   glm::vec2 anchor{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 offset{0.0f, 0.0f};
   glm::vec2 size{100.0f, 40.0f};
   bool stretch = false;  // fill the parent's rectangle instead
+  bool screen_layer = false;  // laid out on the whole screen, over the reserved strip too
 
   struct Box {
     glm::vec2 min, max;  // pixels of a screen `screen` large, from the top left
@@ -55,6 +66,16 @@ class UiRect : public Component {
   // The element's rectangle on a screen of that size (UI scaled to the screen's height).
   Box box(glm::vec2 screen) const;
   static Box screen_box(const Object& o, glm::vec2 screen);
+
+  // Pixels per reference pixel for the element `o` (texts, corners of nine-piece pictures).
+  static float scale_of(const Object& o, glm::vec2 screen);
+  // The area the game's UI lives in, the reserved strip, and their scales.
+  static Box game_area(glm::vec2 screen);
+  static Box reserved_strip(glm::vec2 screen);
+  static float screen_scale(glm::vec2 screen);
+  static float game_scale(glm::vec2 screen);
+  // `o` or one of its parents is on the screen layer.
+  static bool on_screen_layer(const Object& o);
 };
 
 class Text : public Component {
@@ -107,6 +128,7 @@ class Button : public Component {
  public:
   std::vector<ButtonBinding> on_click;
   bool interactable = true;
+  bool focusable = true;  // the keyboard's focus may land on it (a pointer can press it anyway)
   glm::vec4 pressed_color{0.8f, 0.8f, 0.8f, 1.0f};
 
   // Runs the bound operations in order (a click). Does nothing when not interactable.

@@ -16,6 +16,9 @@
 
 #include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
+#include "services/HouseAds.h"
+#include "platform/ads/host.h"
+#include "platform/ads/mediation.h"
 #include "platform/desktop/app.h"
 #include "platform/engine/engine.h"
 #include "platform/vehicles/vehicles.h"
@@ -116,6 +119,25 @@ class GameWindow : public ::testing::Test {
     SDL_PushEvent(&e);
     frames(2);
   }
+  // A key held down: its first press and `repeats` repeats (as the keyboard sends while held),
+  // two frames after each; then let go.
+  void hold_key(SDL_Scancode code, int repeats) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(app.window());
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+    frames(2);
+    for (int k = 0; k < repeats; ++k) {
+      e.key.repeat = 1;
+      SDL_PushEvent(&e);
+      frames(2);
+    }
+    e.type = SDL_KEYUP;
+    e.key.repeat = 0;
+    SDL_PushEvent(&e);
+    frames(2);
+  }
   // A left button press or release at `p` (window coordinates), as SDL reports it.
   void button(bool down, glm::vec2 p) { testing_mouse::push_button(app, down, p); }
 
@@ -193,10 +215,12 @@ TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
   rt.scenes().load_now(loadspot::SceneCatalogue::Main);
   object("/Canvas/MainMenuPanel/ShopButton").get_component<engine::Button>()->press();
   frames(2);
-  // The palette (240 x 120) sits in the bottom right corner; its top row is white, the middle
-  // row the full colours (red at the left end).
+  // The palette (240 x 120 reference pixels) sits in the bottom right corner of the game's area,
+  // above the banner's strip; its top row is white, the middle row the full colours (red at the
+  // left end).
   const glm::vec2 size = glm::vec2(app.frame_size());
-  const glm::vec2 at{size.x - 239.0f, size.y - 60.0f};
+  const float k = engine::UiRect::game_scale(size);
+  const glm::vec2 at = engine::UiRect::game_area(size).max - glm::vec2(239.0f, 60.0f) * k;
   const glm::ivec3 drawn = picture().at(static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_GT(drawn.r, 200) << "the palette is drawn there";
   EXPECT_LT(drawn.g, 60);
@@ -425,3 +449,80 @@ TEST_F(GameWindow, AFirstStartAsksForConsentWithTheShippedPicturesThenShowsTheMe
 }
 
 }  // namespace
+
+// The keyboard reaches only what is visible and on top: sliders move with the arrows, the
+// consent screen's buttons under the full notice take no focus, and an ad's own click areas
+// never do (Enter meant for the game opens no store page; arrows still held from driving move
+// nothing).
+TEST_F(GameWindow, TheKeyboardFocusReachesOnlyControlsOnTopAndNeverAnAdsStorePage) {
+  engine::Runtime& rt = engine::runtime();
+  auto focused = [&]() -> std::string {
+    if (engine::Slider* s = app.focus().focused_slider()) return s->object().name();
+    engine::Button* b = app.focus().focused();
+    return b ? b->object().path() : "";
+  };
+
+  // The settings: Tab reaches the music slider, the arrows move it by a tenth.
+  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
+  frames(3);
+  object("/Canvas/MainMenuPanel/SettingsButton").get_component<engine::Button>()->press();
+  frames(2);
+  auto* music = object("/Canvas/SettingsPanel/Music/Slider").get_component<engine::Slider>();
+  for (int k = 0; k < 6 && app.focus().focused_slider() != music; ++k) key(SDL_SCANCODE_TAB);
+  ASSERT_EQ(app.focus().focused_slider(), music) << "the focus is on " << focused();
+  const float before = music->value();
+  key(SDL_SCANCODE_LEFT);
+  EXPECT_NEAR(music->value(), before - 0.1f, 1e-4f);
+  key(SDL_SCANCODE_RIGHT);
+  EXPECT_NEAR(music->value(), before, 1e-4f);
+
+  // The consent screen with the full notice open over it: Tab walks the notice only, and Enter
+  // there leaves the consent as it is.
+  rt.prefs().set_int(loadspot::PrefKeys::ConsentAd, 0);
+  rt.scenes().load_now(0);
+  for (int k = 0; k < 120 && !object("/Canvas/ConsentUntick").active_in_scene(); ++k) frames(1);
+  object("/Canvas/ConsentUntick/TickBox").get_component<engine::Button>()->press();
+  frames(2);
+  ASSERT_TRUE(object("/Canvas/ConsentTick").active_in_scene());
+  object("/Canvas/ConsentTick/NoticeButton").get_component<engine::Button>()->press();
+  frames(2);
+  ASSERT_TRUE(object("/Canvas/NoticePanel").active_in_scene());
+  std::set<std::string> reached;
+  for (int k = 0; k < 8; ++k) {
+    key(SDL_SCANCODE_TAB);
+    reached.insert(focused());
+  }
+  for (const std::string& path : reached)
+    EXPECT_TRUE(path.starts_with("/Canvas/NoticePanel/")) << path << " is under the notice";
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(object("/Canvas/ConsentTick").active_in_scene()) << "Enter unticked the consent";
+
+  // An interstitial: arrows held from driving and Tab never reach its picture or its button;
+  // Enter opens nothing; Tab reaches the close button once it is up.
+  rt.scenes().load_now(loadspot::SceneCatalogue::Main);
+  frames(3);
+  ads::AdrixAds& sdk = ads::adrix();
+  ads::Settings settings;
+  settings.network = ads::Network::test;
+  sdk.configure(settings, loadspot::HouseAds::Catalogue());
+  sdk.initialize(true);
+  sdk.load_interstitial();
+  sdk.show_interstitial(ads::PlaceholderName::OnSuccess);
+  frames(2);
+  ASSERT_TRUE(sdk.full_screen());
+  const std::string opened = rt.device().last_opened();
+  hold_key(SDL_SCANCODE_UP, 20);
+  hold_key(SDL_SCANCODE_RIGHT, 20);
+  EXPECT_EQ(focused(), "");
+  key(SDL_SCANCODE_TAB);
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(sdk.full_screen());
+  EXPECT_EQ(rt.device().last_opened(), opened) << "Enter opened the ad's store page";
+  for (int k = 0; k < 200 && !sdk.can_close(); ++k) frames(1);
+  ASSERT_TRUE(sdk.can_close());
+  key(SDL_SCANCODE_TAB);
+  EXPECT_EQ(focused(), "/AdrixAds/Interstitial/Close");
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(sdk.full_screen());
+  EXPECT_EQ(rt.device().last_opened(), opened);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -333,3 +334,105 @@ TEST_F(AdsTest, PlacementsAreReadByNameOrNumber) {
 }
 
 }  // namespace
+
+// The house network's caps, played through the SDK's own clock: every interstitial asked for
+// at these seconds of play, with the answer the caps give.
+TEST_F(AdsTest, TheHouseCapsHoldInterstitialsBackByPlayTimeAndPlacement) {
+  ads::Settings s;
+  s.network = ads::Network::house;
+  s.load_seconds = 0.0;
+  s.caps = ads::house_caps();
+  sdk().configure(s, two_ads());
+  sdk().initialize(true);
+  frames(1);
+  sdk().load_interstitial();
+  ASSERT_TRUE(sdk().interstitial_ready());
+
+  struct Ask {
+    double at;  // seconds of play
+    PlaceholderName placement;
+    bool shown;
+  };
+  const Ask asks[] = {
+      {0.0, PlaceholderName::SelectionScene, false},  // a new player's first PLAY
+      {170.0, PlaceholderName::OnSuccess, false},     // still in the first 3 minutes
+      {181.0, PlaceholderName::OnPause, false},       // never when the pause panel opens
+      {181.0, PlaceholderName::OnSuccess, true},
+      {250.0, PlaceholderName::OnFailure, false},     // 69 s after the last one, any placement
+      {362.0, PlaceholderName::AppExit, true},
+  };
+  for (const Ask& a : asks) {
+    while (sdk().play_seconds() < a.at) frames(60, 1.0f / 60.0f);
+    EXPECT_TRUE(sdk().interstitial_ready()) << "at " << a.at;
+    EXPECT_EQ(sdk().is_interstitial_available(a.placement), a.shown)
+        << ads::placeholder_text(a.placement) << " at " << sdk().play_seconds();
+    if (!a.shown) continue;
+    sdk().show_interstitial(a.placement);
+    ASSERT_TRUE(sdk().full_screen());
+    double before = sdk().play_seconds();
+    frames(60 * 5);  // the ad on screen is no play time
+    EXPECT_DOUBLE_EQ(sdk().play_seconds(), before);
+    ASSERT_TRUE(sdk().close_full_screen());
+    sdk().load_interstitial();
+    frames(1);
+  }
+  auto lines = log_since_start();
+  auto has = [&](const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("[ads] interstitial for SelectionScene: held back: none in the first 180 s of play"));
+  EXPECT_TRUE(has("[ads] interstitial for OnPause: held back: never shown there"));
+  EXPECT_TRUE(has("[ads] interstitial for OnFailure: held back: one per 180 s of play"));
+  EXPECT_TRUE(has("[ads] interstitial for OnSuccess: allowed"));
+}
+
+TEST_F(AdsTest, TheTestNetworkHasNoCapsEvenWhenGivenSome) {
+  ads::Settings s;
+  s.network = ads::Network::test;
+  s.caps = ads::house_caps();
+  sdk().configure(s, two_ads());
+  sdk().initialize(true);
+  sdk().load_interstitial();
+  EXPECT_TRUE(sdk().is_interstitial_available(PlaceholderName::OnPause));
+}
+
+TEST_F(AdsTest, CapsAreReadFromSettingsTextAndBadSettingsAreNamed) {
+  std::string error;
+  auto caps = ads::parse_caps("first=60, never=OnPause+12", ads::house_caps(), error);
+  ASSERT_TRUE(caps) << error;
+  EXPECT_EQ(caps->first_after_seconds, 60.0);
+  EXPECT_EQ(caps->every_seconds, 180.0);  // kept from the base
+  EXPECT_EQ(ads::caps_text(*caps), "first=60,every=180,never=OnPause+AppExit");
+  auto file = ads::parse_caps("# house network\nfirst=0\n\nevery=90\nnever=\n", ads::house_caps(), error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(ads::caps_text(*file), "first=0,every=90,never=");
+  EXPECT_EQ(ads::caps_text(*ads::parse_caps("none", ads::house_caps(), error)), "none");
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"first=-1", "first=-1: seconds from 0 to 86400"},
+      {"every=soon", "every=soon: seconds from 0 to 86400"},
+      {"never=OnPause+Lobby", "never=OnPause+Lobby: \"Lobby\" is no placement"},
+      {"often=3", "\"often\": unknown setting (first, every, never)"},
+      {"first", "\"first\": expected KEY=VALUE (first, every, never) or none"},
+  };
+  for (const auto& [text, message] : bad) {
+    error.clear();
+    EXPECT_FALSE(ads::parse_caps(text, ads::house_caps(), error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+// A tap meant for the game that lands as an interstitial comes up opens nothing; a click on the
+// ad once it has been up a moment opens its store page.
+TEST_F(AdsTest, AClickAsTheInterstitialComesUpOpensNothing) {
+  sdk().initialize(true);
+  sdk().load_interstitial();
+  sdk().show_interstitial(PlaceholderName::OnSuccess);
+  ASSERT_TRUE(sdk().full_screen());
+  sdk().click("full");
+  EXPECT_EQ(rt().device().last_opened(), "");
+  frames(40);  // two thirds of a second
+  sdk().click("full");
+  EXPECT_NE(rt().device().last_opened(), "");
+}

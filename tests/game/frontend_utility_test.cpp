@@ -202,6 +202,8 @@ TEST_F(UtilityTest, TheColourPickerSitsInTheBottomRightCornerAndReadsThePixelUnd
   auto* picker = o->add_component<loadspot::ColorPicker>();
   picker->colorPicker = "swatches";
   engine::input().screen_size = {1280.0f, 720.0f};
+  const float reserved = engine::UiRect::reserved_bottom;
+  engine::UiRect::reserved_bottom = 0.0f;  // the whole screen is the game's: one pixel a pixel
   auto draw = [&]() {
     engine::Overlay overlay;
     rt().draw_overlay(overlay);
@@ -238,6 +240,18 @@ TEST_F(UtilityTest, TheColourPickerSitsInTheBottomRightCornerAndReadsThePixelUnd
   draw();
   EXPECT_EQ(picker->setColor, glm::vec4(1, 0, 0, 1)) << "keeps the last colour taken";
   engine::input().pointers.clear();
+
+  // Above the banner's strip, scaled with the game's UI.
+  engine::UiRect::reserved_bottom = 90.0f;
+  items = draw();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_NEAR(items[0].position.y + items[0].size.y, 630.0f, 1e-3f);
+  EXPECT_NEAR(items[0].size.x, 4.0f * 630.0f / 720.0f, 1e-3f);
+  engine::input().pointers = {{0, items[0].position + items[0].size * glm::vec2(0.9f, 0.9f), true}};
+  draw();
+  EXPECT_EQ(picker->setColor, glm::vec4(1, 0, 1, 1)) << "bottom right: magenta";
+  engine::input().pointers.clear();
+  engine::UiRect::reserved_bottom = reserved;
 
   picker->colorPicker = "no_such_picture";
   EXPECT_TRUE(draw().empty());

@@ -343,6 +343,38 @@ async function main() {
         !document.getElementById('again').hidden && document.getElementById('error-text').textContent), 10);
     check(ended.includes('Thanks for playing'), 'quitting shows the end of the game', ended);
 
+    // A phone held sideways (844 x 390 CSS pixels at a pixel ratio of 3) on a first visit: the
+    // consent box takes a tap where the picture draws it (the picture keeps its shape), and the
+    // controls a finger uses there and in the menu are at least 44 x 44 CSS pixels.
+    const phoneContext = await browser.createBrowserContext();
+    try {
+      const phone = await phoneContext.newPage();
+      await phone.setViewport({width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true,
+                               isMobile: true, isLandscape: true});
+      phone.on('pageerror', (e) => errors.push(e.message));
+      await phone.goto(address, {waitUntil: 'load'});
+      const ask = (q) => phone.evaluate((q) => window.Module && Module.loadspot ? Module.loadspot.probe(q) : null, q);
+      const seen = async (p) => { for (let k = 0; k < 200; ++k) { if (await ask('active ' + p)) return true; await sleep(100); } return false; };
+      const big = async (p) => {
+        const b = await ask('box ' + p);
+        check(b && b.w >= 44 && b.h >= 44, p + ' is at least 44 x 44 CSS pixels on the phone', b);
+        return b;
+      };
+      check(await seen('/Canvas/ConsentUntick'), 'the phone shows the consent screen');
+      const picture = await ask('box /Canvas/ConsentUntick');
+      const k = picture.w / 1280;  // the box is drawn at 240..296 x 516..572 of the picture
+      await phone.touchscreen.tap(picture.x + 268 * k, picture.y + 544 * k);
+      check(await seen('/Canvas/ConsentTick'), 'a tap on the drawn box ticks it on the phone');
+      for (const p of ['/Canvas/ConsentTick/TickBox', '/Canvas/ConsentTick/NoticeButton']) await big(p);
+      const ok = await big('/Canvas/ConsentTick/OKButton');
+      await phone.touchscreen.tap(ok.x + ok.w / 2, ok.y + ok.h / 2);
+      check(await seen('/Canvas/MainMenuPanel'), 'OK leads to the menu on the phone');
+      for (const p of ['PlayButton', 'ShopButton', 'QuitButton', 'SettingsButton', 'PrivacyButton'])
+        await big('/Canvas/MainMenuPanel/' + p);
+    } finally {
+      await phoneContext.close();
+    }
+
     check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
   } finally {
     await browser.close();

@@ -23,18 +23,21 @@ const std::string kController = "/Consent:AdsConsentFirstController";
 J night() { return rgba(0.07, 0.11, 0.19); }
 J clear() { return rgba(1, 1, 1, 0); }
 
-// A picture over the whole screen: the scene's own copy until the shipped one has loaded.
+// A picture of the 1280 x 720 reference, as large as the screen's shape lets it be, centred
+// (never stretched: the buttons over what it draws stay on it at every shape of screen): the
+// scene's own copy until the shipped one has loaded.
 J picture(const std::string& name, const std::string& sprite) {
-  J o = ui::element(name, ui::stretch());
+  J o = ui::element(name, ui::rect(1280, 720));
   J image = ui::image(ui::white());
   image["sprite"] = sprite;
   return add(o, std::move(image));
 }
 
 // An invisible button over the tick box the consent pictures draw (240, 516, 56 x 56 on the
-// 1280 x 720 screen), a little larger for fingers.
+// 1280 x 720 picture) and the label beside it ("I have read this and agree"), a little larger
+// for fingers: a tap on the label ticks the box too.
 J tick_box(const std::string& op) {
-  J b = ui::element("TickBox", ui::rect(96, 96, 0, 0, 220, 496, 0, 0));
+  J b = ui::element("TickBox", ui::rect(620, 96, 0, 0, 220, 488, 0, 0));
   add(b, ui::image(clear()));
   return add(b, J{{"type", "Button"}, {"on_click", list({call(kController, op)})}});
 }
@@ -60,17 +63,17 @@ void notice_view(J& p, const std::string& pp, const std::string& title,
   add(source, J{{"type", "Privacy_PolicyUIText"}, {"privacyUI", list({pp + "/Notice:Text"})}});
   child(p, std::move(source));
   J view = ui::element("View", ui::rect(1040, 400, 0.5, 0.47, -40, 0));
-  add(view, ui::text("", 21, ui::white(), "left"));
+  add(view, ui::text("", ui::kSmallestText, ui::white(), "left"));
   add(view, J{{"type", "PrivacyTextScroll"},
               {"Source", pp + "/Notice:Text"},
               {"View", pp + "/View:Text"},
-              {"Lines", 13},
-              {"CharsPerLine", 88},
+              {"Lines", 12},
+              {"CharsPerLine", 70},
               {"Step", 6}});
   child(p, std::move(view));
-  child(p, ui::button("UpButton", ui::rect(80, 120, 0.5, 0.47, 555, -75), "▲", grey(),
+  child(p, ui::button("UpButton", ui::rect(ui::kFinger, 120, 0.5, 0.47, 555, -75), "▲", grey(),
                       with_sound(sound_target, call(pp + "/View:PrivacyTextScroll", "ScrollUp")), 40));
-  child(p, ui::button("DownButton", ui::rect(80, 120, 0.5, 0.47, 555, 75), "▼", grey(),
+  child(p, ui::button("DownButton", ui::rect(ui::kFinger, 120, 0.5, 0.47, 555, 75), "▼", grey(),
                       with_sound(sound_target, call(pp + "/View:PrivacyTextScroll", "ScrollDown")),
                       40));
 }
@@ -79,16 +82,17 @@ void notice_view(J& p, const std::string& pp, const std::string& title,
 J notice_panel() {
   const std::string np = "/Canvas/NoticePanel";
   J p = ui::panel("NoticePanel", night());
+  add(p, ui::touch_blocker());  // what is under it takes no touch, and no focus either
   notice_view(p, np, "PRIVACY NOTICE", "");
-  return child(p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "CLOSE",
+  return child(p, ui::on_escape(ui::button("CloseButton", ui::rect(200, ui::kFinger, 0, 1, 130, -64), "CLOSE",
                                            grey(), list({call("/Consent:NoticePanelSwitch", "Hide")}),
                                            30)));
 }
 
 // The button on the consent screens that opens the full notice, under the tick box.
 J notice_button() {
-  return ui::button("NoticeButton", ui::rect(300, 52, 0, 0, 220, 606, 0, 0), "FULL NOTICE", grey(),
-                    list({call("/Consent:NoticePanelSwitch", "Show")}), 24);
+  return ui::button("NoticeButton", ui::rect(250, ui::kFinger, 0, 0, 650, 586, 0, 0), "FULL NOTICE", grey(),
+                    list({call("/Consent:NoticePanelSwitch", "Show")}), ui::kSmallestText);
 }
 
 J first_scene() {
@@ -113,7 +117,7 @@ J first_scene() {
   hide(tick);
   child(tick, tick_box("On_Untickbutton"));
   child(tick, notice_button());
-  child(tick, ui::button("OKButton", ui::rect(200, 72, 0, 0, 870, 584, 0, 0), "OK",
+  child(tick, ui::button("OKButton", ui::rect(180, ui::kFinger, 0, 0, 916, 586, 0, 0), "OK",
                          rgba(0.16, 0.62, 0.33), list({call(kController, "On_consentokbutton")}),
                          34));
   child(canvas, std::move(tick));
@@ -145,13 +149,13 @@ J privacy_panel(const std::string& menu, const std::string& back_to) {
   add(status, J{{"type", "ConsentStatusText"}, {"Target", pp + "/Status:Text"}});
   child(p, std::move(status));
   const std::string consent = "/PrivacyConsent:AdsConsentFirstController";
-  child(p, ui::button("AgreeButton", ui::rect(300, 70, 0.5, 1, 60, -60), "I AGREE",
+  child(p, ui::button("AgreeButton", ui::rect(300, ui::kFinger, 0.5, 1, 60, -64), "I AGREE",
                       rgba(0.16, 0.62, 0.33),
                       list({call(menu, "buttonaudio2"), call(consent, "On_consentokMainbutton")}), 28));
-  child(p, ui::button("WithdrawButton", ui::rect(300, 70, 0.5, 1, 390, -60), "WITHDRAW",
+  child(p, ui::button("WithdrawButton", ui::rect(300, ui::kFinger, 0.5, 1, 390, -64), "WITHDRAW",
                       rgba(0.8, 0.25, 0.2),
                       list({call(menu, "buttonaudio2"), call(consent, "On_withdraw")}), 28));
-  J back = ui::button("BackButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
+  J back = ui::button("BackButton", ui::rect(200, ui::kFinger, 0, 1, 130, -64), "BACK", grey(),
                       list({call(menu, "buttonaudio2"), call(pp + "/Notice:Privacy_PolicyUIText", "PrivacyEnd"),
                             call(pp + "/BackButton:PanelButton", "Open")}),
                       30);

@@ -62,7 +62,7 @@ J panel_button(const std::string& parent, const std::string& name, J rect,
 // The back button in a panel's lower left corner.
 J back_button(const std::string& parent, const std::string& name, const std::string& to) {
   return ui::on_escape(
-      panel_button(parent, name, ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(), 30, to));
+      panel_button(parent, name, ui::rect(200, ui::kFinger, 0, 1, 130, -64), "BACK", grey(), 30, to));
 }
 
 // A full-screen panel of the menu, shown only while it is the open one.
@@ -100,15 +100,15 @@ J main_panel() {
   child(p, coins());
   child(p, panel_button(mp, "PlayButton", ui::rect(360, 110, 0.5, 0.55), "PLAY", orange(), 48,
                         kModePanel, "buttonaudio"));
-  child(p, panel_button(mp, "ShopButton", ui::rect(260, 80, 0.5, 0.72, -150, 0), "SHOP", blue(), 32,
+  child(p, panel_button(mp, "ShopButton", ui::rect(260, ui::kFinger, 0.5, 0.72, -150, 0), "SHOP", blue(), 32,
                         "/Canvas/ShopPanel"));
   child(p, ui::on_escape(
-               ui::button("QuitButton", ui::rect(260, 80, 0.5, 0.72, 150, 0), "QUIT", grey(),
+               ui::button("QuitButton", ui::rect(260, ui::kFinger, 0.5, 0.72, 150, 0), "QUIT", grey(),
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
   // In the top left corner, clear of the banner at the bottom.
-  child(p, panel_button(mp, "SettingsButton", ui::rect(220, 60, 0, 0, 24, 20, 0, 0), "SETTINGS",
+  child(p, panel_button(mp, "SettingsButton", ui::rect(220, ui::kFinger, 0, 0, 24, 20, 0, 0), "SETTINGS",
                         grey(), 28, "/Canvas/SettingsPanel"));
-  child(p, panel_button(mp, "PrivacyButton", ui::rect(220, 64, 0, 1, 130, -56), "PRIVACY", grey(),
+  child(p, panel_button(mp, "PrivacyButton", ui::rect(220, ui::kFinger, 0, 1, 130, -64), "PRIVACY", grey(),
                         26, "/Canvas/PrivacyPanel"));
   return add(p, ad::placement("BackToMainAd"));
 }
@@ -221,11 +221,11 @@ J level_list(const std::string& panel, const std::string& caption, int count,
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
   child(p, ui::label("LockedHint", ui::rect(1000, 50, 0.5, 0.88), "", 28, rgba(1, 0.85, 0.45)));
-  child(p, ui::button("PreviousButton", ui::rect(80, 120, 0, 0.53, 55, 0), "<", grey(),
+  child(p, ui::button("PreviousButton", ui::rect(ui::kFinger, 120, 0, 0.53, 55, 0), "<", grey(),
                       list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "PreviousPage")}),
                       48));
   child(p,
-        ui::button("NextButton", ui::rect(80, 120, 1, 0.53, -55, 0), ">", grey(),
+        ui::button("NextButton", ui::rect(ui::kFinger, 120, 1, 0.53, -55, 0), ">", grey(),
                    list({call(kMenu, "buttonaudio2"), call(lp + ":SlideList", "NextPage")}), 48));
   return child(p, back_button(pp, "BackButton", kModePanel));
 }
@@ -256,13 +256,13 @@ J shop_panel() {
   J p = menu_panel("ShopPanel");
   child(p, ui::label("Title", ui::rect(900, 90, 0.42, 0.1), "SHOP", 56));
   child(p, coins());
-  child(p, store_button("RateButton", ui::rect(300, 72, 0.42, 0.2, -160, 0), "RATE US", orange(),
+  child(p, store_button("RateButton", ui::rect(300, ui::kFinger, 0.42, 0.23, -160, 0), "RATE US", orange(),
                         "shop", "rateus", 32));
-  child(p, store_button("MoreGamesButton", ui::rect(300, 72, 0.42, 0.2, 160, 0), "MORE GAMES",
+  child(p, store_button("MoreGamesButton", ui::rect(300, ui::kFinger, 0.42, 0.23, 160, 0), "MORE GAMES",
                         blue(), "Shop", "moregames", 32));
-  child(p, ad::reward_button("RewardButton", ui::rect(520, 64, 0.42, 0.315),
+  child(p, ad::reward_button("RewardButton", ui::rect(520, ui::kFinger, 0.42, 0.368),
                              "/Canvas/ShopPanel/RewardButton", "StoreScene", 30));
-  J games = ui::element("Games", ui::rect(640, 380, 0.42, 0.64));
+  J games = ui::element("Games", ui::rect(640, 380, 0.42, 0.70));
   int k = 0;
   for (const PromoGame& g : kPromos) {
     // Three in a row, two rows.
@@ -270,27 +270,27 @@ J shop_panel() {
     J b = store_button(std::string("Game_") + g.handler, ui::rect(190, 180, 0.5, 0.5, x, y), "",
                        rgba(0.12, 0.16, 0.26), "Shop", g.handler);
     b["children"].clear();  // the picture and the name instead of a caption
-    J picture = ui::element("Picture", ui::rect(120, 120, 0.5, 0, 0, 12, 0.5, 0));
+    J picture = ui::element("Picture", ui::rect(100, 100, 0.5, 0, 0, 10, 0.5, 0));
     J sprite = ui::image(ui::white());
     sprite["sprite"] = std::string("promo_") + g.handler + ".png";
     child(b, add(picture, std::move(sprite)));
-    child(b, ui::label("Name", ui::rect(186, 40, 0.5, 1, 0, -4, 0.5, 1), g.name, 20));
+    child(b, ui::label("Name", ui::rect(186, 64, 0.5, 1, 0, -4, 0.5, 1), g.name, ui::kSmallestText));
     child(games, std::move(b));
     ++k;
   }
   child(p, std::move(games));
-  J paint = ui::element("Paint", ui::rect(240, 220, 1, 1, -0, -124, 1, 1));
+  J paint = ui::element("Paint", ui::rect(240, 250, 1, 1, -16, -124, 1, 1));
   child(paint, ui::label("Title", ui::rect(240, 40, 0.5, 0, 0, 0, 0.5, 0), "PAINT", 30));
   child(paint, tile("Swatch", ui::rect(120, 56, 0.5, 0, 0, 50, 0.5, 0), rgba(0.8, 0.1, 0.1)));
-  child(paint, ui::label("Hint", ui::rect(240, 60, 0.5, 1, 0, 0, 0.5, 1),
-                         "Hold a colour below to paint your car", 18, rgba(0.8, 0.85, 0.95)));
+  child(paint, ui::label("Hint", ui::rect(240, 90, 0.5, 1, 0, 0, 0.5, 1),
+                         "Hold a colour below to paint your car", ui::kSmallestText, rgba(0.8, 0.85, 0.95)));
   child(p, std::move(paint));
   add(p, J{{"type", "ColorPicker"}, {"showPicker", true}, {"colorPicker", "palette"}});
   add(p, J{{"type", "PaintChooser"},
            {"picker", sp + ":ColorPicker"},
            {"swatch", sp + "/Paint/Swatch:Image"}});
   return child(
-      p, ui::on_escape(ui::button("CloseButton", ui::rect(200, 70, 0, 1, 130, -60), "BACK", grey(),
+      p, ui::on_escape(ui::button("CloseButton", ui::rect(200, ui::kFinger, 0, 1, 130, -64), "BACK", grey(),
                                   list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
 }
 
@@ -298,21 +298,23 @@ J shop_panel() {
 // goes to the settings panel's operation `op`.
 J volume_slider(const std::string& path, const std::string& name, const std::string& caption,
                 double y, const std::string& op) {
-  J row = ui::element(name, ui::rect(900, 80, 0.5, y));
+  J row = ui::element(name, ui::rect(900, ui::kFinger, 0.5, y));
   child(row, ui::label("Caption", ui::rect(240, 60, 0, 0.5, 0, 0, 0, 0.5), caption, 34));
   const std::string me = path + "/" + name + "/Slider";
-  J slider = tile("Slider", ui::rect(600, 36, 1, 0.5, 0, 0, 1, 0.5), rgba(0.2, 0.22, 0.28));
+  // The slider takes a finger over its whole height; its track is drawn thinner inside.
+  J slider = ui::element("Slider", ui::rect(600, ui::kFinger, 1, 0.5, 0, 0, 1, 0.5));
   add(slider, J{{"type", "Slider"},
                 {"value", 1},
                 {"fill", me + "/Fill:Image"},
                 {"knob", me + "/Knob"},
                 {"on_value_changed",
                  list({{{"target", "/Canvas/SettingsPanel:VolumeSettings"}, {"op", op}}})}});
-  J fill = ui::element("Fill", ui::stretch());
+  child(slider, tile("Track", ui::rect(600, 36), rgba(0.2, 0.22, 0.28)));
+  J fill = ui::element("Fill", ui::rect(600, 36));
   J green = ui::image(rgba(0.3, 0.8, 0.35));
   green["fill_method"] = "horizontal";
   child(slider, add(fill, std::move(green)));
-  child(slider, tile("Knob", ui::rect(30, 60, 1, 0.5), ui::white()));
+  child(slider, tile("Knob", ui::rect(30, 70, 1, 0.5), ui::white()));
   child(row, std::move(slider));
   J value = ui::element("Value", ui::rect(110, 60, 1, 0.5, 36, 0, 0, 0.5));
   return child(row, add(value, ui::text("100%", 30, ui::white(), "left")));
@@ -357,9 +359,9 @@ J exit_panel() {
   child(p, tile("Box", ui::rect(640, 320), rgba(0.12, 0.16, 0.26)));
   child(p, ui::label("Question", ui::rect(600, 80, 0.5, 0.42), "Leave the game?", 42));
   child(p,
-        ui::button("YesButton", ui::rect(200, 80, 0.5, 0.58, -120, 0), "YES", rgba(0.8, 0.25, 0.2),
+        ui::button("YesButton", ui::rect(200, ui::kFinger, 0.5, 0.58, -120, 0), "YES", rgba(0.8, 0.25, 0.2),
                    list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitGame")})));
-  return child(p, ui::on_escape(panel_button(ep, "NoButton", ui::rect(200, 80, 0.5, 0.58, 120, 0),
+  return child(p, ui::on_escape(panel_button(ep, "NoButton", ui::rect(200, ui::kFinger, 0.5, 0.58, 120, 0),
                                              "NO", blue(), 30, ep)));
 }
 
@@ -425,7 +427,7 @@ J level_button_prefab() {
   add(b, J{{"type", "Button"}, {"interactable", false}});
   child(b, ui::label("Number", ui::stretch(), "1", 56));
   J lock = tile("Lock", ui::stretch(), rgba(0.05, 0.06, 0.1, 0.78));
-  child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", 24, rgba(0.85, 0.85, 0.9)));
+  child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", ui::kSmallestText, rgba(0.85, 0.85, 0.9)));
   return {{"object", child(b, std::move(lock))}};
 }
 

@@ -854,7 +854,7 @@ ordered_json hud_prefab() {
   child(canvas, std::move(gauge));
 
   ordered_json effect =
-      ui::label("StartEffect", ui::rect(900, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
+      ui::label("StartEffect", ui::rect(640, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
   child(canvas, hide(effect));
 
   child(canvas, shade("HitEffect", ui::stretch(), rgba(1, 0.1, 0.05, 0.22)));
@@ -879,7 +879,7 @@ ordered_json hud_prefab() {
                             "HomeButton");
   child(ui::hud_box(fail), ui::hud_fail_reason());
   add(fail, ad::placement("PanelAd", "OnFailure"));
-  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5, 0, 0, 230),
+  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, ui::kFinger, 0.5, 0, 0, 236),
                                              "./FailPannel/Box/RewardButton", "onReward", 26));
   child(canvas, std::move(fail));
   return canvas;

@@ -708,7 +708,7 @@ J hud(Mode mode) {
   add(fail, ad::placement("PanelAd", "OnFailure"));
   child(ui::hud_box(fail), ui::hud_fail_reason());
   // The rewarded video first (the ad's place), then the column.
-  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, 64, 0.5f, 0, 0, 230),
+  child(ui::hud_box(fail), ad::reward_button("RewardButton", ui::rect(560, ui::kFinger, 0.5f, 0, 0, 236),
                                              "/Canvas/FailPannel/Box/RewardButton", "onReward", 26));
   press(fail, "Restart", 1, "RESTART", ui::hud_again(), "RestartButton");
   press(fail, "Home", 2, "HOME", ui::hud_home(), "HomeButton", true);

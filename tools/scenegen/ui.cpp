@@ -113,14 +113,14 @@ J hud_button_colour() { return rgba(0.05, 0.07, 0.12, 0.62); }
 }  // namespace
 
 J hud_pause(J on_click) {
-  J b = button("Pause", rect(90, 90, 0, 0, 24, 20, 0, 0), "II", hud_button_colour(),
+  J b = button("Pause", rect(kFinger, kFinger, 0, 0, 24, 20, 0, 0), "II", hud_button_colour(),
                std::move(on_click), 34);
   hide(b);
   return on_escape(std::move(b));
 }
 
 J hud_reset(J on_click) {
-  return button("Reset", rect(150, 90, 0, 0, 126, 20, 0, 0), "RESET", hud_button_colour(),
+  return button("Reset", rect(150, kFinger, 0, 0, 129, 20, 0, 0), "RESET", hud_button_colour(),
                 std::move(on_click), 30);
 }
 
@@ -148,7 +148,7 @@ J hud_coins() {
   return child(c, label("Text", rect(150, 70, 1, 0.5, -10, 0, 1, 0.5), "0", 38, rgba(1, 0.82, 0.2)));
 }
 
-J hud_top_right(int n) { return rect(220, 60, 1, 0, -24, 104 + n * 72, 1, 0); }
+J hud_top_right(int n) { return rect(220, kFinger, 1, 0, -24, 104 + n * 100, 1, 0); }
 
 J hud_go() { return rgba(0.2, 0.65, 0.3); }
 J hud_again() { return rgba(0.9, 0.55, 0.12); }
@@ -157,7 +157,7 @@ J hud_home() { return rgba(0.3, 0.35, 0.45); }
 J hud_panel(const std::string& name, const std::string& title, J box_color) {
   J p = panel(name, rgba(0.02, 0.03, 0.06, 0.6));
   add(p, touch_blocker());
-  J box = element("Box", rect(640, 560));
+  J box = element("Box", rect(640, 620));
   add(box, image(std::move(box_color)));
   child(box, label("Title", rect(600, 80, 0.5, 0, 0, 56), title, 52));
   return child(p, std::move(box));
@@ -167,7 +167,7 @@ J& hud_box(J& panel_object) { return panel_object["children"][0]; }
 
 J hud_panel_button(const std::string& name, int n, const std::string& caption, J color,
                    J on_click) {
-  return button(name, rect(380, 72, 0.5, 0, 0, 230 + n * 84, 0.5, 0.5), caption, std::move(color),
+  return button(name, rect(380, kFinger, 0.5, 0, 0, 236 + n * 102, 0.5, 0.5), caption, std::move(color),
                 std::move(on_click), 30);
 }
 

@@ -14,6 +14,12 @@ namespace scenegen::ui {
 
 // Where an element sits in its parent: its size in pixels, the anchor on the parent (0 to 1,
 // from the top left), the offset from the anchor in pixels, and the pivot on the element.
+// The least a finger presses, and the least text size (reference pixels): 44 and 12 CSS pixels
+// on a phone held sideways (844 x 390), where the game's area above the banner's strip is
+// 0.4755 CSS pixels per reference pixel.
+constexpr double kFinger = 93;
+constexpr int kSmallestText = 26;
+
 J rect(double w, double h, double ax = 0.5, double ay = 0.5, double ox = 0, double oy = 0,
        double px = 0.5, double py = 0.5);
 J stretch();  // the whole parent

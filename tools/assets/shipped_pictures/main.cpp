@@ -233,17 +233,17 @@ void consent(Canvas& c, const Font& bold, const Font& regular, bool ticked) {
   c.round_rect(170, 40, 1110, 680, 28, paper);
   bold.draw(c, "Your privacy in Loadspot", 220, 70, 40, ink);
   const char* paragraphs[] = {
-      "Loadspot keeps your progress, coins and settings in preferences.json in the game's data "
-      "folder on this device.",
-      "Game events, such as a level started or won, are written to analytics.jsonl in the same "
-      "folder. They stay on this device.",
-      "The adverts are Loadspot's own house ads for its modes and levels. No ad network is "
-      "contacted.",
-      "Nothing leaves this device unless you choose to, for example by opening a store page.",
-      "You can withdraw your consent at any time under Privacy in the menu.",
+      "Your progress, coins and settings stay on this device: in preferences.json in the game's "
+      "data folder, or in a web browser in its storage for this page.",
+      "No game events are collected; the game keeps only a log of what it does, for finding "
+      "faults.",
+      "The adverts are Loadspot's own house ads. No ad network is contacted.",
+      "Nothing leaves this device unless you choose to. You can withdraw your consent under "
+      "Privacy in the menu.",
   };
-  float y = 140;
-  for (const char* p : paragraphs) y = regular.paragraph(c, p, 220, y, 23, 840, ink) + 8;
+  // 26 of the picture's 720 rows: 12 CSS pixels on a phone held sideways.
+  float y = 134;
+  for (const char* p : paragraphs) y = regular.paragraph(c, p, 220, y, 26, 860, ink) + 8;
   const float x0 = static_cast<float>(TickBox.x), y0 = static_cast<float>(TickBox.y);
   const float s = static_cast<float>(TickBox.size);
   c.round_rect(x0, y0, x0 + s, y0 + s, 10, ticked ? green : grey);
@@ -253,8 +253,8 @@ void consent(Canvas& c, const Font& bold, const Font& regular, bool ticked) {
     c.line(x0 + 24, y0 + 40, x0 + 43, y0 + 16, 7, white);
   }
   bold.draw(c, "I have read this and agree", x0 + s + 24, y0 + 10, 30, ink);
-  regular.draw(c, ticked ? "Press OK to start playing." : "Tap the box to agree.", x0 + s + 24,
-               y0 + 52, 22, grey);
+  regular.draw(c, ticked ? "Press OK to play." : "Tap the box to agree.", x0 + s + 24,
+               y0 + 46, 26, grey);
 }
 
 bool png_too = false;
