@@ -35,7 +35,8 @@ float parse_float(const std::string& s, int line, const char* what) {
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0') refuse(line, "\"" + s + "\" is not a number");
+  // The whole word: a NUL inside it would end the C string early.
+  if (s.empty() || end != s.c_str() + s.size()) refuse(line, "\"" + s + "\" is not a number");
   if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
     refuse(line, std::string(what) + " \"" + s + "\" is not a finite number");
   return static_cast<float>(v);
@@ -46,7 +47,7 @@ long long parse_whole(const std::string& s, int line, const char* what, long lon
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0') refuse(line, "\"" + s + "\" is not a whole number");
+  if (s.empty() || end != s.c_str() + s.size()) refuse(line, "\"" + s + "\" is not a whole number");
   if (errno == ERANGE || v < low || v > high)
     refuse(line, std::string(what) + " " + s + " is out of range (" + std::to_string(low) + " to " +
                      std::to_string(high) + ")");
