@@ -456,6 +456,7 @@ bool Preferences::open(const fs::path& file) {
   values_.clear();
   dirty_ = false;
   damaged_in_place_ = false;
+  unread_ = false;
   reported_save_errors_.clear();
 
   // A save cut short by a crash; the file itself is whole.
@@ -473,7 +474,12 @@ bool Preferences::open(const fs::path& file) {
   } else if (error == EFBIG) {
     problem = "it is larger than " + std::to_string(max_file_size >> 20) + " MiB";
   } else if (error != 0) {
-    problem = "cannot read it: " + error_text(error);
+    // A passing failure (too many open files, an I/O error, no memory, no permission): the file
+    // may be whole. It stays where it is and is not saved over until it can be read again.
+    unread_ = true;
+    warn(file_.string() + " cannot be read (" + error_text(error) +
+         "); left as it is, and not saved over until it can be read again");
+    return false;
   } else if (contents.find_first_not_of(" \t\r\n") == std::string::npos) {
     problem = "the file is empty";
   } else {
@@ -592,6 +598,38 @@ void Preferences::report_save_error(const std::string& message) {
   }
 }
 
+bool Preferences::read_again() {
+  std::string contents;
+  const int error = read_regular_file(file_, max_file_size, contents);
+  if (error == ENOENT) {
+    unread_ = false;  // gone meanwhile: nothing on the disk to keep
+    return true;
+  }
+  if (error == ENODEV || error == EISDIR || error == EFBIG) {
+    damaged_in_place_ = true;  // moved aside whole by the save
+    unread_ = false;
+    return true;
+  }
+  if (error != 0) {
+    report_save_error("cannot read it (" + error_text(error) + "), so it is not saved over");
+    return false;
+  }
+  Reader::Values read;
+  Reader reader(read);
+  if (contents.find_first_not_of(" \t\r\n") == std::string::npos || !json::sax_parse(contents, &reader)) {
+    damaged_in_place_ = true;
+    unread_ = false;
+    return true;
+  }
+  // What the file holds is the player's progress: it wins over what this run wrote without
+  // knowing it (a counter raised from nothing). Keys the file does not hold are added.
+  for (auto& [key, value] : values_) read.emplace(key, std::move(value));
+  values_ = std::move(read);
+  unread_ = false;
+  inform("read " + file_.string() + " again; its values are kept, with this run's new keys added");
+  return true;
+}
+
 bool Preferences::save() {
   if (!dirty_ || file_.empty()) return true;
   // A file-size limit (ulimit -f) must make a write fail, not end the game with SIGXFSZ.
@@ -602,6 +640,8 @@ bool Preferences::save() {
     return true;
   }();
   (void)size_signal_ignored;
+
+  if (unread_ && !read_again()) return false;
 
   if (damaged_in_place_) {
     const Moved moved = move_aside(file_);

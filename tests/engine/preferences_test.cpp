@@ -449,6 +449,76 @@ TEST_F(PreferencesTest, WhatIsNoSmallRegularFileIsKeptAsideWithoutReadingIt) {
   }
 }
 
+// A read that fails for a passing reason (too many open files; an I/O error) says nothing about
+// the file: it stays where it is, whole, and no save of that run replaces it. Once it reads again,
+// its values win over what the run wrote without knowing them, and the run's new keys are added.
+TEST_F(PreferencesTest, APassingReadErrorNeverMovesTheStoreAsideNorSavesOverIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> break_it;
+    std::function<void()> fix_it;  // empty: it stays broken
+    const char* error;
+  };
+  rlimit files{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  const Case cases[] = {
+      {"too many open files",
+       [&] {
+         rlimit few = files;
+         few.rlim_cur = 3;
+         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+       },
+       [&] { ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0); }, "Too many open files"},
+      {"an I/O error",
+       [&] {
+         fs::remove(file_);
+         fs::create_symlink("/proc/self/mem", file_);
+       },
+       {}, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    {
+      Preferences before;
+      before.open(file_);
+      before.set_int("TotalCoins", 5000);
+      before.set_int("UnlockedLevels", 7);
+      ASSERT_TRUE(before.save());
+    }
+    const std::string stored = read_bytes(file_);
+    (void)new_warnings();
+
+    c.break_it();
+    Preferences prefs;
+    const bool opened = prefs.open(file_);
+    prefs.set_int("TotalCoins", 100);  // a coin picked up from nothing
+    prefs.set_int("NewKey", 1);
+    const bool saved = prefs.save();
+    if (c.fix_it) c.fix_it();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(prefs.dirty());
+    auto warnings = new_warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find(std::string("cannot be read (") + c.error + "); left as it is"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("so it is not saved over"), std::string::npos) << warnings[1];
+    EXPECT_TRUE(names_starting(folder_, "preferences.json.damaged").empty());
+    if (!c.fix_it) continue;
+    EXPECT_EQ(read_bytes(file_), stored);
+
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(prefs.get_int("TotalCoins"), 5000);
+    Preferences after;
+    ASSERT_TRUE(after.open(file_));
+    EXPECT_EQ(after.get_int("TotalCoins"), 5000);
+    EXPECT_EQ(after.get_int("UnlockedLevels"), 7);
+    EXPECT_EQ(after.get_int("NewKey"), 1);
+  }
+}
+
 // Under a file-size limit the save fails like a full disk: reported, the old file whole, the
 // changes kept; the game is not ended by SIGXFSZ.
 TEST_F(PreferencesTest, SaveUnderAFileSizeLimitFailsWithoutASignal) {
