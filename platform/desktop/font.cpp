@@ -107,8 +107,16 @@ float Font::line_height(int pixels) const {
          stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixels));
 }
 
+int Font::glyph_index(uint32_t codepoint) const {
+  if (codepoint > 0x10FFFF) return 0;
+  const int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+  // A character map may name glyphs the font does not have (or, read as a signed number, none at
+  // all): they are missing ones.
+  return index < 0 || index >= info_->font.numGlyphs ? 0 : index;
+}
+
 float Font::kerning(uint32_t left, uint32_t right, int pixels) const {
-  int k = stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(left), static_cast<int>(right));
+  int k = stbtt_GetGlyphKernAdvance(&info_->font, glyph_index(left), glyph_index(right));
   return static_cast<float>(k) * stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixels));
 }
 
@@ -118,9 +126,7 @@ const Glyph& Font::glyph(uint32_t codepoint, int pixels) {
   if (it != glyphs_.end()) return it->second;
   Glyph g;
   if (pixels <= 0 || pixels > max_pixels) return glyphs_[key] = g;
-  int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
-  // A character map may name glyphs the font does not have: they are missing ones.
-  if (index >= info_->font.numGlyphs) index = 0;
+  const int index = glyph_index(codepoint);
   if (index == 0 && codepoint != '?') return glyphs_[key] = glyph('?', pixels);
   float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixels));
   int advance = 0, bearing = 0;

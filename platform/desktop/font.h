@@ -52,6 +52,7 @@ class Font {
   void release();
 
  private:
+  int glyph_index(uint32_t codepoint) const;
   bool draw_glyph(int index, float scale, int x0, int y0, int w, int h);
 
   struct Info;

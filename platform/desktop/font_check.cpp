@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -46,6 +47,7 @@ struct Font {
   std::vector<unsigned char> state;
   std::vector<int> points;  // outline points each good glyph makes, its parts' included
   std::vector<int> depth;
+  std::vector<double> reach;  // the largest |x| or |y| of its points, its parts' included
 
   u64 glyph_offset(unsigned index) const {
     return long_offsets ? r.u32(loca.begin + 4 * u64{index}) : 2 * u64{r.u16(loca.begin + 2 * u64{index})};
@@ -115,7 +117,8 @@ std::string check_metrics(Font& f) {
 
 // The points of a glyph made of contours, read as stb_truetype reads them: every byte within
 // [at, end).
-std::string check_simple(const Font& f, unsigned g, u64 at, u64 end, int contours, int& points) {
+std::string check_simple(const Font& f, unsigned g, u64 at, u64 end, int contours, int& points,
+                         double& reach) {
   const Reader& r = f.r;
   if (10 + 2 * u64(contours) + 2 > end - at) return "glyph " + std::to_string(g) + " is cut short";
   int last = -1;
@@ -145,12 +148,19 @@ std::string check_simple(const Font& f, unsigned g, u64 at, u64 end, int contour
     }
     flags[static_cast<std::size_t>(i)] = flag;
   }
+  reach = 0;
   for (const unsigned char one : {2, 4}) {  // x, then y
     const unsigned char same = static_cast<unsigned char>(one << 3);
+    std::int32_t value = 0;
     for (int i = 0; i < n; ++i) {
       const unsigned char fl = flags[static_cast<std::size_t>(i)];
       const u64 bytes = (fl & one) ? 1 : (fl & same) ? 0 : 2;
       if (bytes > end - p) return "glyph " + std::to_string(g) + " is cut short";
+      if (bytes == 1) value += (fl & same) ? r.byte(p) : -static_cast<int>(r.byte(p));
+      else if (bytes == 2) value += static_cast<std::int16_t>(r.u16(p));
+      // Kept as 16 bits, as the rasteriser keeps it.
+      value = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+      reach = std::max(reach, std::abs(static_cast<double>(value)));
       p += bytes;
     }
   }
@@ -168,7 +178,7 @@ std::string check_simple(const Font& f, unsigned g, u64 at, u64 end, int contour
 std::string check_glyph(Font& f, unsigned g, int level);
 
 // A glyph made of other glyphs, each moved or scaled.
-std::string check_parts(Font& f, unsigned g, u64 at, u64 end, int level, int& points) {
+std::string check_parts(Font& f, unsigned g, u64 at, u64 end, int level, int& points, double& reach) {
   const Reader& r = f.r;
   const std::string name = "glyph " + std::to_string(g);
   if (level >= font_deepest_parts) return name + " nests its parts too deep";
@@ -186,12 +196,35 @@ std::string check_parts(Font& f, unsigned g, u64 at, u64 end, int level, int& po
     else if (flags & 64) bytes += 4;
     else if (flags & 128) bytes += 8;
     if (bytes > end - p) return name + " is cut short";
-    p += bytes;
+    // Its move and its 2x2 matrix, as the rasteriser reads them.
+    double dx = 0, dy = 0, m[4] = {1, 0, 0, 1};
+    if (flags & 1) {
+      dx = r.s16(p), dy = r.s16(p + 2);
+      p += 4;
+    } else {
+      dx = static_cast<signed char>(r.byte(p)), dy = static_cast<signed char>(r.byte(p + 1));
+      p += 2;
+    }
+    if (flags & 8) {
+      m[0] = m[3] = r.s16(p) / 16384.0;
+    } else if (flags & 64) {
+      m[0] = r.s16(p) / 16384.0, m[3] = r.s16(p + 2) / 16384.0;
+    } else if (flags & 128) {
+      for (int k = 0; k < 4; ++k) m[k] = r.s16(p + 2 * u64(k)) / 16384.0;
+    }
+    p += bytes - ((flags & 1) ? 4 : 2);
     more = (flags & 32) != 0;
     if (++parts > 256) return name + " has too many parts";
     if (part >= f.glyphs) continue;  // read as no outline
     if (f.state[part] == 1) return name + " is made of itself";
     if (std::string problem = check_glyph(f, part, level + 1); !problem.empty()) return problem;
+    // Its points, moved and scaled, are kept as 16-bit numbers again.
+    const double R = f.reach[part];
+    const double sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+    const double x = sx * (std::abs(m[0]) * R + std::abs(m[2]) * R + std::abs(dx));
+    const double y = sy * (std::abs(m[1]) * R + std::abs(m[3]) * R + std::abs(dy));
+    if (std::max(x, y) > 32767.0) return name + " moves a part out of the coordinates' range";
+    reach = std::max(reach, std::max(x, y));
     points += f.points[part];
     if (points > font_most_outline_points) return name + " has too many points";
   }
@@ -206,15 +239,16 @@ std::string check_glyph(Font& f, unsigned g, int level) {
   }
   const u64 at = f.glyf.begin + f.glyph_offset(g), end = f.glyf.begin + f.glyph_offset(g + 1);
   int points = 0, depth = 0;
+  double reach = 0;
   if (at != end) {
     if (end - at < 10) return "glyph " + std::to_string(g) + " is cut short";
     const int contours = f.r.s16(at);
     f.state[g] = 1;
     std::string problem;
     if (contours > 0) {
-      problem = check_simple(f, g, at, end, contours, points);
+      problem = check_simple(f, g, at, end, contours, points, reach);
     } else if (contours < 0) {
-      problem = check_parts(f, g, at, end, level, points);
+      problem = check_parts(f, g, at, end, level, points, reach);
       depth = 1;
       // The deepest of its parts.
       for (u64 p = at + 10; problem.empty();) {
@@ -230,6 +264,7 @@ std::string check_glyph(Font& f, unsigned g, int level) {
   f.state[g] = 2;
   f.points[g] = points;
   f.depth[g] = depth;
+  f.reach[g] = reach;
   return {};
 }
 
@@ -378,7 +413,7 @@ std::string check_kerning(const Font& f) {
 }  // namespace
 
 std::string font_problem(const unsigned char* data, std::size_t size) {
-  Font f{Reader(data, size), {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, false, {}, {}, {}};
+  Font f{Reader(data, size), {}, {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, false, {}, {}, {}, {}};
   if (size < 12) return "it is cut short";
   u64 start = 0;
   if (f.r.tag(0, "ttcf")) {
@@ -398,6 +433,7 @@ std::string font_problem(const unsigned char* data, std::size_t size) {
   f.state.assign(f.glyphs, 0);
   f.points.assign(f.glyphs, 0);
   f.depth.assign(f.glyphs, 0);
+  f.reach.assign(f.glyphs, 0.0);
   for (unsigned g = 0; g < f.glyphs; ++g)
     if (std::string problem = check_glyph(f, g, 0); !problem.empty()) return problem;
   return {};

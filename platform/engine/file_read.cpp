@@ -68,4 +68,34 @@ std::string read_problem(int error, std::size_t limit) {
   }
 }
 
+int open_for_append(const std::filesystem::path& file, int& fd) {
+  fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+              0644);
+  if (fd < 0) return errno;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) error = errno;
+  else if (!S_ISREG(info.st_mode)) error = ENODEV;
+  // Writes wait for the disk as usual.
+  else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) error = errno;
+  if (error != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
+std::string append_problem(int error) {
+  switch (error) {
+    case ELOOP:
+      return "it is a symbolic link, and is not written through";
+    case ENODEV:
+      return "it is not a regular file";
+    case ENXIO:  // a FIFO with no reader
+      return "it is not a regular file";
+    default:
+      return std::generic_category().message(error);
+  }
+}
+
 }  // namespace engine

@@ -687,8 +687,19 @@ bool Preferences::save() {
     return false;
   };
 
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failed("cannot create " + temporary.string(), errno);
+  // A fresh file of this process's own: never through a link or into a file someone else put
+  // there (whatever has the temporary's name is removed, not written into).
+  int fd = -1, open_error = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    open_error = errno;
+    if (fd >= 0 || open_error != EEXIST) break;
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+      open_error = errno;
+      break;
+    }
+  }
+  if (fd < 0) return failed("cannot create " + temporary.string(), open_error);
   int code = write_all(fd, text);
   if (code != 0) {
     ::close(fd);
