@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -29,5 +30,18 @@ int open_for_append(const std::filesystem::path& file, int& fd);
 
 // The reason open_for_append gave, in words ("it is a symbolic link", ...).
 std::string append_problem(int error);
+
+}  // namespace engine
+
+namespace engine {
+
+// Writes `bytes` as the whole of `file` (a file the user named: a report, a recording, a
+// picture), created rw-r--r-- before the umask or replaced; a regular file is flushed to the disk.
+// Returns 0 or the error (a full disk, a folder in its place, ...): nothing that fails passes for
+// written.
+int write_whole_file(const std::filesystem::path& file, std::string_view bytes);
+
+// The reason write_whole_file gave, in words.
+std::string write_problem(int error);
 
 }  // namespace engine
