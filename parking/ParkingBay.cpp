@@ -1,5 +1,7 @@
 #include "parking/ParkingBay.h"
 
+#include "core/StoredCounter.h"
+
 namespace loadspot {
 
 void ParkingBay::warn(const std::string& what) const {
@@ -102,10 +104,8 @@ bool ParkingBay::raise_progress() {
   const int32_t l = level();
   if (l < 0 || l >= mode().levels) return false;
   const char* key = mode().unlocked_key;
-  engine::Preferences& prefs = engine::runtime().prefs();
   // A stored count at the top of the range stays there (one more would wrap and lock level 1).
-  const int32_t stored = prefs.get_int(key, l);
-  prefs.set_int(key, stored < INT32_MAX ? stored + 1 : stored);
+  add_to_stored(key, 1, l);
   return true;
 }
 
