@@ -587,9 +587,8 @@ void Runner::execute(const Command& c) {
     marked_.clear();
     each_object([&](Object& o) { marked_[key_of(o.id())] = o.position(); });
   } else if (v == "log") {
-    const auto& lines = engine::log().lines();
-    for (std::size_t k = printed_log_; k < lines.size(); ++k) out_ << lines[k].text << "\n";
-    printed_log_ = lines.size();
+    for (const engine::LogLine& line : engine::log().lines_since(printed_log_)) out_ << line.text << "\n";
+    printed_log_ = engine::log().size();
   } else if (v == "ad") {
     ads::AdrixAds& sdk = ads::adrix();
     const std::string& what = c.names[0];
@@ -747,8 +746,8 @@ void Runner::expect(const Command& c) {
     check(ok, f.text + " " + l.written, value.describe());
   } else if (w == "log" && !c.names.empty() && c.names[0] == "order") {
     // Each text as a whole line, after the line of the text before it.
-    const auto& lines = engine::log().lines();
-    std::size_t k = mark_log_;
+    const auto lines = engine::log().lines_since(mark_log_);
+    std::size_t k = 0;
     for (std::size_t n = 0; n < c.literals.size(); ++n) {
       const std::string& text = c.literals[n].s;
       while (k < lines.size() && lines[k].text != text) ++k;
@@ -756,7 +755,7 @@ void Runner::expect(const Command& c) {
         std::string what = "the log line " + in_quotes(text);
         if (n > 0) what += " after " + in_quotes(c.literals[n - 1].s);
         bool anywhere = false;
-        for (std::size_t i = mark_log_; i < lines.size(); ++i) anywhere |= lines[i].text == text;
+        for (const engine::LogLine& line : lines) anywhere |= line.text == text;
         check(false, what, anywhere ? "it only before" : "no such line");
         return;
       }
@@ -778,18 +777,18 @@ void Runner::expect(const Command& c) {
     check(pending == *c.flag, c.targets[0].text + " " + c.names[0] + " pending " + bool_text(*c.flag),
           bool_text(pending));
   } else if (w == "log" || w == "nolog") {
-    const auto& lines = engine::log().lines();
+    const auto lines = engine::log().lines_since(mark_log_);
     const std::string& text = c.literals[0].s;
     bool contains = !c.names.empty() && c.names[0] == "contains";
     int64_t hits = 0;
     std::string last;
-    for (std::size_t k = mark_log_; k < lines.size(); ++k) {
-      const std::string& line = lines[k].text;
+    for (const engine::LogLine& kept : lines) {
+      const std::string& line = kept.text;
       if (contains ? line.find(text) != std::string::npos : line == text) ++hits;
       last = line;
     }
     std::string found = std::to_string(hits) + " such line(s)" +
-                        (lines.size() > mark_log_ ? ", last line " + in_quotes(last) : ", no lines");
+                        (!lines.empty() ? ", last line " + in_quotes(last) : ", no lines");
     std::string what = (contains ? "a log line containing " : "the log line ") + in_quotes(text);
     if (w == "nolog") {
       check(hits == 0, "no log line " + in_quotes(text), found);

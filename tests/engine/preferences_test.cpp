@@ -82,11 +82,10 @@ class PreferencesTest : public ::testing::Test {
   // Warnings written to the log since the test began (or since the last call).
   std::vector<std::string> new_warnings() {
     std::vector<std::string> warnings;
-    const auto& lines = engine::log().lines();
-    for (std::size_t i = log_start_; i < lines.size(); ++i) {
-      if (lines[i].level == engine::LogLevel::warning) warnings.push_back(lines[i].text);
+    for (const engine::LogLine& line : engine::log().lines_since(log_start_)) {
+      if (line.level == engine::LogLevel::warning) warnings.push_back(line.text);
     }
-    log_start_ = lines.size();
+    log_start_ = engine::log().size();
     return warnings;
   }
 
