@@ -78,10 +78,11 @@ void ParkingBay::switch_to_orbit_view() {
   if (engine::Object* o = s->CarController.get()) o->set_active(false);
 }
 
-void ParkingBay::hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name) {
-  VehicleParts* parts = VehicleParts::of(player_vehicle());
-  if (!parts) return;
-  if (engine::Object* o = (parts->*part).get()) {
+void ParkingBay::hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name,
+                                   std::initializer_list<std::size_t> by_position) {
+  engine::Object* vehicle = player_vehicle();
+  if (!vehicle) return;
+  if (engine::Object* o = VehicleParts::part_of(vehicle, part, by_position)) {
     o->set_active(false);
   } else {
     warn(std::string("vehicles[0] has no ") + part_name + "; nothing is hidden");

@@ -10,7 +10,7 @@ void ParkingPointCollider_BikeParking::arrive(engine::Collider& other) {
   disable_collider(bike, engine::Collider::Shape::box, "box");
   log_arrival(bike);
   show_gauge();
-  hide_vehicle_part(&VehicleParts::rider, "rider");
+  hide_vehicle_part(&VehicleParts::rider, "rider", {0, 2});
   switch_to_orbit_view();
   freeze_vehicle();
   schedule_success();

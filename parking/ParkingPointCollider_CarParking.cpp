@@ -7,7 +7,7 @@ namespace loadspot {
 void ParkingPointCollider_CarParking::arrive(engine::Collider& other) {
   engine::Object& car = other.object();
   const char* key = mode().unlocked_key;
-  hide_vehicle_part(&VehicleParts::engine_sound, "engine sound");
+  hide_vehicle_part(&VehicleParts::engine_sound, "engine sound", {7});
   disable_collider(car, engine::Collider::Shape::mesh, "mesh");
   log_arrival(car);
   show_gauge();
