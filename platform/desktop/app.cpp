@@ -43,14 +43,18 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Only without a display to name is a failure the missing display's (too many open files,
+  // say, is not): with one named, the message says which could not be used, without the hint to
+  // start a virtual one.
+  const auto named_display = []() -> std::string {
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+      if (const char* value = SDL_getenv(variable); value && *value) return std::string(variable) + "=" + value;
+    return {};
+  };
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    // Only without a display to name is it the display's fault (too many open files, say, is
-    // not).
-    const char* x11 = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland))
+    if (named_display().empty())
       return fail(OpenError::no_display, std::string("no display to open a window on (") + SDL_GetError() + ")");
-    return fail(OpenError::other, std::string("the video system cannot start (") + SDL_GetError() + ")");
+    return fail(OpenError::other, "the display " + named_display() + " cannot be used (" + SDL_GetError() + ")");
   }
   sdl_started_ = true;
   // SDL turns SIGINT and SIGTERM into a quit event; a closed terminal (SIGHUP) ends the game the
@@ -66,9 +70,13 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (!config.hidden && driver && (!asked || !*asked) &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (!named_display().empty())
+      return fail(OpenError::other, "the display " + named_display() + " cannot be used (SDL found only its \"" +
+                                        driver + "\" video driver)");
     return fail(OpenError::no_display, std::string("no display to open a window on (SDL found only its \"") +
                                            driver + "\" video driver)");
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine::log().warning(std::string(log_prefix) + "no game controller support: " + SDL_GetError());
 

@@ -1,7 +1,10 @@
 #pragma once
-// Reading a whole file that the game was given (its store, a shipped text or picture) without
-// trusting what is there: only a regular file is read, and only up to a limit, so that a FIFO,
-// a device or a huge file in its place is refused at once instead of blocking or filling memory.
+// Reading a whole file that the game was given (its store, a scene, a sound, a shipped text or
+// picture, a file named on the command line) without trusting what is there: only a regular file
+// is read, and only up to a limit, so that a FIFO, a device or a huge file in its place is refused
+// at once instead of blocking or filling memory. And writing: appending to a file of the data
+// folder never through a link or into a FIFO; writing a file the user named whole, with every
+// error reported.
 
 #include <cstddef>
 #include <filesystem>

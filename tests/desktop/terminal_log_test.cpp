@@ -159,6 +159,24 @@ TEST_F(Program, SubCommandsHelpAndCheckWhatTheyReadAndWrite) {
   }
 }
 
+// The hint to start a virtual display follows only the want of a display: with one named (the
+// test's own) and too few files to open, the window fails for that, said without the hint.
+TEST_F(Program, TheNoDisplayHintFollowsOnlyAMissingDisplay) {
+  for (const char* limit : {"5", "7"}) {
+    SCOPED_TRACE(std::string("ulimit -n ") + limit);
+    const std::string script = std::string("ulimit -n ") + limit + "; exec '" + LOADSPOT_PROGRAM + "' --data-dir '" +
+                               (dir_ / "data").string() + "' --frames 2";
+    std::ofstream(dir_ / "few-files.sh") << script << "\n";
+    const int raw =
+        std::system(("sh '" + (dir_ / "few-files.sh").string() + "' 2> '" + (dir_ / "err").string() + "'").c_str());
+    const std::string err = slurp(dir_ / "err");
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
+    EXPECT_NE(err.find("loadspot: the "), std::string::npos) << err;
+    EXPECT_EQ(err.find("There is no display here"), std::string::npos) << err;
+  }
+}
+
 // A closed terminal (SIGHUP) ends the window game as SIGTERM does: through its own ending, which
 // saves the progress, and with status 0, not killed by the signal.
 TEST_F(Program, AHangUpEndsTheWindowGameWithItsLastSave) {
