@@ -190,7 +190,11 @@ LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOpt
     marks.won = run.result == "won";
     const std::string err = autopilot::draw_level_map(
         *o.maps / (std::string(mode.scene) + "-" + (level < 10 ? "0" : "") + std::to_string(level) + ".png"), marks);
-    if (!err.empty()) std::fprintf(stderr, "loadspot: level map of %s %d: %s\n", mode.scene, level, err.c_str());
+    if (!err.empty()) {
+      run.result = "error";
+      run.why = "level map: " + err;
+      std::fprintf(stderr, "loadspot: level map of %s %d: %s\n", mode.scene, level, err.c_str());
+    }
   }
   if (recorder) {
     autopilot::Recording& rec = recorder->recording();
@@ -409,7 +413,7 @@ int run_autoplay(const AutoplayOptions& o) {
               "in the frames alone\n",
               won, runs.size(), good, wall, simulated, level_wall > 0 ? simulated / level_wall : 0.0,
               level_loop > 0 ? simulated / level_loop : 0.0);
-  const bool reported = !o.report || write_report(*o.report, runs);
+  bool written = !o.report || write_report(*o.report, runs);
   if (o.maps && !o.level) {
     for (const loadspot::ModeInfo* m : modes) {
       std::vector<std::filesystem::path> files;
@@ -417,10 +421,13 @@ int run_autoplay(const AutoplayOptions& o) {
         files.push_back(*o.maps / (std::string(m->scene) + "-" + (l < 10 ? "0" : "") + std::to_string(l) + ".png"));
       const std::string err =
           autopilot::contact_sheet(*o.maps / (std::string(m->scene) + "-all.png"), files, 10, 160);
-      if (!err.empty()) std::fprintf(stderr, "loadspot: contact sheet of %s: %s\n", m->scene, err.c_str());
+      if (!err.empty()) {
+        std::fprintf(stderr, "loadspot: contact sheet of %s: %s\n", m->scene, err.c_str());
+        written = false;
+      }
     }
   }
-  return won == static_cast<int>(runs.size()) && reported ? 0 : 1;
+  return won == static_cast<int>(runs.size()) && written ? 0 : 1;
 }
 
 // The longest recording read: hours of frames.

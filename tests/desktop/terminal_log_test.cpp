@@ -144,6 +144,8 @@ TEST_F(Program, SubCommandsHelpAndCheckWhatTheyReadAndWrite) {
       {"autoplay " + data + " --mode Parking --level 0 --report /dev/full", 1,
        "cannot write the report /dev/full (No space left on device)"},
       {"autoplay " + data + " --mode Parking --level 0 --report " + folder, 1, "(it is a folder)"},
+      {"autoplay " + data + " --mode Parking --level 0 --maps /dev/null", 1,
+       "cannot write /dev/null/Parking-00.png (Not a directory)"},
       {"autoplay " + data + " --mode Parking --level 0 --record /dev/full", 1,
        "cannot write the recording /dev/full (No space left on device)"},
       {"--data-dir '" + (dir_ / "data").string() + "' --headless --frames 3 --record /dev/full", 1,
