@@ -8,7 +8,8 @@
 // comes back as the default quiet NaN).
 //
 // Saving is durable and atomic: a crash at any moment leaves either the old or the new file whole.
-// A damaged file is reported in the log, moved aside (never deleted) and the store starts empty.
+// A damaged file is reported in the log, moved aside (never deleted) and the store starts empty;
+// a file that cannot be read for a passing reason is left alone and not saved over.
 //
 // Not thread-safe: the engine uses it from the main loop only.
 

@@ -113,9 +113,9 @@ TEST(ReplayFormat, DamagedFilesAreRefusedNamingTheLine) {
        "3: \"loud\" is not a number"},
       // A NUL inside a number: the whole word is the value, not what comes before the NUL.
       {"loadspot-replay 1\nscene Parking\npref int Level 7\0 9\nend result won hash 0 frames 0\n"s,
-       "is not a whole number"},
+       "3: \"7\\x00\" is not a whole number"},
       {"loadspot-replay 1\nscene Parking\nframe 0x1p-6\0\nend result won hash 0 frames 1\n"s,
-       "3: \"0x1p-6"},
+       "3: \"0x1p-6\\x00\" is not a number"},
       // Words that could not be written back.
       {"loadspot-replay 1\nscene Parking\nframe 0x1p-6 press \"\\q\"\nend result won hash 0 frames 1\n",
        "3: a quoted word that is not a JSON string"},
