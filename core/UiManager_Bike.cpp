@@ -27,10 +27,11 @@ void UiManager_Bike::siren() {
 engine::Object* UiManager_Bike::vehicle_view() const {
   if (cam && cam->active_in_scene()) {
     auto* camera = cam->get_component<vehicles::BikeCamera>();
-    const VehicleParts* parts = VehicleParts::of(camera ? camera->target() : nullptr);
-    if (!parts) return nullptr;
+    engine::Object* bike = camera ? camera->target() : nullptr;
     const TransportPlan::Level* row = TransportPlan::row(TransportPlan::bike_levels, level);
-    return (row ? row->police : level < 0) ? parts->siren.get() : parts->engine_sound.get();
+    // By position on a bike without its parts: the siren child 3, the engine child 2 of child 0.
+    return (row ? row->police : level < 0) ? VehicleParts::part_of(bike, &VehicleParts::siren, {0, 3})
+                                           : VehicleParts::part_of(bike, &VehicleParts::engine_sound, {0, 2});
   }
   if (vexcam && vexcam->active_in_scene()) {
     vehicles::CarDriver* car = followed_car(vexcam.get());

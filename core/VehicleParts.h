@@ -4,7 +4,8 @@
 // engine sound, ...) instead of reaching children by position. A part the vehicle does not have
 // is left unset. An object handed over as a vehicle without this component (a scene may do so)
 // has its parts where the game's vehicles keep them by position: the marker is child 0, the car's
-// engine sound child 7, the parking bike's rider child 2 of child 0.
+// engine sound child 7, a bike's engine sound child 2 and its siren child 3 of child 0, the
+// parking bike's rider child 2 of child 0.
 
 #include <cstddef>
 #include <initializer_list>
