@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 #include "platform/engine/log.h"
 
@@ -489,6 +491,9 @@ TEST_F(PreferencesTest, APassingReadErrorNeverMovesTheStoreAsideNorSavesOverIt) 
     const std::string stored = read_bytes(file_);
     (void)new_warnings();
 
+    // UBSan checks the type behind a virtual call once, through a pipe: the error texts' first
+    // such call is made here, while files can still be opened.
+    (void)std::generic_category().message(EMFILE);
     c.break_it();
     Preferences prefs;
     const bool opened = prefs.open(file_);
