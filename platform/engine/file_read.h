@@ -22,10 +22,6 @@ int read_regular_file(const std::filesystem::path& file, std::size_t limit, std:
 // than 4 MiB", ...).
 std::string read_problem(int error, std::size_t limit);
 
-}  // namespace engine
-
-namespace engine {
-
 // Opens `file` for appending, creating it (rw-r--r-- before the umask, as the store) when it is
 // not there. Never through a symbolic link (ELOOP) and never anything but a regular file (ENODEV:
 // a FIFO would block the game); returns 0 with `fd` set, or the error.
@@ -33,10 +29,6 @@ int open_for_append(const std::filesystem::path& file, int& fd);
 
 // The reason open_for_append gave, in words ("it is a symbolic link", ...).
 std::string append_problem(int error);
-
-}  // namespace engine
-
-namespace engine {
 
 // Writes `bytes` as the whole of `file` (a file the user named: a report, a recording, a
 // picture), created rw-r--r-- before the umask or replaced; a regular file is flushed to the disk.
