@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -28,6 +29,7 @@
 #include "platform/autopilot/pilot.h"
 #include "platform/autopilot/replay.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/file_read.h"
 
 namespace app {
 
@@ -194,20 +196,36 @@ LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOpt
     marks.hits = hit_places;
     marks.won = run.result == "won";
     const std::string err = autopilot::draw_level_map(map_file(*o.maps, mode.scene, level), marks);
-    if (!err.empty())
+    if (!err.empty()) {
+      run.result = "error";
+      run.why = "level map: " + err;
       std::fprintf(stderr, "loadspot: level map of %s %d: %s\n", mode.scene, level_number(level), err.c_str());
+    }
   }
   if (recorder) {
     autopilot::Recording& rec = recorder->recording();
     rec.result = level_result();
     rec.hash = autopilot::vehicles_hash();
-    std::ofstream out(*o.record, std::ios::binary);
-    out << autopilot::to_text(rec);
-    if (!out) std::fprintf(stderr, "loadspot: cannot write %s\n", o.record->string().c_str());
+    if (const int error = engine::write_whole_file(*o.record, autopilot::to_text(rec)); error != 0) {
+      // The level's run is no success when what was asked of it is not written.
+      run.result = "error";
+      run.why = "cannot write the recording " + o.record->string() + " (" + engine::write_problem(error) + ")";
+      std::fprintf(stderr, "loadspot: %s\n", run.why.c_str());
+    }
   }
   pilot.release();
   run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return run;
+}
+
+// How a child process ended, from waitpid's status: "exit status 1", "killed by signal 9 (Killed)".
+std::string ended_how(int status) {
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    const char* name = ::strsignal(WTERMSIG(status));
+    return "killed by signal " + std::to_string(WTERMSIG(status)) + (name ? std::string(" (") + name + ")" : "");
+  }
+  return "status " + std::to_string(status);
 }
 
 // Runs one level in a child process; its result comes back as one JSON line on a pipe.
@@ -270,7 +288,7 @@ LevelRun collect(Child& c) {
   r.mode = c.mode->scene;
   r.level = c.level;
   r.result = "error";
-  r.why = "the level's process ended without a result (status " + std::to_string(status) + ")";
+  r.why = "the level's process ended without a result (" + ended_how(status) + ")";
   return r;
 }
 
@@ -280,8 +298,8 @@ bool margin_ok(const LevelRun& r, bool parking) {
   return r.allotted <= 0 || r.used <= 0.8 * r.allotted;
 }
 
-void write_report(const std::filesystem::path& file, const std::vector<LevelRun>& runs) {
-  std::ofstream out(file, std::ios::binary);
+bool write_report(const std::filesystem::path& file, const std::vector<LevelRun>& runs) {
+  std::ostringstream out;
   if (file.extension() == ".json") {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const LevelRun& r : runs) {
@@ -303,7 +321,12 @@ void write_report(const std::filesystem::path& file, const std::vector<LevelRun>
       out << buf << (why.empty() ? "" : "\"" + why + "\"") << "\n";
     }
   }
-  if (!out) std::fprintf(stderr, "loadspot: cannot write the report %s\n", file.string().c_str());
+  if (const int error = engine::write_whole_file(file, out.str()); error != 0) {
+    std::fprintf(stderr, "loadspot: cannot write the report %s (%s)\n", file.string().c_str(),
+                 engine::write_problem(error).c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -397,30 +420,36 @@ int run_autoplay(const AutoplayOptions& o) {
               "in the frames alone\n",
               won, runs.size(), good, wall, simulated, level_wall > 0 ? simulated / level_wall : 0.0,
               level_loop > 0 ? simulated / level_loop : 0.0);
-  if (o.report) write_report(*o.report, runs);
+  bool written = !o.report || write_report(*o.report, runs);
   if (o.maps && !o.level) {
     for (const loadspot::ModeInfo* m : modes) {
       std::vector<std::filesystem::path> files;
       for (int l = 0; l < m->levels; ++l) files.push_back(map_file(*o.maps, m->scene, l));
       const std::string err =
           autopilot::contact_sheet(*o.maps / (std::string(m->scene) + "-all.png"), files, 10, 160);
-      if (!err.empty()) std::fprintf(stderr, "loadspot: contact sheet of %s: %s\n", m->scene, err.c_str());
+      if (!err.empty()) {
+        std::fprintf(stderr, "loadspot: contact sheet of %s: %s\n", m->scene, err.c_str());
+        written = false;
+      }
     }
   }
-  return won == static_cast<int>(runs.size()) ? 0 : 1;
+  return won == static_cast<int>(runs.size()) && written ? 0 : 1;
 }
 
+// The longest recording read: hours of frames.
+constexpr std::size_t max_recording_bytes = std::size_t{256} << 20;
+
 int run_replay(const ReplayOptions& o) {
-  std::ifstream in(o.file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "loadspot: replay: cannot read %s\n", o.file.string().c_str());
+  // A regular file of bounded size: /dev/zero in its place would fill the memory first.
+  std::string text;
+  if (const int error = engine::read_regular_file(o.file, max_recording_bytes, text); error != 0) {
+    std::fprintf(stderr, "loadspot: replay: cannot read %s (%s)\n", o.file.string().c_str(),
+                 engine::read_problem(error, max_recording_bytes).c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   autopilot::Recording rec;
   try {
-    rec = autopilot::from_text(text.str());
+    rec = autopilot::from_text(text);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "loadspot: replay: %s:%s\n", o.file.string().c_str(), e.what());
     return 2;
@@ -502,11 +531,11 @@ bool finish_recording(const std::filesystem::path& file) {
   autopilot::Recording& rec = session_recorder->recording();
   rec.result = level_result();
   rec.hash = autopilot::vehicles_hash();
-  std::ofstream out(file, std::ios::binary);
-  out << autopilot::to_text(rec);
+  const int error = engine::write_whole_file(file, autopilot::to_text(rec));
   session_recorder.reset();
-  if (!out) {
-    std::fprintf(stderr, "loadspot: cannot write the recording %s\n", file.string().c_str());
+  if (error != 0) {
+    std::fprintf(stderr, "loadspot: cannot write the recording %s (%s)\n", file.string().c_str(),
+                 engine::write_problem(error).c_str());
     return false;
   }
   return true;

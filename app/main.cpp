@@ -109,6 +109,30 @@ Options:
                     stretch it, the UI at full resolution (for slow machines; default 1)
 )";
 
+const char* const autoplay_usage = R"(Usage: loadspot autoplay [--mode NAME]... [--level N] [--jobs N] [--report FILE.csv|.json]
+                         [--maps DIR] [--record FILE] [--assets DIR]
+The autopilot drives levels headless from their start through the driving controls, one line
+per level (all levels of every mode unless --mode and --level say which).
+  --mode NAME     a mode scene: CarTransfer, BikeTransport, Parking or BikeParking (repeatable)
+  --level N       only that level (from 1, as the level lists count) of the modes given
+  --jobs N        levels run side by side, each in a process of its own
+  --report FILE   every level's result as CSV, or as JSON for a name ending in .json
+  --maps DIR      a map of each level (routes, driven path, hits) as PNG, and a contact sheet
+  --record FILE   the input of the level driven, for `loadspot replay FILE`
+  --assets DIR    the folder with scenes/ and assets/
+Exit status 0 only when every level was won and every file asked for was written; 2 for a
+command line that cannot be used.
+)";
+
+const char* const replay_usage = R"(Usage: loadspot replay [--window] [--assets DIR] FILE
+Plays a recording (from --record) back and checks its final state: the level's result and the
+vehicles' places.
+  --window        play it in a window instead of headless
+  --assets DIR    the folder with scenes/ and assets/
+Exit status 0 when the state is the same, 1 when it differs, 2 when FILE cannot be read or
+the command line cannot be used.
+)";
+
 // Where the game's scenes and assets are. `source_tree` is set for a program run from its build
 // tree: it may then also take assets it lacks from the source tree. An installed program never
 // does, so a file missing from its share folder shows as missing instead of being picked up
@@ -147,6 +171,9 @@ std::optional<DataFolder> find_data(const std::filesystem::path& exe,
   }
   return std::nullopt;
 }
+
+// The largest window or picture side --size takes (an 8K screen is 7680 pixels wide).
+constexpr int max_side = 8192;
 
 int fail_usage(const std::string& message) {
   std::fprintf(stderr, "loadspot: %s\nTry `loadspot --help`.\n", message.c_str());
@@ -222,6 +249,7 @@ int run(int argc, char** argv) {
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
       auto v = value(a.c_str());
       if (!v) return fail_usage(a + " needs a value");
+      if (v->empty()) return fail_usage(a + " needs a value, not an empty text");
       if (a == "--data-dir") data_dir = *v;
       else if (a == "--assets") assets = *v;
       else if (a == "--screenshot") screenshot = *v;
@@ -233,8 +261,11 @@ int run(int argc, char** argv) {
       (a == "--frames" ? frames : level) = *n;
     } else if (a == "--size") {
       auto v = value("--size");
-      if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
-        return fail_usage("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+      // A picture of 16384x16384 is a gigabyte of pixels: the size is bounded.
+      if (!v || std::sscanf(v->c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+          width > max_side || height > max_side)
+        return fail_usage("--size takes WIDTHxHEIGHT from 64x64 to " + std::to_string(max_side) + "x" +
+                          std::to_string(max_side) + ", e.g. 1280x720");
     } else if (a == "--record") {
       auto v = value("--record");
       if (!v) return fail_usage("--record needs a FILE");
@@ -473,7 +504,10 @@ int run_tools(const char* argv0, std::vector<std::string> args) {
       if (k + 1 >= args.size()) return std::nullopt;
       return args[++k];
     };
-    if (o == "--assets" || (autoplay && (o == "--mode" || o == "--report" || o == "--maps" ||
+    if (o == "--help" || o == "-h") {
+      std::fputs(autoplay ? autoplay_usage : replay_usage, stdout);
+      return 0;
+    } else if (o == "--assets" || (autoplay && (o == "--mode" || o == "--report" || o == "--maps" ||
                                          o == "--record" || o == "--level" || o == "--jobs"))) {
       auto v = value();
       if (!v) return fail_usage(o + " needs a value");

@@ -78,9 +78,8 @@ int main(int argc, char** argv) {
       in.end_frame();
     }
     in.clear();
-    // The log keeps every line for the scenario runner; this run only counts them.
-    log_lines += static_cast<long>(engine::log().size());
-    engine::log().clear();
+    // The log keeps only its newest lines, as in a long game session: nothing is emptied here.
+    log_lines = static_cast<long>(engine::log().size());
     if (n + 1 == 100) {
       start_kib = resident_kib();
       std::printf("after %ld starts: resident %ld KiB\n", n + 1, start_kib);

@@ -27,9 +27,10 @@ void UiManager_Bike::siren() { set_active(policesiren, police_level()); }
 engine::Object* UiManager_Bike::vehicle_view() const {
   if (cam && cam->active_in_scene()) {
     auto* camera = cam->get_component<vehicles::BikeCamera>();
-    const VehicleParts* parts = VehicleParts::of(camera ? camera->target() : nullptr);
-    if (!parts) return nullptr;
-    return police_level() ? parts->siren.get() : parts->engine_sound.get();
+    engine::Object* bike = camera ? camera->target() : nullptr;
+    // By position on a bike without its parts: the siren child 3, the engine child 2 of child 0.
+    return police_level() ? VehicleParts::part_of(bike, &VehicleParts::siren, {0, 3})
+                          : VehicleParts::part_of(bike, &VehicleParts::engine_sound, {0, 2});
   }
   if (vexcam && vexcam->active_in_scene()) {
     vehicles::CarDriver* car = followed_car(vexcam.get());

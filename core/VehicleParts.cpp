@@ -10,9 +10,17 @@ VehicleParts* VehicleParts::of(engine::Object* vehicle) {
   if (auto* parts = vehicle->get_component<VehicleParts>()) return parts;
   static std::set<std::string> reported;
   if (reported.insert(vehicle->path()).second)
-    engine::log().warning("vehicle " + vehicle->path() +
-                          " has no VehicleParts; none of its parts is switched");
+    engine::log().info("vehicle " + vehicle->path() + " has no VehicleParts; its parts are taken by position");
   return nullptr;
+}
+
+engine::Object* VehicleParts::part_of(engine::Object* vehicle, engine::ObjectRef VehicleParts::*member,
+                                      std::initializer_list<std::size_t> by_position) {
+  if (!vehicle) return nullptr;
+  if (VehicleParts* parts = of(vehicle)) return (parts->*member).get();
+  engine::Object* o = vehicle;
+  for (const std::size_t k : by_position) o = o && k < o->child_count() ? o->child(k) : nullptr;
+  return o;
 }
 
 ENGINE_REGISTER_COMPONENT(VehicleParts, t) {

@@ -1,6 +1,8 @@
 #include "frontend/SlideList.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/PrefKeys.h"
@@ -23,7 +25,7 @@ void SlideList::on_create() {
   int highest_open = 0;
   for (std::size_t k = 0; k < Slide_Locks.size(); ++k)
     if (Slide_Locks[k] && !Slide_Locks[k]->active_self()) highest_open = static_cast<int>(k);
-  snapping_.jump_to(highest_open / std::max(1, Columns * Rows));
+  snapping_.jump_to(highest_open / per_page());
   scroll_content();
   update_buttons();
   update_page_buttons();
@@ -85,6 +87,13 @@ glm::vec2 SlideList::list_size() const {
   return {engine::UiRect::reference_width, engine::UiRect::reference_height};
 }
 
+int SlideList::per_page() const {
+  // Two scene numbers multiplied: kept within range (a page of more buttons than there are is
+  // one page all the same).
+  const int64_t cells = int64_t{std::max(1, Columns)} * std::max(1, Rows);
+  return static_cast<int>(std::min<int64_t>(cells, INT32_MAX));
+}
+
 void SlideList::lay_out() {
   buttons_.clear();
   if (Columns < 1 || Rows < 1) {
@@ -107,7 +116,7 @@ void SlideList::lay_out() {
          " lock overlays");
 
   const glm::vec2 size = list_size();
-  const int per_page = Columns * Rows;
+  const int per_page = this->per_page();
   const int pages = std::max(1, static_cast<int>((count + per_page - 1) / per_page));
   snapping_.configure(pages, size.x);
 

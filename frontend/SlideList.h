@@ -50,6 +50,8 @@ class SlideList : public engine::Component {
  private:
   void apply_progress();
   void lay_out();
+  // Buttons on one page: Columns times Rows, at least 1 each.
+  int per_page() const;
   void follow_pointers();
   void scroll_content();
   void update_buttons();

@@ -165,8 +165,7 @@ void CrashDetector::freeze_bike() {
   } else {
     warn("the bike has no rigid body to freeze");
   }
-  const VehicleParts* parts = VehicleParts::of(body ? &body->object() : &object());
-  if (engine::Object* rider = parts ? parts->rider.get() : nullptr) {
+  if (engine::Object* rider = VehicleParts::rider_of(body ? &body->object() : &object())) {
     rider->set_active(false);
   } else {
     warn("the bike has no rider to hide");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/StoredCounter.h"
+
 namespace loadspot {
 
 int32_t ParkingBay::level() const {
@@ -74,10 +76,11 @@ void ParkingBay::switch_to_orbit_view() {
   if (engine::Object* o = s->CarController.get()) o->set_active(false);
 }
 
-void ParkingBay::hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name) {
-  VehicleParts* parts = VehicleParts::of(player_vehicle());
-  if (!parts) return;
-  if (engine::Object* o = (parts->*part).get()) {
+void ParkingBay::hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name,
+                                   std::initializer_list<std::size_t> by_position) {
+  engine::Object* vehicle = player_vehicle();
+  if (!vehicle) return;
+  if (engine::Object* o = VehicleParts::part_of(vehicle, part, by_position)) {
     o->set_active(false);
   } else {
     warn(std::string("vehicles[0] has no ") + part_name + "; nothing is hidden");
@@ -100,10 +103,8 @@ bool ParkingBay::raise_progress() {
   const int32_t l = level();
   if (l < 0 || l >= mode().levels) return false;
   const char* key = mode().unlocked_key;
-  engine::Preferences& prefs = engine::runtime().prefs();
   // A stored count at the top of the range stays there (one more would wrap and lock level 1).
-  const int32_t stored = prefs.get_int(key, l);
-  prefs.set_int(key, stored < INT32_MAX ? stored + 1 : stored);
+  add_to_stored(key, 1, l);
   return true;
 }
 
@@ -120,7 +121,7 @@ void ParkingBay::arrive(engine::Collider& other) {
 
 void ParkingBay::arrive_by_car(engine::Object& car) {
   const char* key = mode().unlocked_key;
-  hide_vehicle_part(&VehicleParts::engine_sound, "engine sound");
+  hide_vehicle_part(&VehicleParts::engine_sound, "engine sound", {7});
   disable_collider(car, engine::Collider::Shape::mesh, "mesh");
   log_arrival(car);
   show_gauge();
@@ -142,7 +143,7 @@ void ParkingBay::arrive_by_bike(engine::Object& bike) {
   disable_collider(bike, engine::Collider::Shape::box, "box");
   log_arrival(bike);
   show_gauge();
-  hide_vehicle_part(&VehicleParts::rider, "rider");
+  hide_vehicle_part(&VehicleParts::rider, "rider", {0, 2});
   switch_to_orbit_view();
   freeze_vehicle();
   schedule_success();

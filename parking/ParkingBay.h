@@ -17,7 +17,9 @@
 // trigger (another collider of the vehicle, say) changes nothing, so one win raises the progress
 // once and shows the success panel once.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "core/LevelHud.h"
@@ -60,8 +62,10 @@ class ParkingBay : public ModeComponent {
   void show_gauge();
   // camrotate on, CarCamera off, CarController off.
   void switch_to_orbit_view();
-  // Hides a part of the player vehicle (VehicleParts::engine_sound, ::rider, ...).
-  void hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name);
+  // Hides a part of the player vehicle (VehicleParts::engine_sound, ::rider, ...); for a vehicle
+  // without parts, its child at `by_position`.
+  void hide_vehicle_part(engine::ObjectRef VehicleParts::*part, const char* part_name,
+                         std::initializer_list<std::size_t> by_position);
   void freeze_vehicle();
   void schedule_success();
   // The unlock rule: K = (K read with default L) + 1 for L in 0 to 49, K the mode's

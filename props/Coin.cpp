@@ -1,5 +1,7 @@
 #include "props/Coin.h"
 
+#include "core/StoredCounter.h"
+
 namespace loadspot {
 
 engine::Collider* Coin::trigger() const {
@@ -14,8 +16,7 @@ void Coin::on_trigger_enter(engine::Collider& other) {
   // physics step: the coin pays once, when its own trigger is still on.
   engine::Collider* own = trigger();
   if (own && !own->enabled()) return;
-  engine::Preferences& prefs = engine::runtime().prefs();
-  prefs.set_int("TotalCoins", prefs.get_int("TotalCoins", 0) + Value);
+  add_to_stored("TotalCoins", Value);
   start_routine("spriteDisable");
 }
 

@@ -1,9 +1,9 @@
 #include "services/AdrixInitialize.h"
 
-#include <limits>
 #include <stdexcept>
 
 #include "core/PrefKeys.h"
+#include "core/StoredCounter.h"
 #include "platform/ads/host.h"
 
 namespace loadspot {
@@ -109,10 +109,7 @@ void AdrixInitialize::HideNative() { ads::adrix().hide_native_ad(); }
 void AdrixInitialize::onRewardedVideoAdCompleted() {
   ads::adrix().rewarded_completed_notification();
   engine::Runtime& rt = engine::runtime();
-  int64_t coins = static_cast<int64_t>(rt.prefs().get_int(PrefKeys::TotalCoins, 0)) + RewardCoins;
-  // A total at the top of the range stays there instead of wrapping round to a debt.
-  if (coins > std::numeric_limits<int32_t>::max()) coins = std::numeric_limits<int32_t>::max();
-  rt.prefs().set_int(PrefKeys::TotalCoins, static_cast<int32_t>(coins));
+  add_to_stored(PrefKeys::TotalCoins, RewardCoins);
   if (engine::Scene* active = rt.scenes().active()) rt.scenes().load(active->name());
 }
 

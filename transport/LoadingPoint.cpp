@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/StaticVariable.h"
+#include "core/StoredCounter.h"
 #include "core/VehicleParts.h"
 #include "platform/vehicles/vehicles.h"
 #include "transport/GameController_Bike.h"
@@ -50,14 +51,11 @@ void LoadingPoint::count_delivery() {
   const bool won = row->deliveries == 1 || (row->deliveries == 2 && StaticVariable::count == 2);
   if (!won) return;
 
-  auto& rt = engine::runtime();
   // The HUD's won phase stops the clock.
   hud()->SuccessPannel();
   stop_controls_on_win(*s, *l);
   // A stored count at the top of the range stays there (one more would wrap and lock level 1).
-  const int32_t stored = rt.prefs().get_int(mode().unlocked_key, *l);
-  const int32_t unlocked = stored < INT32_MAX ? stored + 1 : stored;
-  rt.prefs().set_int(mode().unlocked_key, unlocked);
+  const int32_t unlocked = add_to_stored(mode().unlocked_key, 1, *l);
   StaticVariable::count = 0;
   if (*l == 0 || *l == 15) engine::log().info("Level Index = " + std::to_string(unlocked));
   if (*l == 1 || *l == 16) engine::log().info("lock: " + std::to_string(unlocked));

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/file_read.h"
 
 namespace analytics {
 
@@ -48,8 +51,9 @@ std::string utc_now() {
 // writers never interleave and a crash leaves at most the last line cut short; then flushes it
 // to the disk.
 void append_line(const std::filesystem::path& file, const std::string& line) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) throw AnalyticsError("cannot open " + file.string() + ": " + std::strerror(errno));
+  int fd = -1;
+  if (const int error = engine::open_for_append(file, fd); error != 0)
+    throw AnalyticsError("cannot open " + file.string() + ": " + engine::append_problem(error));
   const char* data = line.data();
   std::size_t left = line.size();
   while (left > 0) {
@@ -87,10 +91,10 @@ DependencyStatus Analytics::check(const std::filesystem::path& folder) const {
   std::filesystem::create_directories(folder, ec);
   if (!std::filesystem::is_directory(folder, ec)) return DependencyStatus::UnavailableMissing;
   // The events file must take lines: open it for appending (creating it if needed).
-  int fd = ::open((folder / file_name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == EACCES || errno == EROFS || errno == EPERM
-                         ? DependencyStatus::UnavailablePermission
-                         : DependencyStatus::UnavailableOther;
+  int fd = -1;
+  if (const int error = engine::open_for_append(folder / file_name, fd); error != 0)
+    return error == EACCES || error == EROFS || error == EPERM ? DependencyStatus::UnavailablePermission
+                                                               : DependencyStatus::UnavailableOther;
   ::close(fd);
   return DependencyStatus::Available;
 }
@@ -141,7 +145,9 @@ void Analytics::wait_idle() {
 
 std::vector<std::string> Analytics::recorded_lines() const {
   std::vector<std::string> out;
-  std::ifstream in(folder() / file_name);
+  std::string text;
+  if (engine::read_regular_file(folder() / file_name, std::size_t{64} << 20, text) != 0) return out;
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }

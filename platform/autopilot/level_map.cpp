@@ -7,11 +7,32 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/engine/file_read.h"
 #include "platform/engine/physics/physics.h"
 
 namespace autopilot {
 
 namespace {
+
+// A pixel coordinate as a whole number: a far-away position (or one that is not a number) lands
+// far off the picture instead of overflowing the conversion.
+int pixel(float v) {
+  if (!(v > -1e6f)) return -1000000;
+  if (v > 1e6f) return 1000000;
+  return static_cast<int>(v);
+}
+
+// Encoded in memory and written whole: a full disk or a folder in its place is an error.
+std::string write_png(const std::filesystem::path& file, int w, int h, const uint8_t* rgb) {
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 3, rgb, w * 3)) return "cannot encode " + file.string();
+  if (const int error = engine::write_whole_file(file, png); error != 0)
+    return "cannot write " + file.string() + " (" + engine::write_problem(error) + ")";
+  return {};
+}
 
 struct Rgb {
   uint8_t r, g, b;
@@ -22,8 +43,8 @@ class Canvas {
   Canvas(float min_x, float min_z, float max_x, float max_z, int size) : min_x_(min_x), max_z_(max_z) {
     const float span = std::max(max_x - min_x, max_z - min_z);
     scale_ = static_cast<float>(size) / std::max(span, 1.0f);
-    w_ = std::max(16, static_cast<int>((max_x - min_x) * scale_));
-    h_ = std::max(16, static_cast<int>((max_z - min_z) * scale_));
+    w_ = std::clamp(pixel((max_x - min_x) * scale_), 16, 4 * std::max(size, 16));
+    h_ = std::clamp(pixel((max_z - min_z) * scale_), 16, 4 * std::max(size, 16));
     pixels_.assign(static_cast<std::size_t>(w_ * h_ * 3), 0);
     fill_all({226, 230, 222});
   }
@@ -50,8 +71,8 @@ class Canvas {
     for (auto w : world) p.push_back({px(w.x), py(w.y)});
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (auto q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-    for (int y = std::max(0, static_cast<int>(y0)); y <= std::min(h_ - 1, static_cast<int>(y1) + 1); ++y)
-      for (int x = std::max(0, static_cast<int>(x0)); x <= std::min(w_ - 1, static_cast<int>(x1) + 1); ++x) {
+    for (int y = std::max(0, pixel(y0)); y <= std::min(h_ - 1, pixel(y1) + 1); ++y)
+      for (int x = std::max(0, pixel(x0)); x <= std::min(w_ - 1, pixel(x1) + 1); ++x) {
         const glm::vec2 s{x + 0.5f, y + 0.5f};
         bool pos = false, neg = false;
         for (std::size_t k = 0; k < p.size(); ++k) {
@@ -64,20 +85,21 @@ class Canvas {
   }
   void disc(glm::vec2 at, float radius_px, Rgb c) {
     const float cx = px(at.x), cy = py(at.y);
-    for (int y = static_cast<int>(cy - radius_px); y <= static_cast<int>(cy + radius_px) + 1; ++y)
-      for (int x = static_cast<int>(cx - radius_px); x <= static_cast<int>(cx + radius_px) + 1; ++x)
+    for (int y = pixel(cy - radius_px); y <= pixel(cy + radius_px) + 1; ++y)
+      for (int x = pixel(cx - radius_px); x <= pixel(cx + radius_px) + 1; ++x)
         if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= radius_px * radius_px) set(x, y, c);
   }
   void line(glm::vec2 a, glm::vec2 b, float thick, Rgb c) {
     const float ax = px(a.x), ay = py(a.y), bx = px(b.x), by = py(b.y);
     const float len = std::hypot(bx - ax, by - ay);
-    const int steps = std::max(1, static_cast<int>(len * 2));
+    // A line far off the picture is not walked pixel by pixel all the way.
+    const int steps = std::clamp(pixel(len * 2), 1, 20000);
     for (int i = 0; i <= steps; ++i) {
       const float t = static_cast<float>(i) / steps;
       const float x = ax + (bx - ax) * t, y = ay + (by - ay) * t;
       for (int dy = -static_cast<int>(thick); dy <= static_cast<int>(thick); ++dy)
         for (int dx = -static_cast<int>(thick); dx <= static_cast<int>(thick); ++dx)
-          if (dx * dx + dy * dy <= thick * thick) set(static_cast<int>(x) + dx, static_cast<int>(y) + dy, c);
+          if (dx * dx + dy * dy <= thick * thick) set(pixel(x) + dx, pixel(y) + dy, c);
     }
   }
   void frame(int width, Rgb c) {
@@ -162,10 +184,7 @@ std::string draw_level_map(const std::filesystem::path& file, const MapMarks& ma
   canvas.frame(4, marks.won ? Rgb{40, 170, 60} : Rgb{210, 30, 30});
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (!stbi_write_png(file.string().c_str(), canvas.width(), canvas.height(), 3, canvas.pixels().data(),
-                      canvas.width() * 3))
-    return "cannot write " + file.string();
-  return {};
+  return write_png(file, canvas.width(), canvas.height(), canvas.pixels().data());
 }
 
 std::string contact_sheet(const std::filesystem::path& file, const std::vector<std::filesystem::path>& maps,
@@ -190,8 +209,7 @@ std::string contact_sheet(const std::filesystem::path& file, const std::vector<s
       }
     stbi_image_free(px);
   }
-  if (!stbi_write_png(file.string().c_str(), w, h, 3, sheet.data(), w * 3)) return "cannot write " + file.string();
-  return {};
+  return write_png(file, w, h, sheet.data());
 }
 
 }  // namespace autopilot

@@ -29,15 +29,32 @@ std::string hexf(float v) {
   throw std::runtime_error(std::to_string(line) + ": " + what);
 }
 
+// A word as a message shows it: control characters (a NUL would end the message) as \xNN.
+std::string shown(const std::string& s) {
+  std::string out;
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // A finite number (inside the range of a float): frame times and analog input are replayed, and
 // a value that is not a number or is infinite would be no recorded input.
 float parse_float(const std::string& s, int line, const char* what) {
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0') refuse(line, "\"" + s + "\" is not a number");
+  // The whole word: a NUL inside it would end the C string early.
+  if (s.empty() || end != s.c_str() + s.size()) refuse(line, "\"" + shown(s) + "\" is not a number");
   if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
-    refuse(line, std::string(what) + " \"" + s + "\" is not a finite number");
+    refuse(line, std::string(what) + " \"" + shown(s) + "\" is not a finite number");
   return static_cast<float>(v);
 }
 
@@ -46,7 +63,7 @@ long long parse_whole(const std::string& s, int line, const char* what, long lon
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0') refuse(line, "\"" + s + "\" is not a whole number");
+  if (s.empty() || end != s.c_str() + s.size()) refuse(line, "\"" + shown(s) + "\" is not a whole number");
   if (errno == ERANGE || v < low || v > high)
     refuse(line, std::string(what) + " " + s + " is out of range (" + std::to_string(low) + " to " +
                      std::to_string(high) + ")");

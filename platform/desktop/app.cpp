@@ -1,8 +1,10 @@
 #include "platform/desktop/app.h"
 
+#include <signal.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -10,10 +12,17 @@
 #include "platform/desktop/assets.h"
 #include "platform/desktop/gl.h"
 #include "platform/desktop/library_chatter.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 
 namespace desktop {
+
+namespace {
+volatile std::sig_atomic_t hung_up = 0;
+void on_hangup(int) { hung_up = 1; }
+}  // namespace
+
 
 App::App() = default;
 
@@ -35,23 +44,45 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Only without a display to name is a failure the missing display's (too many open files,
+  // say, is not): with one named, the message says which could not be used, without the hint to
+  // start a virtual one.
+  const auto named_display = []() -> std::string {
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"})
+      if (const char* value = SDL_getenv(variable); value && *value) return std::string(variable) + "=" + value;
+    return {};
+  };
   // SDL tries each video driver in turn; libwayland says on standard error that it found no
   // Wayland display even where X11 then serves.
   LibraryChatter video("video");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     video.finish();
-    return fail(OpenError::no_display, std::string("no display to open a window on (") +
-                                           SDL_GetError() + ")");
+    if (named_display().empty())
+      return fail(OpenError::no_display, std::string("no display to open a window on (") + SDL_GetError() + ")");
+    return fail(OpenError::other, "the display " + named_display() + " cannot be used (" + SDL_GetError() + ")");
   }
   video.finish();
   sdl_started_ = true;
+  // SDL turns SIGINT and SIGTERM into a quit event; a closed terminal (SIGHUP) ends the game the
+  // same way, with its last save. Left alone when ignored (nohup).
+  struct sigaction hangup {};
+  if (::sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_DFL) {
+    hangup.sa_handler = on_hangup;
+    sigemptyset(&hangup.sa_mask);
+    hangup.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &hangup, nullptr);
+  }
   // Without a display SDL falls back to drawing nowhere; a window nobody sees is no window.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (!config.hidden && driver && (!asked || !*asked) &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (!named_display().empty())
+      return fail(OpenError::other, "the display " + named_display() + " cannot be used (SDL found only its \"" +
+                                        driver + "\" video driver)");
     return fail(OpenError::no_display, std::string("no display to open a window on (SDL found only its \"") +
                                            driver + "\" video driver)");
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     engine::log().warning(std::string(log_prefix) + "no game controller support: " + SDL_GetError());
 
@@ -69,9 +100,10 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   LibraryChatter driver_chatter("OpenGL driver");
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(config.width, 64), std::max(config.height, 64), flags);
+  // The display is there (SDL started on it): a window it refuses (too large, say) is no
+  // missing display.
   if (!window_)
-    return fail(OpenError::no_display, std::string("the window cannot be opened (") +
-                                           SDL_GetError() + ")");
+    return fail(OpenError::other, std::string("the window cannot be opened (") + SDL_GetError() + ")");
   SDL_SetWindowMinimumSize(window_, 320, 180);
   context_ = SDL_GL_CreateContext(window_);
   driver_chatter.finish();
@@ -166,7 +198,7 @@ glm::vec2 App::window_to_pixels() const {
 }
 
 bool App::quit_requested() const {
-  return quit_ || device_.quit_requested() || engine::runtime().device().quit_requested();
+  return quit_ || hung_up != 0 || device_.quit_requested() || engine::runtime().device().quit_requested();
 }
 
 void App::set_away(bool away) {
@@ -559,8 +591,15 @@ std::string App::save_png(const std::filesystem::path& file) {
   if (!read_pixels(rgba, w, h)) return "no frame has been drawn";
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (!stbi_write_png(file.string().c_str(), w, h, 4, rgba.data(), w * 4))
-    return "cannot write " + file.string();
+  // Encoded in memory and written whole, so that a full disk or a folder in its place is an
+  // error, not a picture cut short.
+  std::string png;
+  const auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) return "cannot encode the picture";
+  if (const int error = engine::write_whole_file(file, png); error != 0)
+    return "cannot write " + file.string() + " (" + engine::write_problem(error) + ")";
   return {};
 }
 

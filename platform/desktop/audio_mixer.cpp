@@ -1,6 +1,7 @@
 #include "platform/desktop/audio_mixer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "platform/desktop/assets.h"
 #include "platform/desktop/library_chatter.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
@@ -84,20 +86,13 @@ std::shared_ptr<const Clip> decode_wav(SDL_RWops* source, std::string& error) {
 constexpr std::size_t max_wav_bytes = 240u << 20;
 
 std::shared_ptr<const Clip> load_wav(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!in || ec) {
-    error = "cannot be read as WAV (cannot be opened)";
-    return nullptr;
-  }
-  if (size > max_wav_bytes) {
+  // A regular file only, within the bound: a FIFO or a device in its place is refused at once.
+  std::string bytes;
+  if (const int read = engine::read_regular_file(file, max_wav_bytes, bytes); read == EFBIG) {
     error = "is longer than the game plays (" + std::to_string(max_wav_bytes >> 20) + " MiB at most)";
     return nullptr;
-  }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    error = "cannot be read as WAV (read failed)";
+  } else if (read != 0) {
+    error = "cannot be read as WAV (" + engine::read_problem(read, max_wav_bytes) + ")";
     return nullptr;
   }
   return load_wav_bytes(bytes.data(), bytes.size(), error);

@@ -1,18 +1,31 @@
 #include "platform/desktop/font.h"
 
+// The rasteriser is compiled in here, private to this file, so that the fuzzing build
+// instruments it with the rest; every font is checked (font_check.h) before it reads one. As
+// Debian's build of the library, its internal checks are off: the check refuses what they catch.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_assert(x) ((void)0)
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "platform/desktop/assets.h"
+#include "platform/desktop/font_check.h"
+#include "platform/engine/file_read.h"
 
 namespace desktop {
 
 namespace {
 constexpr int atlas_size = 1024;
+// No UI font comes near this (DejaVu Sans is 0.7 MiB).
+constexpr std::size_t font_file_limit = std::size_t{32} << 20;
+// Drawing a glyph flattens its curves into about three points a pixel of their length: a glyph
+// that would need more than this is drawn blank.
+constexpr double most_flattened_points = 1 << 20;
 
 std::vector<std::filesystem::path> candidates() {
   std::vector<std::filesystem::path> out;
@@ -42,26 +55,43 @@ Font::Font() : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
 bool Font::load(std::string& error) {
+  refused_.clear();
   for (const auto& file : candidates()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.empty()) continue;
-    int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-    if (offset < 0) continue;
-    data_ = std::move(bytes);
-    if (!stbtt_InitFont(&info_->font, data_.data(), offset)) {
-      data_.clear();
-      continue;
+    std::string bytes;
+    const int read = engine::read_regular_file(file, font_file_limit, bytes);
+    if (read == ENOENT) continue;
+    std::string problem = read != 0 ? engine::read_problem(read, font_file_limit) : std::string();
+    if (problem.empty()) problem = use(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    if (problem.empty()) {
+      file_ = file;
+      return true;
     }
-    file_ = file;
-    atlas_.assign(static_cast<std::size_t>(atlas_size) * atlas_size, 0);
-    return true;
+    refused_.push_back("the font " + file.string() + " is not used: " + problem);
   }
   error = "no UI font: install Debian's fonts-dejavu-core or put a .ttf file in " +
           Assets::instance().describe("fonts");
   return false;
+}
+
+std::string Font::use(std::vector<unsigned char> bytes) {
+  data_.clear();
+  file_.clear();
+  glyphs_.clear();
+  if (bytes.empty()) return "it is empty";
+  if (std::string problem = font_problem(bytes.data(), bytes.size()); !problem.empty()) return problem;
+  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  if (offset < 0) return "it holds no font";
+  data_ = std::move(bytes);
+  if (!stbtt_InitFont(&info_->font, data_.data(), offset)) {
+    data_.clear();
+    return "it is not a TrueType font stb_truetype reads";
+  }
+  atlas_.assign(static_cast<std::size_t>(atlas_size) * atlas_size, 0);
+  shelf_x_ = shelf_y_ = 1;
+  shelf_h_ = 0;
+  dirty_ = true;
+  full_ = false;
+  return {};
 }
 
 float Font::ascent(int pixels) const {
@@ -77,8 +107,16 @@ float Font::line_height(int pixels) const {
          stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixels));
 }
 
+int Font::glyph_index(uint32_t codepoint) const {
+  if (codepoint > 0x10FFFF) return 0;
+  const int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+  // A character map may name glyphs the font does not have (or, read as a signed number, none at
+  // all): they are missing ones.
+  return index < 0 || index >= info_->font.numGlyphs ? 0 : index;
+}
+
 float Font::kerning(uint32_t left, uint32_t right, int pixels) const {
-  int k = stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(left), static_cast<int>(right));
+  int k = stbtt_GetGlyphKernAdvance(&info_->font, glyph_index(left), glyph_index(right));
   return static_cast<float>(k) * stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixels));
 }
 
@@ -87,7 +125,8 @@ const Glyph& Font::glyph(uint32_t codepoint, int pixels) {
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   Glyph g;
-  int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+  if (pixels <= 0 || pixels > max_pixels) return glyphs_[key] = g;
+  const int index = glyph_index(codepoint);
   if (index == 0 && codepoint != '?') return glyphs_[key] = glyph('?', pixels);
   float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixels));
   int advance = 0, bearing = 0;
@@ -106,8 +145,7 @@ const Glyph& Font::glyph(uint32_t codepoint, int pixels) {
       full_ = true;  // drawn from the next frame on, once the atlas has started again
       return glyphs_[key] = g;
     }
-    stbtt_MakeGlyphBitmap(&info_->font, atlas_.data() + shelf_y_ * atlas_size + shelf_x_, w, h,
-                          atlas_size, scale, scale, index);
+    if (!draw_glyph(index, scale, x0, y0, w, h)) return glyphs_[key] = g;
     g.x0 = static_cast<float>(x0);
     g.y0 = static_cast<float>(y0);
     g.x1 = static_cast<float>(x1);
@@ -122,6 +160,40 @@ const Glyph& Font::glyph(uint32_t codepoint, int pixels) {
     dirty_ = true;
   }
   return glyphs_[key] = g;
+}
+
+bool Font::draw_glyph(int index, float scale, int x0, int y0, int w, int h) {
+  stbtt_vertex* vertices = nullptr;
+  const int count = stbtt_GetGlyphShape(&info_->font, index, &vertices);
+  // The outline must lie in its box (two pixels of slack), and its curves must flatten into a
+  // bounded number of points: the box comes from the file, the points too.
+  bool fits = true;
+  double points = 0;
+  float px = 0, py = 0;
+  auto inside = [&](float x, float y) {
+    return x >= static_cast<float>(x0 - 2) && x <= static_cast<float>(x0 + w + 2) &&
+           y >= static_cast<float>(y0 - 2) && y <= static_cast<float>(y0 + h + 2);
+  };
+  for (int k = 0; k < count && fits; ++k) {
+    const stbtt_vertex& v = vertices[k];
+    const float x = static_cast<float>(v.x) * scale, y = -static_cast<float>(v.y) * scale;
+    const float cx = static_cast<float>(v.cx) * scale, cy = -static_cast<float>(v.cy) * scale;
+    fits = inside(x, y) && (v.type != STBTT_vcurve || inside(cx, cy));
+    if (v.type == STBTT_vcurve) points += 3.0 * (std::hypot(cx - px, cy - py) + std::hypot(x - cx, y - cy)) + 1.0;
+    else points += 1.0;
+    px = x;
+    py = y;
+  }
+  if (fits && points <= most_flattened_points && count > 0) {
+    stbtt__bitmap bitmap;
+    bitmap.w = w;
+    bitmap.h = h;
+    bitmap.stride = atlas_size;
+    bitmap.pixels = atlas_.data() + shelf_y_ * atlas_size + shelf_x_;
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0.0f, 0.0f, x0, y0, 1, nullptr);
+  }
+  stbtt_FreeShape(&info_->font, vertices);
+  return fits && points <= most_flattened_points;
 }
 
 float Font::width(std::string_view text, int pixels) {

@@ -26,8 +26,15 @@ class Font {
  public:
   Font();
   ~Font();
-  // Finds and reads the font; false with `error` when there is none.
+  // Finds and reads the font; false with `error` when there is none. A font file that cannot be
+  // read, or fails its check, is passed over for the next one; refused() says which and why.
   bool load(std::string& error);
+  const std::vector<std::string>& refused() const { return refused_; }
+  // Takes the bytes of a font file; what is wrong with it (the font is then not loaded), or an
+  // empty text.
+  std::string use(std::vector<unsigned char> bytes);
+  // Glyphs are drawn up to this many pixels high.
+  static constexpr int max_pixels = 512;
   bool loaded() const { return !data_.empty(); }
   const std::filesystem::path& file() const { return file_; }
 
@@ -45,8 +52,12 @@ class Font {
   void release();
 
  private:
+  int glyph_index(uint32_t codepoint) const;
+  bool draw_glyph(int index, float scale, int x0, int y0, int w, int h);
+
   struct Info;
   std::unique_ptr<Info> info_;
+  std::vector<std::string> refused_;
   std::vector<unsigned char> data_;
   std::filesystem::path file_;
   std::map<uint64_t, Glyph> glyphs_;

@@ -156,6 +156,7 @@ void UiRenderer::begin(glm::ivec2 size) {
     font_tried_ = true;
     std::string error;
     font_ready_ = font_.loaded() || font_.load(error);
+    for (const std::string& refused : font_.refused()) warn_once(refused);
     if (!font_ready_) warn_once(error + "; texts are not drawn");
   }
   if (font_ready_) font_.new_frame();

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "platform/engine/file_read.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/runtime.h"
 
@@ -38,8 +40,10 @@ ClipInfo read_wav_info(std::istream& in) {
 
 namespace {
 ClipInfo wav_info(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
+  // As the mixer reads it: a regular file of bounded size, or none.
+  std::string bytes;
+  if (read_regular_file(file, std::size_t{240} << 20, bytes) != 0) return {};
+  std::istringstream in(bytes);
   return read_wav_info(in);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -66,6 +67,59 @@ std::string read_problem(int error, std::size_t limit) {
     default:
       return std::generic_category().message(error);
   }
+}
+
+int open_for_append(const std::filesystem::path& file, int& fd) {
+  fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+              0644);
+  if (fd < 0) return errno;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) error = errno;
+  else if (!S_ISREG(info.st_mode)) error = ENODEV;
+  // Writes wait for the disk as usual.
+  else if (::fcntl(fd, F_SETFL, O_APPEND) != 0) error = errno;
+  if (error != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
+std::string append_problem(int error) {
+  switch (error) {
+    case ELOOP:
+      return "it is a symbolic link, and is not written through";
+    case ENODEV:
+      return "it is not a regular file";
+    case ENXIO:  // a FIFO with no reader
+      return "it is not a regular file";
+    default:
+      return std::generic_category().message(error);
+  }
+}
+
+int write_whole_file(const std::filesystem::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      error = count < 0 ? errno : EIO;
+      break;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  struct stat info {};
+  if (error == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  return error;
+}
+
+std::string write_problem(int error) {
+  return error == EISDIR ? "it is a folder" : std::generic_category().message(error);
 }
 
 }  // namespace engine

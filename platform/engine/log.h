@@ -1,13 +1,16 @@
 #pragma once
 // The engine's log: every line the game or the engine writes, with its level.
-// Lines are kept (tests and scenarios read them back) and passed to an optional sink
-// (the console of the desktop game).
+// Lines are passed to an optional sink (the console and the log file of the desktop game) and
+// the newest of them are kept (tests and scenarios read them back): at most `kept_lines` lines
+// and `kept_bytes` of text, the oldest dropped first, so that a long session's memory does not
+// grow with its log. Positions count every line ever written.
 //
 // Any thread may write: a worker finishing a task logs its outcome while the main loop runs.
 // Lines keep the order in which the writes took the log's lock; the sink is called under that
 // lock, so it sees the same order and must not write to the log itself.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -37,10 +40,17 @@ class Log {
   // A line kept at its level in the log but off the console (see LogLine::log_only).
   void diagnostic(LogLevel level, std::string text) { write(level, std::move(text), true); }
 
-  // A copy of every line so far (other threads may go on writing meanwhile).
+  static constexpr std::size_t kept_lines = 20000;
+  static constexpr std::size_t kept_bytes = std::size_t{2} << 20;
+
+  // A copy of the lines kept (other threads may go on writing meanwhile). While none was
+  // dropped, line k of it is the line at position k.
   std::vector<LogLine> lines() const;
-  // The number of lines so far; lines() from such a position on are the newer ones.
+  // The kept lines from `position` on (a position from size()): the newer lines since then.
+  std::vector<LogLine> lines_since(std::size_t position) const;
+  // The number of lines written so far, the dropped ones included.
   std::size_t size() const;
+  // Forgets every line: positions start again at 0.
   void clear();
   void set_sink(Sink sink);
 
@@ -49,7 +59,9 @@ class Log {
 
  private:
   mutable std::mutex mutex_;
-  std::vector<LogLine> lines_;
+  std::deque<LogLine> lines_;
+  std::size_t dropped_ = 0;  // lines written before the first kept one
+  std::size_t bytes_ = 0;    // text of the kept lines
   Sink sink_;
 };
 

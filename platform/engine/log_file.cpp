@@ -1,5 +1,9 @@
 #include "platform/engine/log_file.h"
 
+#include <unistd.h>
+
+#include "platform/engine/file_read.h"
+
 namespace engine {
 
 namespace {
@@ -28,13 +32,28 @@ bool LogFile::open(const std::filesystem::path& file, std::size_t max_bytes, int
   auto size = std::filesystem::file_size(file, ec);
   size_ = ec ? 0 : static_cast<std::size_t>(size);
   if (size_ >= max_bytes_) rotate();
-  if (!out_) out_ = std::fopen(file.string().c_str(), "a");
+  if (!out_) out_ = open_file();
   if (!out_) {
-    std::fprintf(stderr, "loadspot: the log file %s cannot be written; the log stays on screen only\n",
-                 file.string().c_str());
+    std::fprintf(stderr, "loadspot: the log file %s cannot be written (%s); the log stays on screen only\n",
+                 file.string().c_str(), problem_.c_str());
     return false;
   }
   return true;
+}
+
+std::FILE* LogFile::open_file() {
+  // Never through a link nor into a FIFO (which would hold the game until someone reads it).
+  int fd = -1;
+  if (const int error = open_for_append(file_, fd); error != 0) {
+    problem_ = append_problem(error);
+    return nullptr;
+  }
+  std::FILE* out = ::fdopen(fd, "a");
+  if (!out) {
+    problem_ = append_problem(errno);
+    ::close(fd);
+  }
+  return out;
 }
 
 void LogFile::rotate() {
@@ -48,7 +67,7 @@ void LogFile::rotate() {
   }
   std::filesystem::rename(file_, older(file_, 1), ec);
   size_ = 0;
-  out_ = std::fopen(file_.string().c_str(), "a");
+  out_ = open_file();
 }
 
 void LogFile::write(const LogLine& line) {

@@ -35,9 +35,11 @@ class LogFile {
 
  private:
   void rotate();
+  std::FILE* open_file();
 
   std::filesystem::path file_;
   std::FILE* out_ = nullptr;
+  std::string problem_;
   std::size_t size_ = 0, max_bytes_ = 0;
   int keep_ = 0;
 };

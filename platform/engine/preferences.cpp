@@ -448,13 +448,15 @@ class Reader {
 
 }  // namespace
 
-// Reads the store at `file` into `values`: true for a whole file or none (a fresh install);
-// false with what is wrong in `problem`.
-bool Preferences::read_values(const fs::path& file, std::map<std::string, Value, std::less<>>& values,
-                              std::string& problem) {
+// Reads the store at `file` into `values`: whole (or no file: a fresh install), damaged (what is
+// wrong in `problem`), or unread for a passing reason (too many open files, an I/O error, no
+// memory, no permission: the file may be whole; the reason in `problem`).
+Preferences::ReadResult Preferences::read_values(const fs::path& file,
+                                                 std::map<std::string, Value, std::less<>>& values,
+                                                 std::string& problem) {
   std::string contents;
   if (const int error = read_regular_file(file, max_file_size, contents); error == ENOENT) {
-    return true;  // a fresh install
+    return ReadResult::whole;  // a fresh install
   } else if (error == ENODEV) {
     problem = "it is not a regular file";
   } else if (error == EISDIR) {
@@ -462,7 +464,8 @@ bool Preferences::read_values(const fs::path& file, std::map<std::string, Value,
   } else if (error == EFBIG) {
     problem = "it is larger than " + std::to_string(max_file_size >> 20) + " MiB";
   } else if (error != 0) {
-    problem = "cannot read it: " + error_text(error);
+    problem = error_text(error);
+    return ReadResult::unread;
   } else if (contents.find_first_not_of(" \t\r\n") == std::string::npos) {
     problem = "the file is empty";
   } else {
@@ -470,11 +473,11 @@ bool Preferences::read_values(const fs::path& file, std::map<std::string, Value,
     Reader reader(read);
     if (json::sax_parse(contents, &reader)) {
       values = std::move(read);
-      return true;
+      return ReadResult::whole;
     }
     problem = reader.problem().empty() ? "unreadable" : reader.problem();
   }
-  return false;
+  return ReadResult::damaged;
 }
 
 bool Preferences::read_copy(const fs::path& file) {
@@ -483,10 +486,13 @@ bool Preferences::read_copy(const fs::path& file) {
   values_.clear();
   dirty_ = false;
   damaged_in_place_ = false;
+  unread_ = false;
   std::string problem;
-  if (read_values(file, values_, problem)) return true;
+  const ReadResult result = read_values(file, values_, problem);
+  if (result == ReadResult::whole) return true;
   values_.clear();
-  warn(file.string() + " is damaged (" + problem + "); left as it is; starting with no preferences");
+  warn(file.string() + (result == ReadResult::unread ? " cannot be read (" : " is damaged (") + problem +
+       "); left as it is; starting with no preferences");
   return false;
 }
 
@@ -498,6 +504,7 @@ bool Preferences::open(const fs::path& file) {
   values_.clear();
   dirty_ = false;
   damaged_in_place_ = false;
+  unread_ = false;
   reported_save_errors_.clear();
 
   // A save cut short by a crash; the file itself is whole.
@@ -505,7 +512,17 @@ bool Preferences::open(const fs::path& file) {
   fs::remove(with_suffix(file_, ".tmp"), ignored);
 
   std::string problem;
-  if (read_values(file_, values_, problem)) return true;
+  const ReadResult result = read_values(file_, values_, problem);
+  if (result == ReadResult::whole) return true;
+  if (result == ReadResult::unread) {
+    // The file may be whole: it stays where it is and is not saved over until it can be read
+    // again.
+    values_.clear();
+    unread_ = true;
+    warn(file_.string() + " cannot be read (" + problem +
+         "); left as it is, and not saved over until it can be read again");
+    return false;
+  }
 
   const Moved moved = move_aside(file_);
   if (moved.error == 0) {
@@ -613,6 +630,38 @@ void Preferences::report_save_error(const std::string& message) {
   }
 }
 
+bool Preferences::read_again() {
+  std::string contents;
+  const int error = read_regular_file(file_, max_file_size, contents);
+  if (error == ENOENT) {
+    unread_ = false;  // gone meanwhile: nothing on the disk to keep
+    return true;
+  }
+  if (error == ENODEV || error == EISDIR || error == EFBIG) {
+    damaged_in_place_ = true;  // moved aside whole by the save
+    unread_ = false;
+    return true;
+  }
+  if (error != 0) {
+    report_save_error("cannot read it (" + error_text(error) + "), so it is not saved over");
+    return false;
+  }
+  Reader::Values read;
+  Reader reader(read);
+  if (contents.find_first_not_of(" \t\r\n") == std::string::npos || !json::sax_parse(contents, &reader)) {
+    damaged_in_place_ = true;
+    unread_ = false;
+    return true;
+  }
+  // What the file holds is the player's progress: it wins over what this run wrote without
+  // knowing it (a counter raised from nothing). Keys the file does not hold are added.
+  for (auto& [key, value] : values_) read.emplace(key, std::move(value));
+  values_ = std::move(read);
+  unread_ = false;
+  inform("read " + file_.string() + " again; its values are kept, with this run's new keys added");
+  return true;
+}
+
 bool Preferences::save() {
   if (!dirty_ || file_.empty()) return true;
   // A file-size limit (ulimit -f) must make a write fail, not end the game with SIGXFSZ.
@@ -623,6 +672,8 @@ bool Preferences::save() {
     return true;
   }();
   (void)size_signal_ignored;
+
+  if (unread_ && !read_again()) return false;
 
   if (damaged_in_place_) {
     const Moved moved = move_aside(file_);
@@ -668,8 +719,19 @@ bool Preferences::save() {
     return false;
   };
 
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failed("cannot create " + temporary.string(), errno);
+  // A fresh file of this process's own: never through a link or into a file someone else put
+  // there (whatever has the temporary's name is removed, not written into).
+  int fd = -1, open_error = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    open_error = errno;
+    if (fd >= 0 || open_error != EEXIST) break;
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+      open_error = errno;
+      break;
+    }
+  }
+  if (fd < 0) return failed("cannot create " + temporary.string(), open_error);
   int code = write_all(fd, text);
   if (code != 0) {
     ::close(fd);

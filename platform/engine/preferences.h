@@ -8,7 +8,8 @@
 // comes back as the default quiet NaN).
 //
 // Saving is durable and atomic: a crash at any moment leaves either the old or the new file whole.
-// A damaged file is reported in the log, moved aside (never deleted) and the store starts empty.
+// A damaged file is reported in the log, moved aside (never deleted) and the store starts empty;
+// a file that cannot be read for a passing reason is left alone and not saved over.
 //
 // Not thread-safe: the engine uses it from the main loop only.
 
@@ -34,10 +35,14 @@ class Preferences {
   // Opens the store at `file` (parent folders are created when saving) and reads the file if it
   // exists. The contents in memory are replaced by the file's; unsaved changes of a previously
   // opened file are saved to that file first. A "<file>.tmp" left over from a crash is removed.
-  // A damaged file (unreadable JSON, wrong shapes, values of the wrong kind) is reported once in
-  // the log with the file name and what is wrong, renamed aside to
-  // "<file>.damaged-<YYYYmmdd-HHMMSS>" (with "-<n>" added when that name is taken) and the store
-  // starts empty; returns false then. A missing file is a fresh, empty store (returns true).
+  // A damaged file (unreadable JSON, wrong shapes, values of the wrong kind; not a regular file;
+  // over the size limit) is reported once in the log with the file name and what is wrong, renamed
+  // aside to "<file>.damaged-<YYYYmmdd-HHMMSS>" (with "-<n>" added when that name is taken) and the
+  // store starts empty; returns false then. A file that cannot be read for a passing reason (too
+  // many open files, an I/O error, no memory, no permission) is reported and left where it is; the
+  // store starts empty and returns false, and no save replaces the file until it is read again:
+  // each save tries, and once it reads, its values are taken, with the keys this run added that it
+  // does not hold. A missing file is a fresh, empty store (returns true).
   bool open(const std::filesystem::path& file);
   // Reads the store at `file` into memory without opening it: the store stays in memory only
   // and never writes that file or its folder (a demo drive's copy of the player's store). A
@@ -90,12 +95,14 @@ class Preferences {
  private:
   using Value = std::variant<int32_t, float, std::string>;
 
-  static bool read_values(const std::filesystem::path& file,
-                          std::map<std::string, Value, std::less<>>& values, std::string& problem);
+  enum class ReadResult { whole, damaged, unread };
+  static ReadResult read_values(const std::filesystem::path& file,
+                                std::map<std::string, Value, std::less<>>& values, std::string& problem);
   const Value* find(std::string_view key) const;
   void store(std::string_view key, Value value);
   bool accepts(std::string_view key, std::string_view text);
   void report_save_error(const std::string& message);
+  bool read_again();
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
@@ -103,6 +110,8 @@ class Preferences {
   uint64_t writes_ = 0;
   // The damaged file could not be moved aside on open(); saving moves it first.
   bool damaged_in_place_ = false;
+  // The file could not be read on open() (a passing error): it is read again before a save.
+  bool unread_ = false;
   std::set<std::string> reported_save_errors_;
   std::set<std::string> refused_keys_;
 };

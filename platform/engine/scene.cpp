@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/component.h"
+#include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/render.h"
@@ -136,6 +137,8 @@ namespace {
 // What one file, with its prefabs, may make the loader do. The shipped scenes stay far below:
 // they nest under 20 levels of JSON and make a few thousand objects.
 constexpr int max_json_depth = 256;          // lists and objects inside one another, per file
+// The largest scene, prefab, build list or materials file read (the largest scene is under 1 MiB).
+constexpr std::size_t max_json_file_bytes = std::size_t{64} << 20;
 constexpr int max_object_depth = 100;        // objects inside objects, prefabs included
 constexpr std::size_t max_objects = 200000;  // objects one load makes, prefabs included
 
@@ -513,13 +516,14 @@ class DocumentReader : public nlohmann::detail::json_sax_dom_parser<json> {
 };
 
 json read_json_file(const std::filesystem::path& file, const std::string& label) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw SceneError(label + ": is a folder, not a file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(label + ": cannot be read");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parse_json_text(buffer.str(), label);
+  // Only a regular file, and only up to the limit: a FIFO or a link to a device in its place is
+  // refused at once instead of holding the game or filling its memory.
+  std::string text;
+  if (const int error = read_regular_file(file, max_json_file_bytes, text); error != 0) {
+    if (error == EISDIR) throw SceneError(label + ": is a folder, not a file");
+    throw SceneError(label + ": cannot be read (" + read_problem(error, max_json_file_bytes) + ")");
+  }
+  return parse_json_text(text, label);
 }
 
 }  // namespace

@@ -47,16 +47,15 @@ struct LogHits {
 };
 
 LogHits log_hits(const Session& s, const std::string& text, bool contains) {
-  const auto& lines = engine::log().lines();
+  const auto lines = engine::log().lines_since(s.mark_log);
   LogHits h;
   std::string last;
-  for (std::size_t k = s.mark_log; k < lines.size(); ++k) {
-    const std::string& line = lines[k].text;
+  for (const engine::LogLine& kept : lines) {
+    const std::string& line = kept.text;
     if (contains ? line.find(text) != std::string::npos : line == text) ++h.hits;
     last = line;
   }
-  h.found = std::to_string(h.hits) + " such line(s)" +
-            (lines.size() > s.mark_log ? ", last line " + in_quotes(last) : ", no lines");
+  h.found = std::to_string(h.hits) + " such line(s)" + (!lines.empty() ? ", last line " + in_quotes(last) : ", no lines");
   return h;
 }
 
@@ -172,8 +171,8 @@ std::vector<CommandRow> state_expectations() {
           .run =
               [](Session& s, const LogOrderArgs& a) {
                 // Each text as a whole line, after the line of the text before it.
-                const auto& lines = engine::log().lines();
-                std::size_t k = s.mark_log;
+                const auto lines = engine::log().lines_since(s.mark_log);
+                std::size_t k = 0;
                 for (std::size_t n = 0; n < a.texts.size(); ++n) {
                   const std::string& text = a.texts[n];
                   while (k < lines.size() && lines[k].text != text) ++k;
@@ -181,7 +180,7 @@ std::vector<CommandRow> state_expectations() {
                     std::string what = "the log line " + in_quotes(text);
                     if (n > 0) what += " after " + in_quotes(a.texts[n - 1]);
                     bool anywhere = false;
-                    for (std::size_t i = s.mark_log; i < lines.size(); ++i) anywhere |= lines[i].text == text;
+                    for (const engine::LogLine& line : lines) anywhere |= line.text == text;
                     s.check(false, what, anywhere ? "it only before" : "no such line");
                     return;
                   }

@@ -248,9 +248,9 @@ std::vector<CommandRow> play_commands() {
           .parse = no_args,
           .run =
               [](Session& s, const NoArgs&) {
-                const auto& lines = engine::log().lines();
-                for (std::size_t k = s.printed_log; k < lines.size(); ++k) s.out() << lines[k].text << "\n";
-                s.printed_log = lines.size();
+                for (const engine::LogLine& line : engine::log().lines_since(s.printed_log))
+                  s.out() << line.text << "\n";
+                s.printed_log = engine::log().size();
               },
       }),
       row<DumpArgs>({

@@ -1,5 +1,6 @@
 #include "platform/headless/scenario_session.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/file_read.h"
 #include "platform/headless/scenario.h"
 
 namespace headless {
@@ -94,26 +96,27 @@ void Session::restart() {
   marked.clear();
 }
 
+// The largest scenario file read (the longest is a few KiB).
+constexpr std::size_t max_scenario_bytes = std::size_t{16} << 20;
+
 void Session::run_file(const std::string& file) {
   file_ = file;
   line_ = 0;
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  // A regular file of bounded size only: /dev/zero would fill the memory, and a read error
+  // (/proc/self/mem) is no empty file.
+  std::string text;
+  if (const int error = engine::read_regular_file(file, max_scenario_bytes, text); error == EISDIR) {
     out_ << file << ": is a folder, not a scenario file\n";
     unreadable_ = true;
     return;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    out_ << file << ": cannot be read\n";
+  } else if (error != 0) {
+    out_ << file << ": cannot be read (" << engine::read_problem(error, max_scenario_bytes) << ")\n";
     unreadable_ = true;
     return;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   Script script;
   try {
-    script = parse_script(file, buffer.str());
+    script = parse_script(file, text);
   } catch (const ScenarioSyntaxError& e) {
     out_ << e.what() << "\n";
     unreadable_ = true;

@@ -1,6 +1,7 @@
 // The mixer (no sound card needed) and the game's own sounds.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -89,6 +90,16 @@ TEST(Mixer, PitchesAndVolumesPastAnyUseStayBounded) {
       EXPECT_TRUE(m.playing(1));
     }
   }
+}
+
+TEST(GameSounds, AFifoInPlaceOfASoundIsRefusedAtOnce) {
+  const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "loadspot-sound-fifo.wav";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string error;
+  EXPECT_EQ(desktop::load_wav(fifo, error), nullptr);
+  EXPECT_NE(error.find("cannot be read as WAV (it is not a regular file)"), std::string::npos) << error;
+  std::filesystem::remove(fifo);
 }
 
 TEST(GameSounds, WavBytesThatAreNoClipAreRefused) {

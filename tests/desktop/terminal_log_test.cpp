@@ -19,6 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A small scenario file of the engine's, for a file that exists and reads.
+std::string first_engine_scenario() {
+  for (const auto& e : fs::directory_iterator(LOADSPOT_SOURCE_DIR "/tests/scenarios/engine"))
+    if (e.path().extension() == ".scenario") return e.path().filename().string();
+  return "none";
+}
+
 struct Outcome {
   int status = -1;
   std::string out, err;
@@ -46,9 +53,13 @@ class Program : public ::testing::Test {
   Outcome run(const std::string& args, const std::string& env = "") {
     return run_raw("--data-dir '" + (dir_ / "data").string() + "' " + args, env);
   }
-  Outcome run_raw(const std::string& args, const std::string& env = "") {
+  // The program with `args` as they are (a sub-command first), through the shell; `env` goes
+  // before it (as for env(1)); its standard output to a full disk if asked.
+  Outcome run_raw(const std::string& args, const std::string& env = "", bool output_to_full_disk = false) {
+    const std::string out = output_to_full_disk ? "/dev/full" : (dir_ / "out").string();
     std::string cmd = (env.empty() ? std::string() : "env " + env + " ") + "'" + LOADSPOT_PROGRAM + "' " + args +
-                      " > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+                      " > '" + out + "' 2> '" + (dir_ / "err").string() + "'";
+    fs::remove(dir_ / "out");
     Outcome r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -123,6 +134,8 @@ TEST_F(Program, StartOptionsThatCannotBeHonouredAreRefusedWithAMessage) {
       {"--screenshot x.png --scene Parking --level 0", "Parking has levels 1 to 50"},
       {"--autoplay --scene CarTransfer --level 0", "CarTransfer has levels 1 to 20"},
       {"--headless --level 0", "CarTransfer 1 to 20, BikeTransport 1 to 20, Parking 1 to 50, BikeParking 1 to 50"},
+      {"--headless --data-dir ''", "--data-dir needs a value, not an empty text"},
+      {"--screenshot x.png --scene Main --size 16384x16384", "--size takes WIDTHxHEIGHT from 64x64 to 8192x8192"},
   };
   for (const Case& c : cases) {
     Outcome r = run(c.args);
@@ -184,6 +197,90 @@ TEST_F(Program, ADemoDriveAndAScreenshotLeaveTheDataFolderAsItIs) {
   Outcome played = run("--scene CarTransfer --level 1 --frames 5");
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(slurp(data / "preferences.json").find(R"("SelectedLevelIndex": {"int": 0})"), std::string::npos)
+      << slurp(data / "preferences.json");
+}
+
+// Every sub-command explains itself; the files it is given are read within bounds (a folder,
+// /dev/zero, a read error are each a message and status 2, not an empty file or the memory
+// filled); every file it writes is checked, and a write that fails is a message and a status
+// that is not 0.
+TEST_F(Program, SubCommandsHelpAndCheckWhatTheyReadAndWrite) {
+  const std::string data = "--assets '" LOADSPOT_SOURCE_DIR "'";
+  const std::string scenario = LOADSPOT_SOURCE_DIR "/tests/scenarios/engine/" + first_engine_scenario();
+  fs::create_directories(dir_ / "folder");
+  const std::string folder = "'" + (dir_ / "folder").string() + "'";
+  struct Case {
+    std::string args;
+    int status;
+    std::string text;  // in the output or the errors
+    bool output_to_full_disk = false;
+  };
+  const Case cases[] = {
+      {"scenario --help", 0, "Usage:"},
+      {"autoplay --help", 0, "Usage: loadspot autoplay"},
+      {"replay --help", 0, "Usage: loadspot replay"},
+      {"privacy --help", 0, "Usage: loadspot privacy"},
+      {"privacy encipher " + folder, 2, "cannot read " + (dir_ / "folder").string() + " (it is a folder)"},
+      {"privacy decipher /dev/zero", 2, "cannot read /dev/zero (it is not a regular file)"},
+      {"scenario " + data + " /dev/zero", 2, "/dev/zero: cannot be read (it is not a regular file)"},
+      {"scenario " + data + " /proc/self/mem", 2, "/proc/self/mem: cannot be read (Input/output error)"},
+      {"replay " + data + " /dev/zero", 2, "cannot read /dev/zero (it is not a regular file)"},
+      {"privacy encipher '" + scenario + "'", 1, "cannot write the output: No space left on device", true},
+      {"autoplay " + data + " --mode Parking --level 1 --report /dev/full", 1,
+       "cannot write the report /dev/full (No space left on device)"},
+      {"autoplay " + data + " --mode Parking --level 1 --report " + folder, 1, "(it is a folder)"},
+      {"autoplay " + data + " --mode Parking --level 1 --maps /dev/null", 1,
+       "cannot write /dev/null/Parking-01.png (Not a directory)"},
+      {"autoplay " + data + " --mode Parking --level 1 --record /dev/full", 1,
+       "cannot write the recording /dev/full (No space left on device)"},
+      {"--data-dir '" + (dir_ / "data").string() + "' --headless --frames 3 --record /dev/full", 1,
+       "cannot write the recording /dev/full (No space left on device)"},
+      {"--data-dir '" + (dir_ / "data").string() + "' --screenshot /dev/full --scene Main --frames 2", 1,
+       "cannot write /dev/full (No space left on device)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = run_raw(c.args, "", c.output_to_full_disk);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << r.out << r.err;
+  }
+}
+
+// The hint to start a virtual display follows only the want of a display: with one named (the
+// test's own) and too few files to open, the window fails for that, said without the hint.
+TEST_F(Program, TheNoDisplayHintFollowsOnlyAMissingDisplay) {
+#ifdef LOADSPOT_SANITIZED
+  GTEST_SKIP() << "UBSan checks the types behind virtual calls through a pipe, which too few files "
+                  "to open turns into false findings";
+#endif
+  for (const char* limit : {"5", "7"}) {
+    SCOPED_TRACE(std::string("ulimit -n ") + limit);
+    const std::string script = std::string("ulimit -n ") + limit + "; exec '" + LOADSPOT_PROGRAM + "' --data-dir '" +
+                               (dir_ / "data").string() + "' --frames 2";
+    std::ofstream(dir_ / "few-files.sh") << script << "\n";
+    const int raw =
+        std::system(("sh '" + (dir_ / "few-files.sh").string() + "' 2> '" + (dir_ / "err").string() + "'").c_str());
+    const std::string err = slurp(dir_ / "err");
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << err;
+    EXPECT_NE(err.find("loadspot: the "), std::string::npos) << err;
+    EXPECT_EQ(err.find("There is no display here"), std::string::npos) << err;
+  }
+}
+
+// A closed terminal (SIGHUP) ends the window game as SIGTERM does: through its own ending, which
+// saves the progress, and with status 0, not killed by the signal.
+TEST_F(Program, AHangUpEndsTheWindowGameWithItsLastSave) {
+  const fs::path data = dir_ / "data";
+  const std::string script = "'" + std::string(LOADSPOT_PROGRAM) + "' --data-dir '" + data.string() +
+                             "' --scene Parking --level 5 --frames 100000 & pid=$!; "
+                             "for i in $(seq 200); do [ -s '" + (data / "preferences.json").string() +
+                             "' ] && break; sleep 0.05; done; sleep 0.5; kill -HUP $pid; wait $pid";
+  std::ofstream(dir_ / "hang-up.sh") << script << "\n";
+  const int raw = std::system(("sh '" + (dir_ / "hang-up.sh").string() + "' > /dev/null 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << raw;
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << "the game ended by the signal (status 128 + 1)";
+  EXPECT_NE(slurp(data / "preferences.json").find("\"SelectedLevelIndexParking\": {\"int\": 4}"), std::string::npos)
       << slurp(data / "preferences.json");
 }
 

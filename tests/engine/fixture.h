@@ -43,8 +43,7 @@ class EngineTest : public ::testing::Test {
   }
   std::vector<std::string> log_since_start() const {
     std::vector<std::string> out;
-    const auto& lines = engine::log().lines();
-    for (std::size_t k = log_start_; k < lines.size(); ++k) out.push_back(lines[k].text);
+    for (const engine::LogLine& line : engine::log().lines_since(log_start_)) out.push_back(line.text);
     return out;
   }
 

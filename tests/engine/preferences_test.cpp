@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 #include "platform/engine/log.h"
 
@@ -82,11 +84,10 @@ class PreferencesTest : public ::testing::Test {
   // Warnings written to the log since the test began (or since the last call).
   std::vector<std::string> new_warnings() {
     std::vector<std::string> warnings;
-    const auto& lines = engine::log().lines();
-    for (std::size_t i = log_start_; i < lines.size(); ++i) {
-      if (lines[i].level == engine::LogLevel::warning) warnings.push_back(lines[i].text);
+    for (const engine::LogLine& line : engine::log().lines_since(log_start_)) {
+      if (line.level == engine::LogLevel::warning) warnings.push_back(line.text);
     }
-    log_start_ = lines.size();
+    log_start_ = engine::log().size();
     return warnings;
   }
 
@@ -486,6 +487,79 @@ TEST_F(PreferencesTest, WhatIsNoSmallRegularFileIsKeptAsideWithoutReadingIt) {
     Preferences again;
     EXPECT_TRUE(again.open(file_));
     EXPECT_EQ(again.get_int("a"), 1);
+  }
+}
+
+// A read that fails for a passing reason (too many open files; an I/O error) says nothing about
+// the file: it stays where it is, whole, and no save of that run replaces it. Once it reads again,
+// its values win over what the run wrote without knowing them, and the run's new keys are added.
+TEST_F(PreferencesTest, APassingReadErrorNeverMovesTheStoreAsideNorSavesOverIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> break_it;
+    std::function<void()> fix_it;  // empty: it stays broken
+    const char* error;
+  };
+  rlimit files{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  const Case cases[] = {
+      {"too many open files",
+       [&] {
+         rlimit few = files;
+         few.rlim_cur = 3;
+         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+       },
+       [&] { ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0); }, "Too many open files"},
+      {"an I/O error",
+       [&] {
+         fs::remove(file_);
+         fs::create_symlink("/proc/self/mem", file_);
+       },
+       {}, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    {
+      Preferences before;
+      before.open(file_);
+      before.set_int("TotalCoins", 5000);
+      before.set_int("UnlockedLevels", 7);
+      ASSERT_TRUE(before.save());
+    }
+    const std::string stored = read_bytes(file_);
+    (void)new_warnings();
+
+    // UBSan checks the type behind a virtual call once, through a pipe: the error texts' first
+    // such call is made here, while files can still be opened.
+    (void)std::generic_category().message(EMFILE);
+    c.break_it();
+    Preferences prefs;
+    const bool opened = prefs.open(file_);
+    prefs.set_int("TotalCoins", 100);  // a coin picked up from nothing
+    prefs.set_int("NewKey", 1);
+    const bool saved = prefs.save();
+    if (c.fix_it) c.fix_it();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(prefs.dirty());
+    auto warnings = new_warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find(std::string("cannot be read (") + c.error + "); left as it is"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("so it is not saved over"), std::string::npos) << warnings[1];
+    EXPECT_TRUE(names_starting(folder_, "preferences.json.damaged").empty());
+    if (!c.fix_it) continue;
+    EXPECT_EQ(read_bytes(file_), stored);
+
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(prefs.get_int("TotalCoins"), 5000);
+    Preferences after;
+    ASSERT_TRUE(after.open(file_));
+    EXPECT_EQ(after.get_int("TotalCoins"), 5000);
+    EXPECT_EQ(after.get_int("UnlockedLevels"), 7);
+    EXPECT_EQ(after.get_int("NewKey"), 1);
   }
 }
 

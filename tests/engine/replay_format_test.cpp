@@ -79,9 +79,10 @@ TEST(ReplayFormat, NamesWithControlCharactersComeBackWhole) {
 
 TEST(ReplayFormat, DamagedFilesAreRefusedNamingTheLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
+  using namespace std::string_literals;
   const Case cases[] = {
       {"", "not a loadspot recording"},
       {"something else\n", "1: not a loadspot recording"},
@@ -110,6 +111,11 @@ TEST(ReplayFormat, DamagedFilesAreRefusedNamingTheLine) {
        "3: the value 2147483648 is out of range"},
       {"loadspot-replay 1\nscene Parking\npref float Volume loud\nend result won hash 0 frames 0\n",
        "3: \"loud\" is not a number"},
+      // A NUL inside a number: the whole word is the value, not what comes before the NUL.
+      {"loadspot-replay 1\nscene Parking\npref int Level 7\0 9\nend result won hash 0 frames 0\n"s,
+       "3: \"7\\x00\" is not a whole number"},
+      {"loadspot-replay 1\nscene Parking\nframe 0x1p-6\0\nend result won hash 0 frames 1\n"s,
+       "3: \"0x1p-6\\x00\" is not a number"},
       // Words that could not be written back.
       {"loadspot-replay 1\nscene Parking\nframe 0x1p-6 press \"\\q\"\nend result won hash 0 frames 1\n",
        "3: a quoted word that is not a JSON string"},

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/engine/fixture.h"
 
@@ -75,6 +78,54 @@ TEST_F(SceneFileTest, PrefabsTakeOverridesAndResolveTheirOwnReferences) {
   EXPECT_EQ(user.partner->label, "lid");
   EXPECT_EQ(user.items[0].get(), &find("/B/Base"));
   EXPECT_EQ(user.items[1].get(), &find("/B/Extra"));
+}
+
+// Whatever the game reads as JSON (the build list, the shared materials, a scene, a prefab) is
+// read only as a regular file of bounded size: a FIFO in its place would hold the game for ever,
+// a link to /dev/zero would fill its memory. Each is refused at once, naming the file.
+TEST_F(SceneFileTest, WhatIsNoSmallRegularFileIsRefusedWithoutReadingIt) {
+  struct Case {
+    const char* file;
+    std::function<void(const fs::path&)> make;
+    const char* problem;
+  };
+  const auto fifo = [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); };
+  const auto zero = [](const fs::path& f) { fs::create_symlink("/dev/zero", f); };
+  const Case cases[] = {
+      {"scenes/build.json", fifo, "it is not a regular file"},
+      {"assets/materials.json", zero, "it is not a regular file"},
+      {"scenes/T.json", zero, "it is not a regular file"},
+      {"scenes/prefabs/crate.json", fifo, "it is not a regular file"},
+      {"scenes/prefabs/crate.json", [](const fs::path& f) { fs::resize_file(f, std::uintmax_t{65} << 20); },
+       "it is larger than 64 MiB"},
+  };
+  fs::create_directories(root_ / "assets");
+  write("scenes/T.json", R"({"objects": [{"prefab": "crate", "name": "A"}]})");
+  const std::string crate = R"({"object": {"name": "Crate"}})";
+  write("scenes/prefabs/crate.json", crate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path file = root_ / c.file;
+    const bool grown = std::string(c.problem).find("larger") != std::string::npos;
+    std::error_code ec;
+    if (!grown) fs::remove(file, ec);
+    c.make(file);
+    std::string message;
+    try {
+      rt().scenes().load_build_list();
+      rt().scenes().load_now("T");
+    } catch (const engine::SceneError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(file.string() + ": cannot be read (" + c.problem + ")"), std::string::npos) << message;
+    // Whole again for the next case.
+    fs::remove(file, ec);
+    write("scenes/build.json", R"({"scenes": ["Keep", "T"]})");
+    write("scenes/T.json", R"({"objects": [{"prefab": "crate", "name": "A"}]})");
+    write("scenes/prefabs/crate.json", crate);
+  }
+  fs::remove(root_ / "assets" / "materials.json");
+  EXPECT_NO_THROW(rt().scenes().load_build_list());
 }
 
 TEST_F(SceneFileTest, DamagedFilesAreRefusedNamingFileObjectAndField) {

@@ -1,11 +1,13 @@
 # The log and the analytics SDK's worker thread under ThreadSanitizer: a small program of its own
-# (only the log and the SDK are built with -fsanitize=thread), run as one test.
+# (only the log, the SDK and the file reader it uses are built with -fsanitize=thread), run as
+# one test.
 option(LOADSPOT_TSAN_TEST "Build and run the ThreadSanitizer test of the log" ON)
 # ThreadSanitizer cannot be combined with the AddressSanitizer build; that build skips it.
 if(LOADSPOT_TSAN_TEST AND NOT LOADSPOT_SANITIZE)
   add_executable(log_threads_tsan
                  ${CMAKE_CURRENT_SOURCE_DIR}/engine/log_threads_tsan.cpp
                  ${CMAKE_SOURCE_DIR}/platform/engine/log.cpp
+                 ${CMAKE_SOURCE_DIR}/platform/engine/file_read.cpp
                  ${CMAKE_SOURCE_DIR}/platform/analytics/analytics.cpp)
   target_compile_options(log_threads_tsan PRIVATE -fsanitize=thread -g -O1)
   target_link_options(log_threads_tsan PRIVATE -fsanitize=thread)

@@ -21,6 +21,7 @@
 #include "services/StringCipher.h"
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/audio_mixer.h"
+#include "platform/desktop/font.h"
 #endif
 
 namespace fuzz {
@@ -276,6 +277,30 @@ void replay_file(const uint8_t* data, std::size_t size) {
   forget_log();
 }
 
+void font_file(const uint8_t* data, std::size_t size) {
+#ifdef LOADSPOT_HAS_DESKTOP
+  desktop::Font font;
+  if (!font.use(std::vector<unsigned char>(data, data + size)).empty()) return;
+  // What the UI does with it: texts measured and drawn at a few sizes, kerned pairs, and a few
+  // code points the input itself names (anywhere in Unicode and past it).
+  const char* text = "Loadspot 0123456789 ?! \xc3\x84\xc3\xa9\xce\xa9\xe2\x82\xac \xf0\x9f\x9a\x97 AB.";
+  for (const int pixels : {11, 48, desktop::Font::max_pixels + 1}) {
+    (void)font.width(text, pixels);
+    (void)font.ascent(pixels);
+    (void)font.line_height(pixels);
+  }
+  for (std::size_t k = 0; k + 3 <= std::min<std::size_t>(size, 24); k += 3) {
+    const uint32_t codepoint = static_cast<uint32_t>(data[k]) << 16 | static_cast<uint32_t>(data[k + 1]) << 8 | data[k + 2];
+    (void)font.glyph(codepoint & 0x1FFFFF, 20);
+    (void)font.kerning(codepoint & 0xFFFF, codepoint >> 8, 20);
+  }
+  font.new_frame();
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {{"scene", &scene_files},
                                           {"preferences", &preferences_file},
@@ -283,7 +308,8 @@ const std::vector<Target>& targets() {
                                           {"wav", &wav_file},
                                           {"privacy", &privacy_text},
                                           {"picture", &picture_file},
-                                          {"replay", &replay_file}};
+                                          {"replay", &replay_file},
+                                          {"font", &font_file}};
   return all;
 }
 

@@ -32,6 +32,10 @@ void picture_file(const uint8_t* data, std::size_t size);
 // the same, and its frames of input are applied to an empty game.
 void replay_file(const uint8_t* data, std::size_t size);
 
+// The bytes as the UI font: checked and taken, then texts measured and their glyphs drawn into
+// the atlas at a few sizes, with kerning (with the desktop backend; nothing without it).
+void font_file(const uint8_t* data, std::size_t size);
+
 struct Target {
   const char* name;
   void (*run)(const uint8_t*, std::size_t);

@@ -104,9 +104,8 @@ class AdsSession : public EngineTest {
     press("/Canvas/FailPannel/Box/Home");  // the last level is lost
     play(std::max(1.0, 20 * 60.0 - played_));
     int shown = 0;
-    const auto& lines = engine::log().lines();
-    for (std::size_t k = from; k < lines.size(); ++k)
-      shown += lines[k].text.starts_with("[ads] interstitial shown for ");
+    for (const engine::LogLine& line : engine::log().lines_since(from))
+      shown += line.text.starts_with("[ads] interstitial shown for ");
     return shown;
   }
 

@@ -83,8 +83,7 @@ TEST_F(AnalyticsTest, EachOperationSendsItsEventAndWritesItsLinesInOrder) {
     std::size_t from = engine::log().size();
     c.call();
     std::vector<std::string> got;
-    auto lines = engine::log().lines();
-    for (std::size_t k = from; k < lines.size(); ++k) got.push_back(lines[k].text);
+    for (const engine::LogLine& line : engine::log().lines_since(from)) got.push_back(line.text);
     EXPECT_EQ(got, c.lines);
     EXPECT_EQ(events(), std::vector<std::string>{c.event});
   }
@@ -110,12 +109,11 @@ TEST_F(AnalyticsTest, AnErrorWritesOneErrorLineAndNoneOfTheLaterLines) {
   rt().prefs().open(std::filesystem::path(dir_.string() + "-blocker") / "preferences.json");
   std::size_t from = engine::log().size();
   CustomAnalytics::logLevelStarted("Car Transfer", "3");
-  auto lines = engine::log().lines();
-  ASSERT_EQ(lines.size(), from + 2);
-  EXPECT_EQ(lines[from].text, "level  Car Transfer");
-  EXPECT_EQ(lines[from + 1].level, engine::LogLevel::error);
-  EXPECT_TRUE(lines[from + 1].text.starts_with("Analytics: Error in Analytics: cannot open "))
-      << lines[from + 1].text;
+  auto lines = engine::log().lines_since(from);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "level  Car Transfer");
+  EXPECT_EQ(lines[1].level, engine::LogLevel::error);
+  EXPECT_TRUE(lines[1].text.starts_with("Analytics: Error in Analytics: cannot open ")) << lines[1].text;
   std::filesystem::remove(dir_.string() + "-blocker");
 }
 
@@ -163,10 +161,10 @@ TEST_F(AnalyticsTest, BeaconInitialReportsTheOutcome) {
   std::size_t from = engine::log().size();
   frames(1);
   analytics::sdk().wait_idle();
-  auto lines = engine::log().lines();
-  ASSERT_EQ(lines.size(), from + 1);
-  EXPECT_EQ(lines[from].text, "BeaconApp is Ready");
-  EXPECT_EQ(lines[from].level, engine::LogLevel::error);
+  auto lines = engine::log().lines_since(from);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "BeaconApp is Ready");
+  EXPECT_EQ(lines[0].level, engine::LogLevel::error);
 
   // No data folder (a store in memory only): not available, with the status's name.
   rt().prefs().open({});
@@ -175,10 +173,10 @@ TEST_F(AnalyticsTest, BeaconInitialReportsTheOutcome) {
   from = engine::log().size();
   frames(1);
   analytics::sdk().wait_idle();
-  lines = engine::log().lines();
-  ASSERT_EQ(lines.size(), from + 2);
-  EXPECT_EQ(lines[from].text, "BeaconApp is Not to use");
-  EXPECT_EQ(lines[from + 1].text, "Could not resolve all Beacon dependencies: UnavailableMissing");
+  lines = engine::log().lines_since(from);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "BeaconApp is Not to use");
+  EXPECT_EQ(lines[1].text, "Could not resolve all Beacon dependencies: UnavailableMissing");
 }
 
 }  // namespace

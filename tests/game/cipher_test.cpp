@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -235,8 +238,22 @@ TEST(StringCipher, EveryFailureGivesTheEmptyText) {
   EXPECT_EQ(loadspot::StringCipher::Decrypt(good, "right pass phrase"), "the privacy notice");
 }
 
-TEST(StringCipher, ThePassPhraseIsTheBuildSetting) {
-  EXPECT_EQ(loadspot::StringCipher::Cipher_Passwords().size(), 16u);
+// The pass phrase the build sets is the one the shipped privacy text was enciphered with: the
+// game shows the notice, not the empty text of a failed deciphering.
+TEST(StringCipher, TheBuildsPassPhraseOpensTheShippedText) {
+  const auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::filesystem::path source = LOADSPOT_SOURCE_DIR;
+  const std::string shipped = read(source / "assets" / "shipped" / "loadspot" / "UserContent.txt");
+  const std::string notice = read(source / "docs" / "privacy-notice.txt");
+  ASSERT_FALSE(shipped.empty());
+  ASSERT_FALSE(notice.empty());
+  std::string why;
+  const auto plain = loadspot::StringCipher::TryDecrypt(shipped, loadspot::StringCipher::Cipher_Passwords(), why);
+  ASSERT_TRUE(plain) << why;
+  EXPECT_EQ(*plain, notice);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "core/Modes.h"
@@ -115,6 +117,32 @@ TEST(SlideSnapping, PagesStayWithinRange) {
 }
 
 // The car parking list of "Main", opened with levels 0 to 14 unlocked.
+// Columns and Rows are scene numbers: their product (a page of buttons) stays in range however
+// large they are, and a page of more places than there are buttons holds them all.
+TEST(SlideList, ColumnsAndRowsAtTheTopOfTheRangeMakeOnePage) {
+  engine::Runtime& rt = engine::runtime();
+  engine::Object* holder = rt.scenes().create_object("Levels");
+  holder->set_active(false);
+  holder->add_component<engine::UiRect>()->size = {1000.0f, 400.0f};
+  engine::Object* content = rt.scenes().create_object("Content", holder);
+  content->add_component<engine::UiRect>();
+  for (int k = 0; k < 3; ++k)
+    rt.scenes().create_object("Level" + std::to_string(k), content)->add_component<engine::UiRect>();
+  auto* list = holder->add_component<loadspot::SlideList>();
+  list->Content = content;
+  list->Columns = INT32_MAX;
+  list->Rows = INT32_MAX;
+  holder->set_active(true);
+  rt.frame(1 / 60.0f);
+  // One page as wide as the list (a wrapped product of 1 would make three).
+  EXPECT_FLOAT_EQ(content->get_component<engine::UiRect>()->size.x, 1000.0f);
+  EXPECT_EQ(list->CurrentPage(), 0);
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_TRUE(std::isfinite(content->child(k)->get_component<engine::UiRect>()->offset.x));
+  holder->destroy();
+  rt.frame(1 / 60.0f);
+}
+
 class SlideListDrag : public ::testing::Test {
  protected:
   void SetUp() override {

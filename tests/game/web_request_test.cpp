@@ -243,10 +243,10 @@ TEST_F(WebRequestTest, APictureLoadShowsThePictureOrKeepsTheOldOne) {
   EXPECT_FALSE(absent.apply(target));
   EXPECT_FALSE(broken.apply(target));
   EXPECT_EQ(image->picture(), kept);
-  auto lines = engine::log().lines();
-  ASSERT_EQ(lines.size(), from + 2);
-  EXPECT_EQ(lines[from].text, "filenotfoundcannot read " + missing + ": No such file or directory");
-  EXPECT_NE(lines[from + 1].text.find("broken.jpg: not a PNG or JPEG picture"), std::string::npos);
+  auto lines = engine::log().lines_since(from);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "filenotfoundcannot read " + missing + ": No such file or directory");
+  EXPECT_NE(lines[1].text.find("broken.jpg: not a PNG or JPEG picture"), std::string::npos);
 
   // A target without an image: the picture loads, nothing shows it.
   engine::Object* bare = rt().scenes().create_object("Bare");

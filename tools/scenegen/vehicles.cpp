@@ -40,7 +40,9 @@ J part(const Part& p) {
   if (!p.rotation.is_null()) o["rotation"] = p.rotation;
   if (!p.scale.is_null()) o["scale"] = p.scale;
   for (const J& c : p.components) o["components"].push_back(c);
-  if (!p.children.is_null()) o["children"] = p.children;
+  // One child written as `{part(...)}` is an array of one with GCC but the part itself with clang
+  // (braces around a single json): a lone object is made the list of one it was meant to be.
+  if (!p.children.is_null()) o["children"] = p.children.is_object() ? J::array({p.children}) : p.children;
   return o;
 }
 
@@ -309,7 +311,7 @@ J tail_lamp() {
                vec3(0.16, 0.08, 0.04),
                {glow("box", "Vehicle_Taillight")}});
 }
-J bike_lights() { return part({"Lights", nullptr, nullptr, nullptr, {}, {beam(3.0, 1.4, 3.2)}}); }
+J bike_lights() { return part({"Lights", nullptr, nullptr, nullptr, {}, J::array({beam(3.0, 1.4, 3.2)})}); }
 
 // A bike's root: its body (mass in kg, centre of mass at `centre_y`) and its box collider, 0.5
 // wide and 1.8 long, `height` tall with its centre at `collider_y`.
@@ -412,7 +414,7 @@ J parking_bike() {
               nullptr,
               nullptr,
               {},
-              {part({wheel, vec3(-0.14, 0, 0), nullptr, vec3(0.18, 0.66, 0.66), {tyre()}})}}),
+              J::array({part({wheel, vec3(-0.14, 0, 0), nullptr, vec3(0.18, 0.66, 0.66), {tyre()}})})}),
         part({outrigger, vec3(-0.14, 0.33, z), nullptr, nullptr, {}, J::array()})};
   };
   J wheels = J::array();
