@@ -145,6 +145,7 @@ void UiRenderer::release() {
 }
 
 void UiRenderer::begin(glm::ivec2 size) {
+  finished_ = false;
   size_ = size;
   vertices_.clear();
   batches_.clear();
@@ -162,8 +163,13 @@ void UiRenderer::begin(glm::ivec2 size) {
 }
 
 void UiRenderer::end() {
-  finish();
-  submit();
+  // Drawn at once and not kept as the UI drawn last: the window's own lines (a notice, the
+  // pause view) over the picture leave the next frame's comparison with the game's UI intact.
+  close_batch();
+  draw(vertices_, batches_, size_);
+  vertices_.clear();
+  batches_.clear();
+  batch_first_ = 0;
 }
 
 void UiRenderer::close_batch() {
@@ -175,6 +181,7 @@ void UiRenderer::close_batch() {
 
 bool UiRenderer::finish() {
   close_batch();
+  finished_ = true;
   bool same = size_ == drawn_size_ && batches_ == drawn_batches_ &&
               textures_.uploads() == drawn_uploads_ &&
               vertices_.size() == drawn_vertices_.size() &&
@@ -212,42 +219,51 @@ void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
 }
 
 void UiRenderer::submit() {
-  drawn_size_ = size_;
-  drawn_uploads_ = textures_.uploads();
-  std::swap(vertices_, drawn_vertices_);
-  std::swap(batches_, drawn_batches_);
-  vertices_.clear();
-  batches_.clear();
-  batch_first_ = 0;
-  if (drawn_vertices_.empty()) return;
-  gl::Viewport(0, 0, size_.x, size_.y);
+  // Called again without a new list (the same frame into another buffer), it draws the same.
+  if (finished_) {
+    drawn_size_ = size_;
+    drawn_uploads_ = textures_.uploads();
+    std::swap(vertices_, drawn_vertices_);
+    std::swap(batches_, drawn_batches_);
+    vertices_.clear();
+    batches_.clear();
+    batch_first_ = 0;
+    finished_ = false;
+  }
+  draw(drawn_vertices_, drawn_batches_, drawn_size_);
+}
+
+void UiRenderer::draw(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches,
+                      glm::ivec2 size) {
+  if (vertices.empty()) return;
+  gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   bool fills_wanted = false;
-  for (const Batch& b : drawn_batches_) fills_wanted = fills_wanted || b.fills;
+  for (const Batch& b : batches) fills_wanted = fills_wanted || b.fills;
   bool fill_program = fills_wanted && fill_ready();
   if (fill_program) {
     gl::UseProgram(fill_program_);
-    gl::Uniform2f(fill_u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    gl::Uniform2f(fill_u_screen_, static_cast<float>(size.x), static_cast<float>(size.y));
     gl::Uniform1i(fill_u_tex_, 0);
   }
   gl::UseProgram(program_);
-  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  gl::Uniform2f(u_screen_, static_cast<float>(size.x), static_cast<float>(size.y));
   gl::Uniform1i(u_tex_, 0);
   bool fills = false;
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   // One upload for the whole frame; the buffer's storage is kept while it is big enough.
-  const auto bytes = static_cast<GLsizeiptr>(drawn_vertices_.size() * sizeof(Vertex));
+  const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
   if (bytes > vbo_bytes_) {
     vbo_bytes_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
     gl::BufferData(GL_ARRAY_BUFFER, vbo_bytes_, nullptr, GL_STREAM_DRAW);
   }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, drawn_vertices_.data());
-  for (const Batch& b : drawn_batches_) {
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  for (const Batch& b : batches) {
     // The font atlas may have grown since the frame began: font_.texture() uploads it now.
     GLuint texture = b.texture ? b.texture : textures_.white();
     if (font_ready_ && texture == font_.texture()) texture = font_.texture();
