@@ -8,6 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/desktop/assets.h"
 #include "platform/desktop/gl.h"
 #include "platform/engine/input.h"
@@ -23,6 +27,19 @@ namespace {
 // second (docs/performance.md, "Drawing threads"). A player's own LP_NUM_THREADS is left alone.
 constexpr const char* software_threads_variable = "LP_NUM_THREADS";
 constexpr const char* software_threads = "1";
+
+// The drawing buffer's size in pixels. In a browser the page chooses it (the canvas at the pixel
+// ratio it picked), and the canvas says what it is.
+glm::ivec2 drawable_size(SDL_Window* window) {
+  int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
+  SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
+  return {w, h};
+}
 
 bool set_software_threads() {
 #ifdef __EMSCRIPTEN__
@@ -134,9 +151,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   present_wanted_ = true;
   frames_drawn_ = frames_changed_ = 0;
   last_counter_ = 0;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  frame_size_ = {w, h};
+  frame_size_ = drawable_size(window_);
   engine::input().screen_size = glm::vec2(frame_size_);
   return {};
 }
@@ -313,9 +328,7 @@ bool App::step(float dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (quit_requested()) return false;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  frame_size_ = {w, h};
+  frame_size_ = drawable_size(window_);
   engine::input().screen_size = glm::vec2(frame_size_);
 
   uint64_t now = SDL_GetPerformanceCounter();
