@@ -33,6 +33,27 @@ void main() {
 }
 )";
 
+// The copy of a whole picture over the framebuffer: one texture read a pixel and nothing else
+// (the UI's program interpolates and tests what a copy does not need, and a full-screen pass is
+// the largest single cost of a frame on a software renderer).
+const char* copy_vertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform vec2 u_screen;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* copy_fragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 frag;
+void main() { frag = texture(u_tex, v_uv); }
+)";
+
 // FILLS: the variant for batches with a fill method; the others leave that code out, since
 // llvmpipe runs every instruction for every pixel. The texture is read once whatever the kind.
 const char* ui_fragment = R"(
@@ -135,7 +156,9 @@ void UiRenderer::release() {
   if (vbo_) gl::DeleteBuffers(1, &vbo_);
   if (program_) gl::DeleteProgram(program_);
   if (fill_program_) gl::DeleteProgram(fill_program_);
-  vao_ = vbo_ = program_ = fill_program_ = 0;
+  if (copy_program_) gl::DeleteProgram(copy_program_);
+  vao_ = vbo_ = program_ = fill_program_ = copy_program_ = 0;
+  copy_failed_ = false;
   fill_failed_ = false;
   vbo_bytes_ = 0;
   drawn_vertices_.clear();
@@ -191,20 +214,38 @@ bool UiRenderer::finish() {
 }
 
 void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
-  // Drawn with the UI's own program: a framebuffer blit would have llvmpipe compile its
-  // blitter's shaders for the first frame (about 0.1 s). What the UI drew last is left as it
-  // is, so the next frame still finds an unchanged UI unchanged.
+  // Drawn with a program of its own, the UI's buffers and the texture's own filter: a
+  // framebuffer blit would have llvmpipe compile its blitter's shaders for the first frame
+  // (about 0.1 s). What the UI drew last is left as it is, so the next frame still finds an
+  // unchanged UI unchanged.
   auto w = static_cast<float>(size.x), h = static_cast<float>(size.y);
   const Vertex v[6] = {{0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0}, {w, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 0},
                        {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
                        {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, h, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0}};
+  if (!copy_program_ && !copy_failed_) {
+    std::string error;
+    copy_program_ = gl::make_program(copy_vertex, copy_fragment, error);
+    if (copy_program_) {
+      copy_u_screen_ = gl::GetUniformLocation(copy_program_, "u_screen");
+      gl::UseProgram(copy_program_);
+      gl::Uniform1i(gl::GetUniformLocation(copy_program_, "u_tex"), 0);
+    } else {
+      copy_failed_ = true;
+      warn_once("the picture copy program does not compile (" + error + "); copied with the UI's");
+    }
+  }
   gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  gl::UseProgram(program_);
-  gl::Uniform2f(u_screen_, w, h);
-  gl::Uniform1i(u_tex_, 0);
+  if (copy_program_) {
+    gl::UseProgram(copy_program_);
+    gl::Uniform2f(copy_u_screen_, w, h);
+  } else {
+    gl::UseProgram(program_);
+    gl::Uniform2f(u_screen_, w, h);
+    gl::Uniform1i(u_tex_, 0);
+  }
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, texture);
   gl::BindVertexArray(vao_);

@@ -106,6 +106,9 @@ class UiRenderer {
   GLsizeiptr vbo_bytes_ = 0;
   GLint u_screen_ = -1, u_tex_ = -1;
   GLuint fill_program_ = 0;  // compiled when first wanted (or by warm_up)
+  GLuint copy_program_ = 0;  // compiled when first wanted
+  bool copy_failed_ = false;
+  GLint copy_u_screen_ = -1;
   bool fill_failed_ = false;
   GLint fill_u_screen_ = -1, fill_u_tex_ = -1;
   std::vector<Vertex> vertices_, drawn_vertices_;

@@ -9,8 +9,10 @@
 // same at every ratio; only its sharpness follows the buffer's.
 //
 // The page's loop feeds it the time between two of the browser's frames; intervals of a page
-// hidden or held still, or longer than a quarter of a second (a scene loading), do not count.
+// hidden or held still, longer than a quarter of a second (a scene loading), or of the first two
+// seconds of a scene (hold_off) do not count.
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -31,6 +33,9 @@ class DrawingResolution {
 
   // The screen's own pixel ratio (window.devicePixelRatio); a new one starts afresh.
   void set_device_ratio(double device);
+  // The next `frames` intervals do not count (a scene just loaded: its first frames compile
+  // programs and upload pictures, which says nothing about the frames after).
+  void hold_off(int frames) { settle_ = std::max(settle_, frames); intervals_.clear(); }
   // One interval between the browser's frames, in milliseconds. True when the ratio changed.
   bool frame_interval(double ms);
 

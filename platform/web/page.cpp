@@ -41,6 +41,7 @@ struct Page {
   DrawingResolution resolution;
   double fixed_ratio = 0;  // from the page's address; 0: the steps choose
   double last_frame = 0;
+  const engine::Scene* scene = nullptr;  // the scene of the last frame
 };
 Page* page = nullptr;
 
@@ -157,6 +158,11 @@ void frame() {
   }
   const double before = emscripten_get_now();
   // Frames running late lower the pixel ratio; a page held still or hidden does not count.
+  engine::Scene* scene = engine::runtime().scenes().active();
+  if (scene != page->scene) {
+    page->scene = scene;
+    page->resolution.hold_off(120);
+  }
   if (page->last_frame > 0 && !page->app->paused())
     page->resolution.frame_interval(before - page->last_frame);
   page->last_frame = before;

@@ -65,6 +65,16 @@ TEST(DrawingResolution, HiddenPagesAndLoadsDoNotCount) {
   EXPECT_DOUBLE_EQ(r.median_interval(), 0.0);
 }
 
+TEST(DrawingResolution, TheFirstFramesOfAScreenDoNotCount) {
+  web::DrawingResolution r;
+  r.set_device_ratio(3.0);
+  feed(r, 30, 16.7);
+  r.hold_off(120);  // a scene loaded: its first frames are slow
+  EXPECT_EQ(feed(r, 120, 40.0), 0);
+  EXPECT_EQ(feed(r, 600, 16.7), 0);
+  EXPECT_DOUBLE_EQ(r.ratio(), 2.0);
+}
+
 TEST(DrawingResolution, AnotherScreenStartsAfresh) {
   web::DrawingResolution r;
   r.set_device_ratio(3.0);
