@@ -30,6 +30,16 @@ void DrawingResolution::set_device_ratio(double device) {
   steps_ = 0;
   settle_ = settle_frames;
   intervals_.clear();
+  scene_ratios_.clear();
+}
+
+void DrawingResolution::begin_scene(const std::string& name, int frames) {
+  if (!scene_.empty()) scene_ratios_[scene_] = ratio_;
+  scene_ = name;
+  auto kept = scene_ratios_.find(name);
+  ratio_ = kept != scene_ratios_.end() ? kept->second : std::min(device_, settings_.cap);
+  settle_ = std::max(frames, settle_frames);
+  intervals_.clear();
 }
 
 bool DrawingResolution::frame_interval(double ms) {

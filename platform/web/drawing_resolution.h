@@ -4,16 +4,17 @@
 // browser can give a frame. The ratio starts at the screen's own, capped (2 by default), and is
 // lowered one step at a time while the browser's frames run late (more than one in six of the
 // last 60 over 1.25 frame times at 60 frames a second), down to the lowest (1, or the screen's
-// own where that is less). Once lowered it stays for the visit; a screen of another ratio
-// starts afresh. The UI is laid out on the buffer's pixels, so its size on the page stays the
+// own where that is less). Once lowered it stays for the scene (each scene keeps its own); a
+// screen of another ratio starts afresh. The UI is laid out on the buffer's pixels, so its size on the page stays the
 // same at every ratio; only its sharpness follows the buffer's.
 //
 // The page's loop feeds it the time between two of the browser's frames; intervals of a page
 // hidden or held still, longer than a quarter of a second (a scene loading), or of the first two
-// seconds of a scene (hold_off) do not count.
+// seconds of a scene (begin_scene) do not count.
 
-#include <algorithm>
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace web {
@@ -33,9 +34,11 @@ class DrawingResolution {
 
   // The screen's own pixel ratio (window.devicePixelRatio); a new one starts afresh.
   void set_device_ratio(double device);
-  // The next `frames` intervals do not count (a scene just loaded: its first frames compile
-  // programs and upload pictures, which says nothing about the frames after).
-  void hold_off(int frames) { settle_ = std::max(settle_, frames); intervals_.clear(); }
+  // A scene began: its first `frames` intervals do not count (they compile programs and upload
+  // pictures, which says nothing about the frames after). Each scene keeps the ratio its own
+  // frames brought it to (a menu of full-screen panels may need a lower one than a level, or the
+  // other way round); a scene not seen before starts at the capped ratio.
+  void begin_scene(const std::string& name, int frames = 120);
   // One interval between the browser's frames, in milliseconds. True when the ratio changed.
   bool frame_interval(double ms);
 
@@ -52,6 +55,8 @@ class DrawingResolution {
   int steps_ = 0;
   int settle_ = 0;  // intervals left out after a change (the buffer made again)
   bool known_ = false;
+  std::string scene_;
+  std::map<std::string, double> scene_ratios_;  // for this screen
   double median_ = 0.0;
   std::vector<double> intervals_;
 };

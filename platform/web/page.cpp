@@ -161,9 +161,9 @@ void frame() {
   engine::Scene* scene = engine::runtime().scenes().active();
   if (scene != page->scene) {
     page->scene = scene;
-    page->resolution.hold_off(120);
+    page->resolution.begin_scene(scene ? scene->name() : std::string());
   }
-  if (page->last_frame > 0 && !page->app->paused())
+  if (page->last_frame > 0 && !page->app->paused() && page->fixed_ratio <= 0)
     page->resolution.frame_interval(before - page->last_frame);
   page->last_frame = before;
   size_canvas();

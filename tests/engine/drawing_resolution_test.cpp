@@ -65,13 +65,25 @@ TEST(DrawingResolution, HiddenPagesAndLoadsDoNotCount) {
   EXPECT_DOUBLE_EQ(r.median_interval(), 0.0);
 }
 
-TEST(DrawingResolution, TheFirstFramesOfAScreenDoNotCount) {
+TEST(DrawingResolution, EachSceneFindsItsOwnRatioAndItsFirstFramesDoNotCount) {
   web::DrawingResolution r;
   r.set_device_ratio(3.0);
-  feed(r, 30, 16.7);
-  r.hold_off(120);  // a scene loaded: its first frames are slow
+  r.begin_scene("Main");
+  // The menu's first frames are slow (programs compiled): they do not count.
   EXPECT_EQ(feed(r, 120, 40.0), 0);
-  EXPECT_EQ(feed(r, 600, 16.7), 0);
+  EXPECT_DOUBLE_EQ(r.ratio(), 2.0);
+  // Its frames after them run late: two steps down.
+  feed(r, 140, 33.3);
+  EXPECT_DOUBLE_EQ(r.ratio(), 1.5);
+  // A level whose frames keep time starts again at the cap and stays there.
+  r.begin_scene("CarTransfer");
+  EXPECT_DOUBLE_EQ(r.ratio(), 2.0);
+  feed(r, 600, 16.7);
+  EXPECT_DOUBLE_EQ(r.ratio(), 2.0);
+  // Back in the menu: the ratio its frames brought it to.
+  r.begin_scene("Main");
+  EXPECT_DOUBLE_EQ(r.ratio(), 1.5);
+  r.begin_scene("CarTransfer");
   EXPECT_DOUBLE_EQ(r.ratio(), 2.0);
 }
 
