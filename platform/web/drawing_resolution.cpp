@@ -27,6 +27,7 @@ void DrawingResolution::set_device_ratio(double device) {
   known_ = true;
   device_ = device;
   ratio_ = std::min(device_, settings_.cap);
+  scale_ = 1.0;
   steps_ = 0;
   settle_ = settle_frames;
   intervals_.clear();
@@ -34,10 +35,11 @@ void DrawingResolution::set_device_ratio(double device) {
 }
 
 void DrawingResolution::begin_scene(const std::string& name, int frames) {
-  if (!scene_.empty()) scene_ratios_[scene_] = ratio_;
+  if (!scene_.empty()) scene_ratios_[scene_] = {ratio_, scale_};
   scene_ = name;
   auto kept = scene_ratios_.find(name);
-  ratio_ = kept != scene_ratios_.end() ? kept->second : std::min(device_, settings_.cap);
+  ratio_ = kept != scene_ratios_.end() ? kept->second.first : std::min(device_, settings_.cap);
+  scale_ = kept != scene_ratios_.end() ? kept->second.second : 1.0;
   settle_ = std::max(frames, settle_frames);
   intervals_.clear();
 }
@@ -58,8 +60,15 @@ bool DrawingResolution::frame_interval(double ms) {
   median_ = intervals_[intervals_.size() / 2];
   intervals_.clear();
   const double lowest = std::min(settings_.lowest, std::min(device_, settings_.cap));
-  if (!running_late || ratio_ <= lowest) return false;
-  ratio_ = std::max(lowest, ratio_ - settings_.step);
+  if (!running_late) return false;
+  if (ratio_ > lowest) {
+    ratio_ = std::max(lowest, ratio_ - settings_.step);
+  } else if (scale_ > settings_.lowest_scale) {
+    // The buffer as low as the UI may go: the 3D view is drawn smaller instead.
+    scale_ = std::max(settings_.lowest_scale, scale_ - 0.25);
+  } else {
+    return false;
+  }
   ++steps_;
   settle_ = settle_frames;
   return true;

@@ -4,8 +4,9 @@
 // browser can give a frame. The ratio starts at the screen's own, capped (2 by default), and is
 // lowered one step at a time while the browser's frames run late (more than one in six of the
 // last 60 over 1.25 frame times at 60 frames a second), down to the lowest (1, or the screen's
-// own where that is less). Once lowered it stays for the scene (each scene keeps its own); a
-// screen of another ratio starts afresh. The UI is laid out on the buffer's pixels, so its size on the page stays the
+// own where that is less); frames still late there draw the 3D view at a lower render scale
+// (0.75, then 0.5), the UI still at the buffer's full resolution. Once lowered it stays for the
+// scene (each scene keeps its own); a screen of another ratio starts afresh. The UI is laid out on the buffer's pixels, so its size on the page stays the
 // same at every ratio; only its sharpness follows the buffer's.
 //
 // The page's loop feeds it the time between two of the browser's frames; intervals of a page
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -25,6 +27,7 @@ class DrawingResolution {
     double cap = 2.0;      // the highest ratio drawn
     double lowest = 1.0;   // the lowest the steps go
     double step = 0.25;    // one step down
+    double lowest_scale = 0.5;  // the 3D view's render scale, once the ratio is at its lowest
     double frame_ms = 1000.0 / 60.0;
     int window = 60;       // frames looked at before a step
   };
@@ -43,6 +46,8 @@ class DrawingResolution {
   bool frame_interval(double ms);
 
   double ratio() const { return ratio_; }
+  // The 3D view's render scale (1 until the ratio is at its lowest and frames still run late).
+  double render_scale() const { return scale_; }
   double device_ratio() const { return device_; }
   double cap() const { return settings_.cap; }
   int steps() const { return steps_; }
@@ -51,12 +56,12 @@ class DrawingResolution {
 
  private:
   Settings settings_;
-  double device_ = 1.0, ratio_ = 1.0;
+  double device_ = 1.0, ratio_ = 1.0, scale_ = 1.0;
   int steps_ = 0;
   int settle_ = 0;  // intervals left out after a change (the buffer made again)
   bool known_ = false;
   std::string scene_;
-  std::map<std::string, double> scene_ratios_;  // for this screen
+  std::map<std::string, std::pair<double, double>> scene_ratios_;  // ratio, scale; this screen
   double median_ = 0.0;
   std::vector<double> intervals_;
 };

@@ -167,6 +167,7 @@ void frame() {
     page->resolution.frame_interval(before - page->last_frame);
   page->last_frame = before;
   size_canvas();
+  page->app->set_render_scale(page->fixed_ratio > 0 ? 1.0f : static_cast<float>(page->resolution.render_scale()));
   const bool going_on = page->app->step();
   page->step_ms[page->steps++ % page->step_ms.size()] = emscripten_get_now() - before;
   if (!going_on) {
@@ -239,7 +240,8 @@ std::string probe_text(const std::string& query) {
     const DrawingResolution& r = page->resolution;
     out = {{"ratio", page->fixed_ratio > 0 ? page->fixed_ratio : r.ratio()},
            {"device", r.device_ratio()}, {"cap", r.cap()}, {"fixed", page->fixed_ratio > 0},
-           {"steps", r.steps()}, {"interval_ms", r.median_interval()}};
+           {"steps", r.steps()}, {"interval_ms", r.median_interval()},
+           {"render_scale", page->app ? page->app->render_scale() : 1.0f}};
     if (page->app) out["buffer"] = {page->app->frame_size().x, page->app->frame_size().y};
   } else if (what == "size") {
     if (!page || !page->app) return "null";

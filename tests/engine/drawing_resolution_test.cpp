@@ -41,19 +41,22 @@ TEST(DrawingResolution, LateFramesLowerItStepByStepToTheLowest) {
   EXPECT_EQ(feed(r, 69, 33.3), 0);
   EXPECT_EQ(feed(r, 1, 33.3), 1);
   EXPECT_DOUBLE_EQ(r.ratio(), 1.75);
-  EXPECT_EQ(feed(r, 1000, 33.3), 3);
+  EXPECT_EQ(feed(r, 1000, 33.3), 5);
   EXPECT_DOUBLE_EQ(r.ratio(), 1.0);
-  EXPECT_EQ(r.steps(), 4);
+  // At the lowest ratio the 3D view is drawn smaller instead, down to half.
+  EXPECT_DOUBLE_EQ(r.render_scale(), 0.5);
+  EXPECT_EQ(r.steps(), 6);
   // Frames on time again: it stays where it is for the visit.
   feed(r, 600, 16.7);
   EXPECT_DOUBLE_EQ(r.ratio(), 1.0);
 }
 
-TEST(DrawingResolution, ALowScreenIsNotLoweredFurther) {
+TEST(DrawingResolution, ALowScreenKeepsItsRatio) {
   web::DrawingResolution r;
   r.set_device_ratio(0.8);
-  EXPECT_EQ(feed(r, 1000, 40.0), 0);
+  EXPECT_EQ(feed(r, 1000, 40.0), 2);
   EXPECT_DOUBLE_EQ(r.ratio(), 0.8);
+  EXPECT_DOUBLE_EQ(r.render_scale(), 0.5);
 }
 
 TEST(DrawingResolution, HiddenPagesAndLoadsDoNotCount) {
@@ -83,6 +86,7 @@ TEST(DrawingResolution, EachSceneFindsItsOwnRatioAndItsFirstFramesDoNotCount) {
   // Back in the menu: the ratio its frames brought it to.
   r.begin_scene("Main");
   EXPECT_DOUBLE_EQ(r.ratio(), 1.5);
+  EXPECT_DOUBLE_EQ(r.render_scale(), 1.0);
   r.begin_scene("CarTransfer");
   EXPECT_DOUBLE_EQ(r.ratio(), 2.0);
 }
