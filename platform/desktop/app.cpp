@@ -22,11 +22,13 @@ namespace desktop {
 namespace {
 
 // The drawing threads of Mesa's software renderer (llvmpipe): by default one per core, and every
-// thread more costs processor time (handing the frame's tiles over, waiting, caches shared with
-// other programs) for a wall clock that one thread already keeps within a frame at 60 frames a
-// second (docs/performance.md, "Drawing threads"). A player's own LP_NUM_THREADS is left alone.
+// thread costs processor time (handing the frame's tiles over, waiting, caches shared with other
+// programs) for a wall clock the game does not need: drawn on the game's own thread (none of
+// llvmpipe's), a driven level's frame takes the least processor time and still keeps 60 frames a
+// second in a 1280x720 window (docs/performance.md, "Drawing threads"). A player's own
+// LP_NUM_THREADS is left alone (a bigger window may want threads).
 constexpr const char* software_threads_variable = "LP_NUM_THREADS";
-constexpr const char* software_threads = "1";
+constexpr const char* software_threads = "0";
 
 // The drawing buffer's size in pixels. In a browser the page chooses it (the canvas at the pixel
 // ratio it picked), and the canvas says what it is.
