@@ -2,11 +2,13 @@
 // percentile, mean), for all frames and for those that drew a new picture.
 //   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
 //       [--frames N] [--size WxH] [--msaa N] [--render-scale F] [--level N [--level-key KEY]]
-//       [--offscreen] [--all]
+//       [--offscreen] [--drive] [--all]
 // --level N plays level N of a mode scene, counted from 1 as the game's --level does (the scene's
 // index N - 1); the preference it is written under is the mode's own ("CarTransfer":
 // SelectedLevelIndex, ...) unless --level-key says another. --all measures the main menu and
 // level 1 of each mode one after another and ends with a table of them.
+// --drive holds the throttle (and now and then the wheel) down: a level being driven draws a new
+// picture every frame.
 // Processor time counts every thread of the process: Mesa's software renderer draws on as many
 // threads as there are cores unless LP_NUM_THREADS says otherwise.
 
@@ -38,8 +40,8 @@ int main(int argc, char** argv) {
   bool all = false, data_given = false;
   for (int k = 1; k < argc; k += 2) {
     std::string a = argv[k];
-    if (a == "--offscreen" || a == "--all") {
-      (a == "--all" ? all : o.offscreen) = true;
+    if (a == "--offscreen" || a == "--all" || a == "--drive") {
+      (a == "--all" ? all : a == "--drive" ? o.drive : o.offscreen) = true;
       --k;
       continue;
     }

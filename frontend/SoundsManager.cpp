@@ -21,6 +21,7 @@ SoundsManager* first_active(const engine::Object& o) {
 SoundsManager* SoundsManager::Instance() {
   if (SoundsManager* m = _instance.get(); m && !m->object().destroy_pending()) return m;
   _instance.reset();
+  if (live_ == 0) return nullptr;
   for (engine::Object* root : engine::runtime().scenes().roots()) {
     if (root->destroy_pending()) continue;
     if (SoundsManager* m = first_active(*root)) {

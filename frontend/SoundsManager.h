@@ -28,6 +28,11 @@ class SoundsManager : public engine::Component {
   // the loaded objects becomes it. nullptr when there is no manager at all.
   static SoundsManager* Instance();
 
+  SoundsManager() { ++live_; }
+  ~SoundsManager() override { --live_; }
+  SoundsManager(const SoundsManager&) = delete;
+  SoundsManager& operator=(const SoundsManager&) = delete;
+
   void on_start() override;
 
   // Volumes from the store on the manager in use, then menu music on this one.
@@ -44,6 +49,10 @@ class SoundsManager : public engine::Component {
 
  private:
   void play_music(const std::vector<std::string>& clips, const char* list);
+
+  // Managers that exist: with none, there is nothing to look for (a level scene played on its
+  // own asks every frame, and the look-up walks every object of the scene).
+  static inline int live_ = 0;
 };
 
 }  // namespace loadspot

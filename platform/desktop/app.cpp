@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "platform/desktop/assets.h"
 #include "platform/desktop/gl.h"
@@ -21,8 +26,40 @@ namespace desktop {
 namespace {
 volatile std::sig_atomic_t hung_up = 0;
 void on_hangup(int) { hung_up = 1; }
-}  // namespace
 
+// The drawing threads of Mesa's software renderer (llvmpipe): by default one per core, and every
+// thread costs processor time (handing the frame's tiles over, waiting, caches shared with other
+// programs) for a wall clock the game does not need: drawn on the game's own thread (none of
+// llvmpipe's), a driven level's frame takes the least processor time and still keeps 60 frames a
+// second in a 1280x720 window (docs/performance.md, "Drawing threads"). A player's own
+// LP_NUM_THREADS is left alone (a bigger window may want threads).
+constexpr const char* software_threads_variable = "LP_NUM_THREADS";
+constexpr const char* software_threads = "0";
+
+// The drawing buffer's size in pixels. In a browser the page chooses it (the canvas at the pixel
+// ratio it picked), and the canvas says what it is.
+glm::ivec2 drawable_size(SDL_Window* window) {
+  int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
+  SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
+  return {w, h};
+}
+
+bool set_software_threads() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  const char* own = std::getenv(software_threads_variable);
+  if (own && *own) return false;
+  return setenv(software_threads_variable, software_threads, 1) == 0;
+#endif
+}
+
+}  // namespace
 
 App::App() = default;
 
@@ -91,15 +128,20 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       gl::profile.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own buffers
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the 3D view draws straight into the window
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (config.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Mesa's software renderer reads its thread count when the display's driver is set up, which
+  // is when the window is made; a graphics card's driver does not read it at all.
+  const bool threads_set = set_software_threads();
   // Mesa's loader speaks up about the drivers it tries while the window and its context open.
   LibraryChatter driver_chatter("OpenGL driver");
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(config.width, 64), std::max(config.height, 64), flags);
+  // Programs the game starts (the browser it opens) choose their own.
+  if (threads_set && !window_) unsetenv(software_threads_variable);
   // The display is there (SDL started on it): a window it refuses (too large, say) is no
   // missing display.
   if (!window_)
@@ -107,6 +149,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_SetWindowMinimumSize(window_, 320, 180);
   context_ = SDL_GL_CreateContext(window_);
   driver_chatter.finish();
+  if (threads_set) unsetenv(software_threads_variable);
   if (!context_)
     return fail(OpenError::no_opengl,
                 std::string(gl::profile.name) + " is not available (" + SDL_GetError() +
@@ -149,9 +192,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   present_wanted_ = true;
   frames_drawn_ = frames_changed_ = 0;
   last_counter_ = 0;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  frame_size_ = {w, h};
+  frame_size_ = drawable_size(window_);
   engine::input().screen_size = glm::vec2(frame_size_);
   return {};
 }
@@ -333,9 +374,7 @@ bool App::step(float dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   if (quit_requested()) return false;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  frame_size_ = {w, h};
+  frame_size_ = drawable_size(window_);
   engine::input().screen_size = glm::vec2(frame_size_);
 
   uint64_t now = SDL_GetPerformanceCounter();
@@ -422,8 +461,9 @@ void make_target(glm::ivec2 size, GLuint& fbo, GLuint& color, GLuint& depth) {
 }  // namespace
 
 void App::ensure_buffers() {
-  if (fbo_ && buffer_size_ == frame_size_) return;
+  if (buffers_made_ && buffer_size_ == frame_size_) return;
   release_buffers();
+  buffers_made_ = true;
   buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
   if (render_scale_ < 1.0f) {
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(buffer_size_) * render_scale_)), glm::ivec2(1));
@@ -431,8 +471,9 @@ void App::ensure_buffers() {
   } else {
     scene_size_ = buffer_size_;
   }
-  make_target(buffer_size_, fbo_, color_, depth_);
-  if (samples_ > 1) {
+  // A window nobody sees has no picture of its own to draw into: the frame goes to a buffer.
+  if (config_.hidden) make_target(buffer_size_, fbo_, color_, depth_);
+  if (samples_ > 1 && !scene_fbo_) {
     gl::GenFramebuffers(1, &msaa_fbo_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
     gl::GenRenderbuffers(1, &msaa_color_);
@@ -456,6 +497,7 @@ void App::ensure_buffers() {
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
   have_frame_ = false;
+  window_fresh_ = false;
 }
 
 void App::release_buffers() {
@@ -471,13 +513,23 @@ void App::release_buffers() {
   msaa_fbo_ = msaa_color_ = msaa_depth_ = fbo_ = color_ = depth_ = 0;
   scene_fbo_ = scene_color_ = scene_depth_ = 0;
   buffer_size_ = {0, 0};
+  buffers_made_ = false;
   have_frame_ = false;
+  window_fresh_ = false;
 }
 
-void App::render() {
+void App::set_render_scale(float scale) {
+  float s = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  if (s == render_scale_) return;
+  render_scale_ = s;
+  if (context_) release_buffers();  // made again at the new size by the next frame
+  present_wanted_ = true;
+}
+
+void App::render(bool force) {
   if (frame_size_.x <= 0 || frame_size_.y <= 0) return;
   ensure_buffers();
-  // First what the frame shows, on the CPU; when it is what the buffer already holds (a still
+  // First what the frame shows, on the CPU; when it is what the window already shows (a still
   // menu, a paused level), nothing is drawn and the window keeps its picture.
   bool changed = renderer_.prepare(scene_size_);
 
@@ -504,41 +556,51 @@ void App::render() {
 
   router_.set_targets(std::move(targets));
   ++frames_drawn_;
-  if (!changed && have_frame_) return;
-  ++frames_changed_;
+  if (!changed && have_frame_ && !force) return;
+  if (changed || !have_frame_) ++frames_changed_;
   present_wanted_ = true;
-  GLuint target = msaa_fbo_ ? msaa_fbo_ : fbo_;
+  draw_frame(config_.hidden ? fbo_ : 0);
+  have_frame_ = true;
+  window_fresh_ = !config_.hidden;
+}
+
+void App::draw_frame(GLuint target) {
+  // One pass over the target's pixels, whatever the scale: at full scale the 3D view is drawn
+  // straight into it (or into the multisampled buffer, resolved into it), below full scale the
+  // small 3D picture is stretched over it in place of its clear; the UI is then drawn over it.
+  GLuint ui_target = target;
   if (scene_fbo_) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
     renderer_.render();
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    gl::BlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, buffer_size_.x, buffer_size_.y,
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    target = fbo_;
-  } else {
     gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    ui_.copy(scene_color_, buffer_size_);
+  } else {
+    if (msaa_fbo_) ui_target = msaa_fbo_;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, ui_target);
     renderer_.render();
   }
-  gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, ui_target);
   ui_.submit();
   if (msaa_fbo_) {
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     gl::BlitFramebuffer(0, 0, buffer_size_.x, buffer_size_.y, 0, 0, buffer_size_.x, buffer_size_.y,
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  have_frame_ = true;
 }
 
 void App::present() {
   if (!have_frame_) return;
   // An unchanged picture is already in the window (unless it was uncovered or resized).
   if (!present_wanted_) return;
+  // The window's back buffer holds nothing once presented: the frame is drawn into it again
+  // (a window uncovered, resized or paused, a notice gone).
+  if (!window_fresh_) render(true);
+  if (!window_fresh_) return;
   present_wanted_ = false;
+  window_fresh_ = false;
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-  ui_.copy(color_, frame_size_);
   if (!notice_.empty() && SDL_GetTicks() < notice_until_) {
     // A short line at the foot of the window, over the game's picture (not part of it).
     ui_.begin(frame_size_);
@@ -568,7 +630,17 @@ void App::present() {
 }
 
 bool App::read_pixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-  if (!have_frame_ || !fbo_) return false;
+  if (!have_frame_) return false;
+  if (!fbo_) {
+    // A window on screen drew its frame into the window itself: the same frame is drawn again
+    // into a buffer of its own to be read.
+    glm::ivec2 size = glm::max(buffer_size_, glm::ivec2(1));
+    make_target(size, fbo_, color_, depth_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    draw_frame(fbo_);
+  } else if (!config_.hidden) {
+    draw_frame(fbo_);
+  }
   width = buffer_size_.x;
   height = buffer_size_.y;
   std::vector<unsigned char> raw(static_cast<std::size_t>(width) * height * 4);

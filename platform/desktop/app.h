@@ -1,10 +1,12 @@
 #pragma once
 // The desktop program's window: SDL2 window and OpenGL 3.3 core context, the engine's device and
 // audio backends, input from SDL events, and drawing as the engine's frame hook. Each frame draws
-// into an offscreen buffer (3D view, then the UI, then the overlay); presenting copies it to the
-// window, so a paused game still shows its last frame and screenshots read exactly what was shown.
-// A frame whose picture would be the one in the buffer (nothing moved, no text or colour changed)
-// draws nothing and is not presented again; an uncovered or resized window is.
+// straight into the window (3D view, then the UI, then the overlay); at a render scale below 1
+// the 3D view is drawn into a smaller buffer first and stretched over the window in place of its
+// clear. A frame whose picture would be the one in the window (nothing moved, no text or colour
+// changed) draws nothing and is not presented again; an uncovered or resized window, a paused
+// one and one whose notice went are drawn again. A hidden window (screenshots) draws into a
+// buffer of its own; a screenshot of a window on screen draws the same frame again into one.
 //
 // While the window has lost focus or is minimised the game stands still: no engine frames run,
 // sound is held, keys and pointers are let go, and the window shows the last frame dimmed with
@@ -106,6 +108,8 @@ class App final : public engine::FrameHook {
   const std::string& renderer_name() const { return renderer_name_; }
   int msaa() const { return samples_; }
   float render_scale() const { return render_scale_; }
+  // A new render scale (0.25 to 1), from the next frame on.
+  void set_render_scale(float scale);
   // Frames whose picture differed from the last one (the others draw nothing new).
   uint64_t frames_changed() const { return frames_changed_; }
   // Frames whose picture was worked out (drawn, or found unchanged).
@@ -130,7 +134,10 @@ class App final : public engine::FrameHook {
   void pause_changed(bool was_paused);
   void ensure_buffers();
   void release_buffers();
-  void render();
+  // The frame's picture worked out and, when it changed (or `force`), drawn.
+  void render(bool force = false);
+  // The prepared frame drawn into `target` (0: the window).
+  void draw_frame(GLuint target);
   void present();
 
   AppConfig config_;
@@ -152,12 +159,16 @@ class App final : public engine::FrameHook {
   SdlDevice device_;
 
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
+  // The whole frame in a buffer: a hidden window's, or made for read_pixels().
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   // The 3D view at a lower resolution (render_scale below 1).
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   glm::ivec2 buffer_size_{0}, frame_size_{0}, scene_size_{0};
   float render_scale_ = 1.0f;
   bool have_frame_ = false;
+  bool buffers_made_ = false;
+  // The window's back buffer holds the frame drawn last, not yet presented.
+  bool window_fresh_ = false;
   // The window shows an older picture than the buffer, or was uncovered: present again.
   bool present_wanted_ = true;
   uint64_t frames_drawn_ = 0, frames_changed_ = 0;

@@ -77,6 +77,9 @@ struct BenchmarkOptions : CommonOptions {
   int warmup = 60;     // frames not counted
   int frames = 600;    // frames measured
   bool offscreen = false;  // drawing only, without presenting to a window on screen
+  // The throttle held down (and the wheel a little to the left) through every frame: a level
+  // being driven, whose picture changes every frame.
+  bool drive = false;
   std::optional<int> level;
   std::string level_key;
   std::function<void()> before_load;

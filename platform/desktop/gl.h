@@ -30,6 +30,7 @@
   X(PFNGLGETINTEGERVPROC, GetIntegerv)                            \
   X(PFNGLGETERRORPROC, GetError)                                  \
   X(PFNGLREADPIXELSPROC, ReadPixels)                              \
+  X(PFNGLREADBUFFERPROC, ReadBuffer)                              \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
   X(PFNGLFINISHPROC, Finish)                                      \
   X(PFNGLFLUSHPROC, Flush)                                        \

@@ -577,6 +577,7 @@ void Renderer::draw_shadows() {
 }
 
 bool Renderer::prepare(glm::ivec2 size) {
+  prepared_ = true;
   stats_ = {};
   signature_.clear();
   opaque_.clear();
@@ -670,7 +671,9 @@ bool Renderer::prepare(glm::ivec2 size) {
 }
 
 void Renderer::render() {
-  std::swap(signature_, drawn_signature_);
+  // Drawn again without a new prepare() (the same frame into another buffer), it stays drawn.
+  if (prepared_) std::swap(signature_, drawn_signature_);
+  prepared_ = false;
   drawn_ = true;
   gl::Viewport(0, 0, view_.size.x, view_.size.y);
   gl::ClearColor(view_.sky.r, view_.sky.g, view_.sky.b, 1.0f);

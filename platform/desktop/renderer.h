@@ -40,7 +40,7 @@ class Renderer {
   void release();
   // Drawing the view in two halves: prepare() works out on the CPU what the view of `size`
   // pixels shows and says whether it differs from what render() drew last; render() clears to
-  // the sky and draws it into the bound framebuffer.
+  // the sky and draws it into the bound framebuffer (again, into another, if called again).
   bool prepare(glm::ivec2 size);
   void render();
   // Compiles one more shading program not used yet; false when there is none left. For frames
@@ -120,6 +120,7 @@ class Renderer {
   std::vector<uint32_t> signature_, drawn_signature_;
   std::vector<uint32_t> geometry_, shadow_geometry_;
   bool drawn_ = false;
+  bool prepared_ = false;  // signature_ is the prepared view's, not yet drawn
 };
 
 }  // namespace desktop

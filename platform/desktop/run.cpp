@@ -11,6 +11,7 @@
 
 #include "platform/desktop/app.h"
 #include "platform/desktop/desktop.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene.h"
@@ -239,6 +240,10 @@ int run_benchmark(const BenchmarkOptions& o, BenchmarkResult* result) {
     auto start = clock::now();
     double cpu_start = process_cpu_ms();
     uint64_t changed_before = app.frames_changed();
+    if (o.drive) {
+      engine::input().set_key("up", true);
+      engine::input().set_key("left", n % 4 == 0);
+    }
     if (!app.step(1.0f / 60.0f)) break;
     gl::Finish();  // the frame is done, not just queued
     double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();

@@ -33,6 +33,27 @@ void main() {
 }
 )";
 
+// The copy of a whole picture over the framebuffer: one texture read a pixel and nothing else
+// (the UI's program interpolates and tests what a copy does not need, and a full-screen pass is
+// the largest single cost of a frame on a software renderer).
+const char* copy_vertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform vec2 u_screen;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* copy_fragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 frag;
+void main() { frag = texture(u_tex, v_uv); }
+)";
+
 // FILLS: the variant for batches with a fill method; the others leave that code out, since
 // llvmpipe runs every instruction for every pixel. The texture is read once whatever the kind.
 const char* ui_fragment = R"(
@@ -135,7 +156,9 @@ void UiRenderer::release() {
   if (vbo_) gl::DeleteBuffers(1, &vbo_);
   if (program_) gl::DeleteProgram(program_);
   if (fill_program_) gl::DeleteProgram(fill_program_);
-  vao_ = vbo_ = program_ = fill_program_ = 0;
+  if (copy_program_) gl::DeleteProgram(copy_program_);
+  vao_ = vbo_ = program_ = fill_program_ = copy_program_ = 0;
+  copy_failed_ = false;
   fill_failed_ = false;
   vbo_bytes_ = 0;
   drawn_vertices_.clear();
@@ -145,6 +168,7 @@ void UiRenderer::release() {
 }
 
 void UiRenderer::begin(glm::ivec2 size) {
+  finished_ = false;
   size_ = size;
   vertices_.clear();
   batches_.clear();
@@ -163,8 +187,13 @@ void UiRenderer::begin(glm::ivec2 size) {
 }
 
 void UiRenderer::end() {
-  finish();
-  submit();
+  // Drawn at once and not kept as the UI drawn last: the window's own lines (a notice, the
+  // pause view) over the picture leave the next frame's comparison with the game's UI intact.
+  close_batch();
+  draw(vertices_, batches_, size_);
+  vertices_.clear();
+  batches_.clear();
+  batch_first_ = 0;
 }
 
 void UiRenderer::close_batch() {
@@ -176,6 +205,7 @@ void UiRenderer::close_batch() {
 
 bool UiRenderer::finish() {
   close_batch();
+  finished_ = true;
   bool same = size_ == drawn_size_ && batches_ == drawn_batches_ &&
               textures_.uploads() == drawn_uploads_ &&
               vertices_.size() == drawn_vertices_.size() &&
@@ -185,20 +215,38 @@ bool UiRenderer::finish() {
 }
 
 void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
-  // Drawn with the UI's own program: a framebuffer blit would have llvmpipe compile its
-  // blitter's shaders for the first frame (about 0.1 s). What the UI drew last is left as it
-  // is, so the next frame still finds an unchanged UI unchanged.
+  // Drawn with a program of its own, the UI's buffers and the texture's own filter: a
+  // framebuffer blit would have llvmpipe compile its blitter's shaders for the first frame
+  // (about 0.1 s). What the UI drew last is left as it is, so the next frame still finds an
+  // unchanged UI unchanged.
   auto w = static_cast<float>(size.x), h = static_cast<float>(size.y);
   const Vertex v[6] = {{0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0}, {w, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 0},
                        {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0},
                        {w, h, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0, h, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0}};
+  if (!copy_program_ && !copy_failed_) {
+    std::string error;
+    copy_program_ = gl::make_program(copy_vertex, copy_fragment, error);
+    if (copy_program_) {
+      copy_u_screen_ = gl::GetUniformLocation(copy_program_, "u_screen");
+      gl::UseProgram(copy_program_);
+      gl::Uniform1i(gl::GetUniformLocation(copy_program_, "u_tex"), 0);
+    } else {
+      copy_failed_ = true;
+      warn_once("the picture copy program does not compile (" + error + "); copied with the UI's");
+    }
+  }
   gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Disable(GL_BLEND);
-  gl::UseProgram(program_);
-  gl::Uniform2f(u_screen_, w, h);
-  gl::Uniform1i(u_tex_, 0);
+  if (copy_program_) {
+    gl::UseProgram(copy_program_);
+    gl::Uniform2f(copy_u_screen_, w, h);
+  } else {
+    gl::UseProgram(program_);
+    gl::Uniform2f(u_screen_, w, h);
+    gl::Uniform1i(u_tex_, 0);
+  }
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, texture);
   gl::BindVertexArray(vao_);
@@ -213,42 +261,51 @@ void UiRenderer::copy(GLuint texture, glm::ivec2 size) {
 }
 
 void UiRenderer::submit() {
-  drawn_size_ = size_;
-  drawn_uploads_ = textures_.uploads();
-  std::swap(vertices_, drawn_vertices_);
-  std::swap(batches_, drawn_batches_);
-  vertices_.clear();
-  batches_.clear();
-  batch_first_ = 0;
-  if (drawn_vertices_.empty()) return;
-  gl::Viewport(0, 0, size_.x, size_.y);
+  // Called again without a new list (the same frame into another buffer), it draws the same.
+  if (finished_) {
+    drawn_size_ = size_;
+    drawn_uploads_ = textures_.uploads();
+    std::swap(vertices_, drawn_vertices_);
+    std::swap(batches_, drawn_batches_);
+    vertices_.clear();
+    batches_.clear();
+    batch_first_ = 0;
+    finished_ = false;
+  }
+  draw(drawn_vertices_, drawn_batches_, drawn_size_);
+}
+
+void UiRenderer::draw(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches,
+                      glm::ivec2 size) {
+  if (vertices.empty()) return;
+  gl::Viewport(0, 0, size.x, size.y);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   bool fills_wanted = false;
-  for (const Batch& b : drawn_batches_) fills_wanted = fills_wanted || b.fills;
+  for (const Batch& b : batches) fills_wanted = fills_wanted || b.fills;
   bool fill_program = fills_wanted && fill_ready();
   if (fill_program) {
     gl::UseProgram(fill_program_);
-    gl::Uniform2f(fill_u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    gl::Uniform2f(fill_u_screen_, static_cast<float>(size.x), static_cast<float>(size.y));
     gl::Uniform1i(fill_u_tex_, 0);
   }
   gl::UseProgram(program_);
-  gl::Uniform2f(u_screen_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  gl::Uniform2f(u_screen_, static_cast<float>(size.x), static_cast<float>(size.y));
   gl::Uniform1i(u_tex_, 0);
   bool fills = false;
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   // One upload for the whole frame; the buffer's storage is kept while it is big enough.
-  const auto bytes = static_cast<GLsizeiptr>(drawn_vertices_.size() * sizeof(Vertex));
+  const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
   if (bytes > vbo_bytes_) {
     vbo_bytes_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
     gl::BufferData(GL_ARRAY_BUFFER, vbo_bytes_, nullptr, GL_STREAM_DRAW);
   }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, drawn_vertices_.data());
-  for (const Batch& b : drawn_batches_) {
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  for (const Batch& b : batches) {
     // The font atlas may have grown since the frame began: font_.texture() uploads it now.
     GLuint texture = b.texture ? b.texture : textures_.white();
     if (font_ready_ && texture == font_.texture()) texture = font_.texture();

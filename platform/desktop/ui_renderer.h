@@ -57,8 +57,9 @@ class UiRenderer {
   void draw_overlay(glm::ivec2 size, const engine::Overlay& overlay);
 
   // Primitives, in pixels from the top left, gathered between begin() and end() and drawn at
-  // end(). finish() instead of end() only closes the list and says whether it differs from the
-  // one drawn last; submit() then draws it (a window whose picture is unchanged draws nothing).
+  // end() (not kept as the UI drawn last). finish() instead of end() only closes the list and
+  // says whether it differs from the one drawn last; submit() then draws it and keeps it as the
+  // one drawn last (a window whose picture is unchanged draws nothing).
   void begin(glm::ivec2 size);
   void rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture = 0,
             Fill fill = Fill::none, float amount = 1.0f, glm::vec2 uv0 = {0.0f, 0.0f},
@@ -94,6 +95,7 @@ class UiRenderer {
     friend bool operator==(const Batch&, const Batch&) = default;
   };
   void close_batch();
+  void draw(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches, glm::ivec2 size);
   bool fill_ready();
   void visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons);
 
@@ -104,6 +106,9 @@ class UiRenderer {
   GLsizeiptr vbo_bytes_ = 0;
   GLint u_screen_ = -1, u_tex_ = -1;
   GLuint fill_program_ = 0;  // compiled when first wanted (or by warm_up)
+  GLuint copy_program_ = 0;  // compiled when first wanted
+  bool copy_failed_ = false;
+  GLint copy_u_screen_ = -1;
   bool fill_failed_ = false;
   GLint fill_u_screen_ = -1, fill_u_tex_ = -1;
   std::vector<Vertex> vertices_, drawn_vertices_;
@@ -114,6 +119,7 @@ class UiRenderer {
   glm::ivec2 drawn_size_{0};
   uint64_t drawn_uploads_ = 0;
   glm::ivec2 size_{0};
+  bool finished_ = false;  // vertices_ is a finished list not yet drawn
   int elements_ = 0;
 };
 

@@ -109,8 +109,9 @@ void Runtime::run_starts() {
 void Runtime::run_list(std::vector<Id>& list, void (Component::*step)(), bool& dirty) {
   // Components added during the loop are not started yet, so they wait for the next frame.
   const std::size_t count = list.size();
+  SlotTable<Component>& table = component_table();
   for (std::size_t k = 0; k < count; ++k) {
-    Component* c = component_table().get(list[k]);
+    Component* c = table.get(list[k]);
     if (!c) {
       dirty = true;
       continue;

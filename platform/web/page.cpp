@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
+#include "platform/web/drawing_resolution.h"
 
 namespace web {
 
@@ -35,6 +37,11 @@ struct Page {
   // How long the last frames took to run and draw (ms), oldest first overwritten.
   std::array<double, 120> step_ms{};
   std::size_t steps = 0;
+  // The drawing buffer's pixel ratio, and when the browser's last frame came (ms).
+  DrawingResolution resolution;
+  double fixed_ratio = 0;  // from the page's address; 0: the steps choose
+  double last_frame = 0;
+  const engine::Scene* scene = nullptr;  // the scene of the last frame
 };
 Page* page = nullptr;
 
@@ -68,6 +75,13 @@ EM_JS(void, js_keep_store, (), {
 EM_JS(void, js_started, (), { Module.loadspot.started(); });
 EM_JS(void, js_failed, (const char* what), { Module.loadspot.failed(UTF8ToString(what)); });
 EM_JS(void, js_ended, (), { Module.loadspot.ended(); });
+// The page's address may fix the pixel ratio (index.html?pixel-ratio=1.5): no steps then. 0: none.
+EM_JS(double, js_fixed_pixel_ratio, (), {
+  if (typeof location === 'undefined') return 0;
+  const v = Number(new URLSearchParams(location.search).get('pixel-ratio'));
+  return isFinite(v) && v > 0 ? Math.min(v, 4) : 0;
+});
+
 EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
 
 void keep_store() {
@@ -83,6 +97,21 @@ void fail(const std::string& what) {
   emscripten_cancel_main_loop();
 }
 
+// The canvas's drawing buffer at the page's size times the chosen pixel ratio. The window's own
+// resize handling sets it to the page's size alone; it is set again at the next frame.
+void size_canvas() {
+  double css_w = 0, css_h = 0;
+  if (emscripten_get_element_css_size("#canvas", &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const double fixed = page->fixed_ratio;
+  page->resolution.set_device_ratio(emscripten_get_device_pixel_ratio());
+  const double ratio = fixed > 0 ? fixed : page->resolution.ratio();
+  const int want_w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+  const int want_h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+  int w = 0, h = 0;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  if (w != want_w || h != want_h) emscripten_set_canvas_element_size("#canvas", want_w, want_h);
+}
+
 void start() {
   page->started = true;
   engine::Runtime& rt = engine::runtime();
@@ -96,7 +125,8 @@ void start() {
   desktop::AppConfig config;
   config.width = std::max(64, static_cast<int>(css_w));
   config.height = std::max(64, static_cast<int>(css_h));
-  config.high_dpi = true;  // the canvas at the device's pixel ratio
+  // The canvas's pixels are the page's to choose (size_canvas), not the window's.
+  config.high_dpi = false;
   config.msaa = 0;
   config.vsync = true;
   config.source_tree_assets = false;
@@ -127,6 +157,17 @@ void frame() {
     if (page->failed) return;
   }
   const double before = emscripten_get_now();
+  // Frames running late lower the pixel ratio; a page held still or hidden does not count.
+  engine::Scene* scene = engine::runtime().scenes().active();
+  if (scene != page->scene) {
+    page->scene = scene;
+    page->resolution.begin_scene(scene ? scene->name() : std::string());
+  }
+  if (page->last_frame > 0 && !page->app->paused() && page->fixed_ratio <= 0)
+    page->resolution.frame_interval(before - page->last_frame);
+  page->last_frame = before;
+  size_canvas();
+  page->app->set_render_scale(page->fixed_ratio > 0 ? 1.0f : static_cast<float>(page->resolution.render_scale()));
   const bool going_on = page->app->step();
   page->step_ms[page->steps++ % page->step_ms.size()] = emscripten_get_now() - before;
   if (!going_on) {
@@ -192,6 +233,16 @@ std::string probe_text(const std::string& query) {
     out = v[v.size() / 2];
   } else if (what == "paused") {
     out = page && page->app && page->app->paused();
+  } else if (what == "resolution") {
+    // The drawing buffer's pixel ratio as chosen, the screen's own, the cap, the steps taken
+    // down and the median interval between the browser's last frames.
+    if (!page) return "null";
+    const DrawingResolution& r = page->resolution;
+    out = {{"ratio", page->fixed_ratio > 0 ? page->fixed_ratio : r.ratio()},
+           {"device", r.device_ratio()}, {"cap", r.cap()}, {"fixed", page->fixed_ratio > 0},
+           {"steps", r.steps()}, {"interval_ms", r.median_interval()},
+           {"render_scale", page->app ? page->app->render_scale() : 1.0f}};
+    if (page->app) out["buffer"] = {page->app->frame_size().x, page->app->frame_size().y};
   } else if (what == "size") {
     if (!page || !page->app) return "null";
     out = {page->app->frame_size().x, page->app->frame_size().y};
@@ -206,6 +257,7 @@ std::string probe_text(const std::string& query) {
 void run(const PageOptions& options) {
   page = new Page();
   page->options = options;
+  page->fixed_ratio = js_fixed_pixel_ratio();
   js_mount_store(options.store_folder.c_str());
   // The browser's frames (requestAnimationFrame), not a loop of ours.
   emscripten_set_main_loop(frame, 0, 0);

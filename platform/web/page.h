@@ -11,6 +11,9 @@
 // folder to IndexedDB (at most one write in flight; one more follows if something changed
 // meanwhile); so is the page being hidden or closed, and every 10 seconds anything else written
 // there (analytics events). A phone held upright holds the game still, as a window without focus.
+// The canvas's drawing buffer is the page's size times a pixel ratio of the page's choosing
+// (DrawingResolution: the screen's own, capped, lowered while frames run late); the probe's
+// "resolution" says which.
 // Quitting (the menu's QUIT) ends the loop and the page offers to start again.
 
 #include <filesystem>

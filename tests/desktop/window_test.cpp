@@ -7,6 +7,9 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <unistd.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -349,6 +352,96 @@ TEST_F(DesktopWindow, ARenderScaleDrawsTheViewSmallerAndTheUiAtFullResolution) {
   config.render_scale = 7.0f;
   ASSERT_EQ(app.open(config), "");
   EXPECT_EQ(app.render_scale(), 1.0f);
+}
+
+// What the window itself shows (its front buffer once presented), read back: the frame is drawn
+// straight into the window, and it is the picture a screenshot of a hidden window takes (drawn
+// into a buffer of its own), within 2/255 a channel but for edge pixels; so is a screenshot of
+// the window on screen.
+// Paused, the window shows the frame dimmed; back, the frame again.
+TEST_F(DesktopWindow, TheWindowShowsThePictureAScreenshotTakes) {
+  // The window's pixels as the X server holds them.
+  auto window_picture = [&] {
+    Picture p;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(app.window(), &info) || info.subsystem != SDL_SYSWM_X11) {
+      ADD_FAILURE() << "not an X11 window";
+      return p;
+    }
+    XSync(info.info.x11.display, False);
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0,
+                              static_cast<unsigned>(app.frame_size().x),
+                              static_cast<unsigned>(app.frame_size().y), AllPlanes, ZPixmap);
+    if (!image) {
+      ADD_FAILURE() << "the window's pixels cannot be read";
+      return p;
+    }
+    p.width = image->width;
+    p.height = image->height;
+    p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        unsigned long v = XGetPixel(image, x, y);
+        unsigned char* q = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        q[0] = static_cast<unsigned char>((v & image->red_mask) >> 16);
+        q[1] = static_cast<unsigned char>((v & image->green_mask) >> 8);
+        q[2] = static_cast<unsigned char>(v & image->blue_mask);
+        q[3] = 255;
+      }
+    XDestroyImage(image);
+    return p;
+  };
+  // Pixels off by more than 2/255 in a channel. The window's buffer runs top row first where an
+  // offscreen buffer runs bottom row first, so the rasteriser's rule for pixels exactly on a
+  // triangle's edge falls the other way for a few edge pixels (4 of 921,600 here): one in
+  // 10,000 is allowed.
+  auto pixels_off = [](const Picture& a, const Picture& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    if (a.rgba.size() != b.rgba.size()) return a.rgba.size() / 4;
+    std::size_t off = 0;
+    for (std::size_t k = 0; k < a.rgba.size(); k += 4)
+      for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(a.rgba[k + c] - b.rgba[k + c]) > 2) {
+          ++off;
+          break;
+        }
+    return off;
+  };
+  const std::size_t allowed = 1280 * 720 / 10000;
+  load("DesktopDemo");
+  frames(30);
+  Picture shown = window_picture();
+  EXPECT_GT(colour_count(shown), 150u) << "the window shows no 3D view";
+  EXPECT_LE(pixels_off(shown, picture()), allowed) << "a screenshot of the window on screen";
+  // The frames after the screenshot still find the picture unchanged, or draw it anew.
+  frames(2);
+  EXPECT_LE(pixels_off(window_picture(), picture()), allowed);
+
+  // Paused: the same frame, dimmed with "Paused" over it.
+  app.hold(true);
+  frames(1);
+  Picture paused = window_picture();
+  EXPECT_LT(paused.at(640, 20).r + paused.at(640, 20).g + paused.at(640, 20).b,
+            shown.at(640, 20).r + shown.at(640, 20).g + shown.at(640, 20).b);
+  app.hold(false);
+  frames(1);
+  EXPECT_LE(pixels_off(window_picture(), picture()), allowed) << "back from the pause";
+  Picture window_frame = window_picture();
+
+  // The same scene and frames in a hidden window, as `loadspot --screenshot` takes them.
+  app.close();
+  engine::runtime().reset();
+  engine::runtime().scenes().set_data_root(LOADSPOT_TEST_DATA);
+  engine::runtime().scenes().load_build_list();
+  desktop::AppConfig config;
+  config.vsync = false;
+  config.hidden = true;
+  ASSERT_EQ(app.open(config), "");
+  load("DesktopDemo");
+  frames(33);  // as many engine frames as above (none ran while held)
+  EXPECT_LE(pixels_off(window_frame, picture()), allowed) << "the hidden window's screenshot";
 }
 
 TEST_F(DesktopWindow, AClickWhereAButtonIsDrawnRunsItsOperation) {

@@ -323,11 +323,17 @@ async function main() {
             await probe('pref UnlockedLevels'));
     }
 
-    // A phone's screen: the drawing buffer at the device's pixel ratio, the UI scaled with it.
+    // A phone's screen: the drawing buffer at the device's pixel ratio (up to the page's cap of
+    // 2, lowered a step at a time when frames run late), the UI scaled with it.
     await page.setViewport({width: 800, height: 400, deviceScaleFactor: 2, hasTouch: true, isLandscape: true});
     await sleep(800);
     const size = await probe('size');
-    check(size && size[0] === 1600 && size[1] === 800, 'at a pixel ratio of 2 the game draws 1600x800', size);
+    const resolution = await probe('resolution');
+    check(resolution && resolution.device === 2 && resolution.ratio <= 2 && resolution.ratio >= 1,
+          'the page knows the pixel ratio of 2 and draws at most at it', resolution);
+    check(size && resolution && size[0] === Math.round(800 * resolution.ratio) &&
+          size[1] === Math.round(400 * resolution.ratio),
+          'the game draws the page\'s size times the chosen ratio (1600x800 unless frames ran late)', size);
     const pedal = await probe('box ' + modes[0].go[0]);
     check(pedal && pedal.x + pedal.w <= 800 && pedal.y + pedal.h <= 400 && pedal.h > 20,
           'the pedal stays on the 800x400 page, in page pixels', pedal);
