@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Haptics.h"
+
 namespace loadspot {
 
 void CrashDetector::warn(const std::string& what) const {
@@ -39,7 +41,7 @@ void CrashDetector::on_trigger_enter(engine::Collider& other) {
     stopped_barriers_.push_back(&o);
     invoke(&CrashDetector::wait, BarrierPauseSeconds);
   }
-  engine::runtime().device().vibrate();
+  Haptics::buzz();
   end_hit();
 }
 
@@ -68,7 +70,7 @@ void CrashDetector::begin_hit(engine::Object& other) {
     warn("the hit object " + other.path() + " has no mesh renderer to highlight");
   }
 
-  engine::runtime().device().vibrate();
+  Haptics::buzz();
   set_active(hit_effects, true);
 }
 

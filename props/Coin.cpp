@@ -1,5 +1,7 @@
 #include "props/Coin.h"
 
+#include "core/Haptics.h"
+
 namespace loadspot {
 
 engine::Collider* Coin::trigger() const {
@@ -16,6 +18,7 @@ void Coin::on_trigger_enter(engine::Collider& other) {
   if (own && !own->enabled()) return;
   engine::Preferences& prefs = engine::runtime().prefs();
   prefs.set_int("TotalCoins", prefs.get_int("TotalCoins", 0) + Value);
+  Haptics::buzz();
   start_routine("spriteDisable");
 }
 

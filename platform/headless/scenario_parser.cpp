@@ -366,6 +366,8 @@ void parse_command(Command& cmd, std::vector<Word> words) {
     if (w.text != "none" && w.text != "mobile" && w.text != "wifi")
       throw ScenarioSyntaxError("\"" + w.text + "\": network none, mobile or wifi");
     cmd.names.push_back(w.text);
+  } else if (v == "background") {
+    p.boolean();
   } else if (v == "audio") {
     const Word& what = p.next("paused or volume");
     if (what.text == "paused") {

@@ -489,6 +489,8 @@ void Runner::execute(const Command& c) {
     frames(static_cast<int64_t>(std::ceil(c.numbers[0] / dt - 1e-9)), dt);
   } else if (v == "timescale") {
     rt.time().time_scale = static_cast<float>(c.numbers[0]);
+  } else if (v == "background") {
+    rt.application_paused(*c.flag);
   } else if (v == "audio") {
     if (c.names[0] == "paused") rt.audio().set_paused(*c.flag);
     else rt.audio().set_master_volume(static_cast<float>(c.numbers[0]));
