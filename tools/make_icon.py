@@ -6,7 +6,9 @@ bottom) on dark asphalt, inside a rounded square. Every size is drawn from the s
 its own resolution (not scaled down from the largest), with edges smoothed over one pixel.
 The same bytes every run.
 
-    python3 tools/make_icon.py [OUTPUT_DIR]
+    python3 tools/make_icon.py [OUTPUT_DIR [SIZE...]]
+
+SIZE... draws those sizes only (the browser build's page takes 192 and 512).
 """
 
 import math
@@ -114,9 +116,10 @@ def render(size, layers):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', 'packaging', 'icons')
+    sizes = [int(s) for s in sys.argv[2:]] or SIZES
     os.makedirs(out, exist_ok=True)
     layers = shapes()
-    for size in SIZES:
+    for size in sizes:
         rows = render(size, layers)
         png(os.path.join(out, '%dx%d.png' % (size, size)), size, size,
             lambda x, y, rows=rows: rows[y][4 * x:4 * x + 4])

@@ -11,7 +11,10 @@
 // folder to IndexedDB (at most one write in flight; one more follows if something changed
 // meanwhile); so is the page being hidden or closed, and every 10 seconds anything else written
 // there (analytics events). A phone held upright holds the game still, as a window without focus.
-// Quitting (the menu's QUIT) ends the loop and the page offers to start again.
+// Quitting (the menu's QUIT) ends the loop and the page offers to start again. The page hidden
+// pauses a level being played (it shows its pause panel on the way back); the screen is kept on
+// (the page's wake lock) while the game asks it never to sleep; a vibration of the device is a
+// short buzz of the phone (navigator.vibrate).
 
 #include <filesystem>
 #include <functional>
