@@ -45,6 +45,10 @@ function serve(site, port = 0) {
       }
     });
     child.on('exit', (code) => { if (!child.resolved) reject(new Error('serve.py ended: ' + code + ' ' + said)); });
+    // The server goes with this program, however it ends.
+    const stop = () => child.kill();
+    process.once('exit', stop);
+    for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => { stop(); process.exit(1); });
   });
 }
 

@@ -4,7 +4,8 @@
     python3 tools/webtools/site.py SITE [--no-compress]
 
 In SITE (index.html, loadspot.js, .wasm, .data as the build left them) it writes
-  icon-192.png, icon-512.png   the game's icon (tools/make_icon.py) at the sizes phones ask for
+  icon-192.png, icon-512.png   the game's icon (tools/make_icon.py) at the sizes phones ask for,
+  icon-maskable-512.png        and the form a phone crops to its own shape
   manifest.webmanifest         name, icons, fullscreen, landscape, the theme colours
   sw.js                        the service worker (platform/web/service-worker.js) with this
                                version's name and the SHA-256 of every file it caches
@@ -32,7 +33,7 @@ WORKER = os.path.join(TOP, 'platform', 'web', 'service-worker.js')
 THEME = '#1b2430'
 # What the page needs, in the order the worker caches it; index.html stands for the page itself.
 CACHED = ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data', 'manifest.webmanifest',
-          'icon-192.png', 'icon-512.png']
+          'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
 COMPRESSED = ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data', 'manifest.webmanifest',
               'sw.js']
 
@@ -61,6 +62,8 @@ def manifest():
         'icons': [
             {'src': 'icon-192.png', 'sizes': '192x192', 'type': 'image/png', 'purpose': 'any'},
             {'src': 'icon-512.png', 'sizes': '512x512', 'type': 'image/png', 'purpose': 'any'},
+            {'src': 'icon-maskable-512.png', 'sizes': '512x512', 'type': 'image/png',
+             'purpose': 'maskable'},
         ],
     }
 
@@ -106,10 +109,12 @@ def main():
             os.remove(os.path.join(site, name))
 
     subprocess.run([sys.executable, os.path.join(TOP, 'tools', 'make_icon.py'),
-                    os.path.join(site, '.icons'), '192', '512'], check=True)
+                    os.path.join(site, '.icons'), '192', '512', 'maskable-512'], check=True)
     for size in (192, 512):
         os.replace(os.path.join(site, '.icons', '%dx%d.png' % (size, size)),
                    os.path.join(site, 'icon-%d.png' % size))
+    os.replace(os.path.join(site, '.icons', 'maskable-512x512.png'),
+               os.path.join(site, 'icon-maskable-512.png'))
     os.rmdir(os.path.join(site, '.icons'))
     with open(os.path.join(site, 'manifest.webmanifest'), 'w') as f:
         json.dump(manifest(), f, indent=2)
