@@ -352,7 +352,8 @@ async function main() {
       }
       return p + ': pressed at ' + JSON.stringify(c) + ', nothing came of it (' + (await seen()) + ')';
     };
-    const panel = (p) => () => shown(p);
+    // The press has done its work once `p` is the one panel shown (the one it left is gone).
+    const panel = (p) => async () => (await seen()) === p;
     const main = '/Canvas/MainMenuPanel';
     const presses = [
       [main + '/PlayButton', panel('/Canvas/ModePanel')],
@@ -365,7 +366,7 @@ async function main() {
     for (const m of modes) {
       const list = '/Canvas/' + m.list;
       presses.push([main + '/PlayButton', panel('/Canvas/ModePanel')],
-                   ['/Canvas/ModePanel/' + m.button, async () => (await shown(list)) && (home = await firstLevelX(list)) !== null],
+                   ['/Canvas/ModePanel/' + m.button, async () => (await panel(list)()) && (home = await firstLevelX(list)) !== null],
                    [list + '/NextButton', async () => (await firstLevelX(list)) < home - 10],
                    [list + '/PreviousButton', async () => Math.abs((await firstLevelX(list)) - home) < 1],
                    [list + '/BackButton', panel('/Canvas/ModePanel')],
@@ -381,13 +382,15 @@ async function main() {
         ['/Canvas/PrivacyPanel/DownButton', panel('/Canvas/PrivacyPanel')],
         ['/Canvas/PrivacyPanel/UpButton', panel('/Canvas/PrivacyPanel')],
         ['/Canvas/PrivacyPanel/BackButton', panel(main)],
-        [main + '/QuitButton', panel('/Canvas/ExitPanel')], ['/Canvas/ExitPanel/NoButton', panel(main)]);
+        // The question to leave comes over the menu.
+        [main + '/QuitButton', async () => (await seen()) === main + ' /Canvas/ExitPanel'],
+        ['/Canvas/ExitPanel/NoButton', panel(main)]);
     for (const name of ['iphone-14', 'galaxy-s20-ultra']) {
       const shape = phone.phones[name];
       await page.setViewport(shape);
       const reloadedAt = Date.now();
       await page.reload({waitUntil: 'load'});
-      await menu(60);
+      await menu(90);
       figures['menu_ms_' + name + '_fast3g_cpu4'] = Date.now() - reloadedAt;
       const drawn = await probe('size');
       check(drawn && drawn[0] === shape.width * 3 && drawn[1] === shape.height * 3,
@@ -414,7 +417,8 @@ async function main() {
     await page.reload({waitUntil: 'load'});
     await menu(30);
     figures.menu_ms_offline = Date.now() - offlineAt;
-    check(!(await page.evaluate(() => navigator.onLine)), 'the page is offline');
+    check(await page.evaluate(() => fetch('version.txt', {cache: 'no-store'}).then(() => false, () => true)),
+          'the network is off: what the offline copy lacks cannot be fetched');
     await enterLevel1(modes[2]);
     check((await probe('scene')) === modes[2].scene, 'offline, level 1 of car parking is reached');
     await page.setOfflineMode(false);
@@ -433,9 +437,12 @@ async function main() {
     const nextVersion = fs.readFileSync(path.join(next, 'version.txt'), 'utf8').trim();
     check(nextVersion !== version, 'a changed page is a new version', [version, nextVersion]);
     server = await phone.serve(next, Number(new URL(address).port));
+    // The mark of the new page: a comment at its end (after the html element).
+    const newPage = () => page.evaluate(() => Array.from(document.childNodes).some(
+        (n) => n.nodeType === Node.COMMENT_NODE && n.nodeValue.includes('the next version')));
     await page.reload({waitUntil: 'load'});
     await menu(30);
-    check(!(await page.evaluate(() => document.documentElement.outerHTML.includes('the next version'))),
+    check(!(await newPage()),
           'the visit that finds the update still plays the version it had');
     await until('the new version cached in place of the old',
                 async () => JSON.stringify(await cacheNames()) === JSON.stringify(['loadspot-' + nextVersion]), 60);
@@ -452,7 +459,7 @@ async function main() {
     check(mixed.length === 0, 'every cached file is the new version\'s', mixed);
     await page.reload({waitUntil: 'load'});
     await menu(30);
-    check(await page.evaluate(() => document.documentElement.outerHTML.includes('the next version')),
+    check(await newPage(),
           'the next visit plays the new version');
 
     // QUIT and YES in the menu: a page cannot close, so it says the game is over and offers
