@@ -6,7 +6,8 @@
 // its hash and only then stores them, in a cache of its own ("loadspot-" VERSION). Taking over
 // deletes every other version's cache. While a new version installs, the old one goes on serving;
 // a file of the new version that arrives damaged or from a newer site fails the install (the next
-// visit tries again).
+// visit tries again). A page still loading when a new version takes over starts again (see
+// shell.html), so no page runs on files of two versions.
 'use strict';
 
 const CACHE = 'loadspot-' + VERSION;
@@ -58,9 +59,11 @@ self.addEventListener('fetch', (event) => {
                url.pathname === scope.pathname + 'index.html';
   const key = page ? urlOf('index.html') : url.origin + url.pathname;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(key);
-    if (hit) return hit;
+    // (caches.open would make the cache again after a newer version took over and deleted it.)
+    if (await caches.has(CACHE)) {
+      const hit = await (await caches.open(CACHE)).match(key);
+      if (hit) return hit;
+    }
     return fetch(request);
   })());
 });

@@ -424,9 +424,9 @@ async function main() {
     await page.setOfflineMode(false);
     offline = false;
 
-    // An update of the site (a new page, hence a new version): the next visit still plays the
-    // copy it has, the new version is cached whole beside it, then replaces it; the visit after
-    // that is the new page, every cached file the new version's.
+    // An update of the site (a new page, hence a new version): the next visit finds it, the new
+    // version is cached whole and replaces the old copy; the visit after that is the new page,
+    // every cached file the new version's.
     const next = fs.mkdtempSync(path.join(os.tmpdir(), 'loadspot-update-'));
     temporary.push(next);
     for (const f of ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data'])
@@ -442,8 +442,8 @@ async function main() {
         (n) => n.nodeType === Node.COMMENT_NODE && n.nodeValue.includes('the next version')));
     await page.reload({waitUntil: 'load'});
     await menu(30);
-    check(!(await newPage()),
-          'the visit that finds the update still plays the version it had');
+    // (That visit plays the copy it had, or starts again on the new version if the new one took
+    // over while it was still loading: never on files of both.)
     await until('the new version cached in place of the old',
                 async () => JSON.stringify(await cacheNames()) === JSON.stringify(['loadspot-' + nextVersion]), 60);
     const mixed = await page.evaluate(async (files) => {

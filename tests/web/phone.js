@@ -87,7 +87,9 @@ async function asPhone(page, phone, {cpu = 1, network = null} = {}) {
 
 // The game's probe and taps at the drawn centres of its objects, on one page.
 function player(page, check) {
-  const probe = (q) => page.evaluate((q) => window.Module && Module.loadspot ? Module.loadspot.probe(q) : null, q);
+  // null while there is no game to ask (also while the page is between two documents).
+  const probe = (q) => page.evaluate((q) => window.Module && Module.loadspot ? Module.loadspot.probe(q) : null, q)
+      .catch(() => null);
   async function until(what, test, seconds) {
     const end = Date.now() + seconds * 1000;
     for (;;) {
