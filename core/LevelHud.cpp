@@ -1,5 +1,6 @@
 #include "core/LevelHud.h"
 
+#include "core/Haptics.h"
 #include "core/SceneCatalogue.h"
 #include "core/StaticVariable.h"
 
@@ -9,6 +10,12 @@ void LevelHud::on_create() {
   level = engine::runtime().prefs().get_int(mode().selected_level_key, 0);
   engine::log().info(mode().level_read_log + std::to_string(level));
   running_[mode_slot(mode())] = this;
+}
+
+void LevelHud::on_application_pause(bool paused) {
+  if (!paused || phase_ != Phase::playing) return;
+  set_active(vehicle_view(), false);  // as the pause button does, without its click
+  enter(Phase::paused);
 }
 
 void LevelHud::enter(Phase next) {
@@ -26,6 +33,7 @@ void LevelHud::enter(Phase next) {
       if (pause_takes_controls()) set_controls(false);
       break;
     case Phase::won:
+      Haptics::buzz();
       time.time_scale = 0.0f;
       set_active(CompletePannel, true);
       if (LevelSetup* s = setup()) set_active(s->level_object(level), false);

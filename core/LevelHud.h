@@ -60,6 +60,9 @@ class LevelHud : public ModeComponent {
 
   // Reads the level index and makes this the running HUD of its mode.
   void on_create() override;
+  // A level being played pauses when the game goes to the background (a call, the home button):
+  // the player comes back to the pause panel, not to a car that drove on or a clock that ran.
+  void on_application_pause(bool paused) override;
 
   void PauseButton();
   void ResumeButton();

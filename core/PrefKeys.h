@@ -25,6 +25,8 @@ struct PrefKeys {
   // Effect and music volumes. Float, default 1.0.
   static constexpr const char* SoundsVolume = "SoundsVolume";
   static constexpr const char* MusicVolume = "MusicVolume";
+  // The phone vibrates on hits, coins and wins: integer, 1 (default) on, 0 off.
+  static constexpr const char* Vibration = "Vibration";
   // Consent and the per-game prefix of the shipped files.
   static constexpr const char* ConsentAd = "ConsentAd";
   static constexpr const char* GameId = "GameId";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Haptics.h"
 #include "core/VehicleParts.h"
 
 namespace loadspot {
@@ -37,7 +38,7 @@ void CrashDetector::on_trigger_enter(engine::Collider& other) {
     stopped_barriers_.push_back(&o);
     invoke(&CrashDetector::wait, BarrierPauseSeconds);
   }
-  engine::runtime().device().vibrate();
+  Haptics::buzz();
   end_hit();
 }
 
@@ -66,7 +67,7 @@ void CrashDetector::begin_hit(engine::Object& other) {
     warn("the hit object " + other.path() + " has no mesh renderer to highlight");
   }
 
-  engine::runtime().device().vibrate();
+  Haptics::buzz();
   set_active(hit_effects, true);
 }
 

@@ -1,5 +1,6 @@
 #include "props/Coin.h"
 
+#include "core/Haptics.h"
 #include "core/StoredCounter.h"
 
 namespace loadspot {
@@ -17,6 +18,7 @@ void Coin::on_trigger_enter(engine::Collider& other) {
   engine::Collider* own = trigger();
   if (own && !own->enabled()) return;
   add_to_stored("TotalCoins", Value);
+  Haptics::buzz();
   start_routine("spriteDisable");
 }
 

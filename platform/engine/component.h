@@ -81,6 +81,9 @@ class Component {
   virtual void on_trigger_exit(Collider& /*other*/) {}
   virtual void on_collision_begin(const Collision& /*collision*/) {}
   virtual void on_overlay(Overlay& /*overlay*/) {}
+  // The program goes to the background (true: a phone's page hidden by a call or the home
+  // button) or comes back (false). Runs at once, for every live component of every scene.
+  virtual void on_application_pause(bool /*paused*/) {}
 
  private:
   friend class Runtime;

@@ -180,6 +180,28 @@ void Runtime::draw_overlay(Overlay& overlay) {
   }
 }
 
+void Runtime::application_paused(bool paused) {
+  if (paused == application_paused_) return;
+  application_paused_ = paused;
+  // By id: a step may destroy or create objects while the tree is walked.
+  std::vector<Id> ids;
+  std::vector<Object*> stack = scenes_.roots();
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components()) ids.push_back(c->id());
+    for (const auto& child : o->children()) stack.push_back(child.get());
+  }
+  std::vector<std::pair<uint64_t, Id>> ordered;
+  for (Id id : ids)
+    if (Component* c = component_table().get(id)) ordered.emplace_back(c->creation_order_, id);
+  std::sort(ordered.begin(), ordered.end());
+  for (const auto& [order, id] : ordered) {
+    Component* c = component_table().get(id);
+    if (c && c->started_ && c->live_ && !c->destroyed_) c->on_application_pause(paused);
+  }
+}
+
 std::size_t Runtime::live_components() const { return component_table().live(); }
 
 void Runtime::queue_destroy(Object& o) {
@@ -256,6 +278,7 @@ void Runtime::reset() {
   destroy_objects_.clear();
   destroy_components_.clear();
   time_ = Time{};
+  application_paused_ = false;
   device_.reset();
   audio_.reset();
   random_.seed(20261223u);

@@ -70,6 +70,10 @@ class Runtime {
   void frame(float unscaled_dt);
   // Every overlay step, in creation order (the desktop renderer calls this while drawing).
   void draw_overlay(Overlay& overlay);
+  // Tells every live component that the program went to the background or came back (the
+  // platform calls this; a level pauses itself). Only a change is told.
+  void application_paused(bool paused);
+  bool application_is_paused() const { return application_paused_; }
 
   // Destroys every object (persistent ones too), forgets every pending call and routine,
   // and resets time, device state and class-wide fields. Preferences are left to the caller.
@@ -117,6 +121,7 @@ class Runtime {
   std::vector<Id> destroy_components_;
   uint64_t next_creation_order_ = 1;
   bool in_frame_ = false;
+  bool application_paused_ = false;
 };
 
 // The process's runtime.

@@ -202,6 +202,13 @@ std::vector<CommandRow> play_commands() {
           .parse = [](LineParser& p, FlagArgs& a) { a.flag = p.boolean(); },
           .run = [](Session&, const FlagArgs& a) { engine::runtime().audio().set_paused(a.flag); },
       }),
+      row<FlagArgs>({
+          .words = "background",
+          .syntax = "background true|false",
+          .meaning = "the game goes to the background (a phone's page hidden) or comes back",
+          .parse = [](LineParser& p, FlagArgs& a) { a.flag = p.boolean(); },
+          .run = [](Session&, const FlagArgs& a) { engine::runtime().application_paused(a.flag); },
+      }),
       row<ValueArgs>({
           .words = "audio volume",
           .syntax = "audio volume V",

@@ -33,6 +33,8 @@ struct Page {
   bool started = false;
   bool failed = false;
   uint64_t writes_kept = 0;  // the store's writes already handed to IndexedDB
+  int awake = -1;            // whether the page was told to keep the screen on (-1: not yet)
+  std::string drawn_scene;   // the scene whose first drawn frame the page was told of
   double last_keep = 0;      // when the folder was last written out (ms)
   // How long the last frames took to run and draw (ms), oldest first overwritten.
   std::array<double, 120> step_ms{};
@@ -83,6 +85,15 @@ EM_JS(double, js_fixed_pixel_ratio, (), {
 });
 
 EM_JS(int, js_online, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
+EM_JS(int, js_vibrate, (int ms), { return Module.loadspot.vibrate(ms) ? 1 : 0; });
+EM_JS(void, js_keep_awake, (int on), { Module.loadspot.keepAwake(on); });
+// When each scene was first drawn, on the page's clock (the phone benchmark reads these).
+EM_JS(void, js_scene_drawn, (const char* name), {
+  Module.loadspot.drawn.push({scene: UTF8ToString(name), at: performance.now()});
+});
+
+// How long the phone buzzes when the game vibrates it (short: a hit, a coin, a win).
+constexpr int buzz_ms = 40;
 
 void keep_store() {
   if (!page || !page->storage_ready) return;
@@ -141,6 +152,12 @@ void start() {
   page->app->device().probe = [] {
     return js_online() ? engine::Reachability::wifi : engine::Reachability::none;
   };
+  // The phone's vibrator as well as a game controller's rumble.
+  page->app->device().rumble = [pad = page->app->device().rumble] {
+    bool felt = js_vibrate(buzz_ms) != 0;
+    if (pad && pad()) felt = true;
+    return felt;
+  };
   try {
     rt.scenes().load_now(0);
   } catch (const engine::SceneError& e) {
@@ -156,6 +173,8 @@ void frame() {
     start();
     if (page->failed) return;
   }
+  engine::Scene* active = engine::runtime().scenes().active();
+  const std::string showing = active ? active->name() : "";
   const double before = emscripten_get_now();
   // Frames running late lower the pixel ratio; a page held still or hidden does not count.
   engine::Scene* scene = engine::runtime().scenes().active();
@@ -170,6 +189,11 @@ void frame() {
   page->app->set_render_scale(page->fixed_ratio > 0 ? 1.0f : static_cast<float>(page->resolution.render_scale()));
   const bool going_on = page->app->step();
   page->step_ms[page->steps++ % page->step_ms.size()] = emscripten_get_now() - before;
+  // This step drew the scene that was active when it began (a load happens at its end).
+  if (!showing.empty() && showing != page->drawn_scene && page->app->frames_drawn() > 0) {
+    page->drawn_scene = showing;
+    js_scene_drawn(showing.c_str());
+  }
   if (!going_on) {
     // The player quit (the menu's QUIT): a page cannot close itself, so it says the game is over
     // and offers to start again. What the game stored is kept first.
@@ -181,6 +205,12 @@ void frame() {
     return;
   }
   engine::Runtime& rt = engine::runtime();
+  // The screen stays on while the game asks it never to sleep (the menu and the levels do).
+  const int awake = rt.device().sleep_timeout() == engine::Device::sleep_never ? 1 : 0;
+  if (awake != page->awake) {
+    page->awake = awake;
+    js_keep_awake(awake);
+  }
   if (rt.prefs().writes() != page->writes_kept) {
     page->writes_kept = rt.prefs().writes();
     keep_store();
@@ -231,6 +261,8 @@ std::string probe_text(const std::string& query) {
                           page->step_ms.begin() + std::min(page->steps, page->step_ms.size()));
     std::sort(v.begin(), v.end());
     out = v[v.size() / 2];
+  } else if (what == "vibrations") {
+    out = rt.device().vibrations();
   } else if (what == "paused") {
     out = page && page->app && page->app->paused();
   } else if (what == "resolution") {
@@ -284,6 +316,13 @@ EMSCRIPTEN_KEEPALIVE void loadspot_keep_store() { web::keep_store(); }
 EMSCRIPTEN_KEEPALIVE void loadspot_hold(int held) {
   if (web::page && web::page->app) web::page->app->hold(held != 0);
   if (held) web::keep_store();
+}
+
+// The page hidden (a call, the home button) or shown again: a level being played pauses, so the
+// player comes back to the pause panel.
+EMSCRIPTEN_KEEPALIVE void loadspot_page_hidden(int hidden) {
+  if (web::page && web::page->started && !web::page->failed)
+    engine::runtime().application_paused(hidden != 0);
 }
 
 // Read-only answers about the running game, as JSON (the browser test reads them).

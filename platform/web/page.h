@@ -14,7 +14,10 @@
 // The canvas's drawing buffer is the page's size times a pixel ratio of the page's choosing
 // (DrawingResolution: the screen's own, capped, lowered while frames run late); the probe's
 // "resolution" says which.
-// Quitting (the menu's QUIT) ends the loop and the page offers to start again.
+// Quitting (the menu's QUIT) ends the loop and the page offers to start again. The page hidden
+// pauses a level being played (it shows its pause panel on the way back); the screen is kept on
+// (the page's wake lock) while the game asks it never to sleep; a vibration of the device is a
+// short buzz of the phone (navigator.vibrate).
 
 #include <filesystem>
 #include <functional>

@@ -1,19 +1,24 @@
 // The web build played in headless Chromium with a touch screen, as a player on a phone would:
 // consent, PLAY, a mode and level 1 tapped where they are drawn, the GO pedal held (alone, then
-// with the steering at once) until the car has moved, the keyboard, a look at the picture, a
-// reload that must find the progress kept, a phone held upright, level 1 of the other three
-// modes, and a screen at twice the page's pixels.
+// with the steering at once) until the car has moved, the keyboard, a look at the picture, the
+// page hidden and shown again (the pause panel), a reload that must find the progress kept, a
+// phone held upright, level 1 of each of the four modes won by touch, a screen at twice the
+// page's pixels; then as a phone (4x slower processor, a "Fast 3G" network): two phone screens
+// at a pixel ratio of 3 with every menu button pressed at its drawn centre, a second visit with
+// the network off that reaches a level, and an update of the site that replaces the offline
+// copy as a whole.
 //
 //   node tests/web/browser_test.js SITE [--screenshot FILE.png] [--figures FILE.json]
 //
-// SITE is the folder tools/web built (build-web/site). Exit status 0 when every check passed.
+// SITE is the folder tools/web built (build-web/site), served by tools/webtools/serve.py. Exit
+// status 0 when every check passed.
 'use strict';
 
+const {execFileSync} = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const phone = require('./phone.js');
 
 const args = process.argv.slice(2);
 const site = args[0];
@@ -25,40 +30,9 @@ if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: browser_test.js SITE [--screenshot FILE] [--figures FILE] (SITE has no index.html)');
   process.exit(2);
 }
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream', '.png': 'image/png'};
-function serve(folder) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
-    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const {sleep, modes} = phone;
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
-// Each mode: its button on the mode screen, its level list, its scene, the vehicle the player
-// drives in level 1, and where the GO pedal may be.
-const modes = [
-  {button: 'CarTransportButton', list: 'CarTransportLevels', scene: 'CarTransfer', vehicle: '/Vehicles/Vehicle0',
-   go: ['/Canvas/CarController/Throttle']},
-  {button: 'BikeTransportButton', list: 'BikeTransportLevels', scene: 'BikeTransport', vehicle: '/Vehicles/Vehicle0',
-   go: ['/Canvas/BikeController/Throttle', '/Canvas/CarController/Throttle']},
-  {button: 'CarParkingButton', list: 'CarParkingLevels', scene: 'Parking', vehicle: '/PlayerCar',
-   go: ['/Canvas/Controls/Throttle']},
-  {button: 'BikeParkingButton', list: 'BikeParkingLevels', scene: 'BikeParking', vehicle: '/PlayerBike',
-   go: ['/Canvas/Controls/Throttle']},
-];
 let failures = 0;
 function check(ok, what, found) {
   console.log((ok ? 'ok   ' : 'FAIL ') + what + (found !== undefined ? ' (' + JSON.stringify(found) + ')' : ''));
@@ -67,77 +41,66 @@ function check(ok, what, found) {
 }
 
 async function main() {
-  const server = await serve(path.resolve(site));
-  const address = 'http://127.0.0.1:' + server.address().port + '/';
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'loadspot-browser-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--ignore-gpu-blocklist', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
-  });
+  let server = await phone.serve(path.resolve(site));
+  const address = server.address;
+  const version = fs.readFileSync(path.join(site, 'version.txt'), 'utf8').trim();
+  const browser = await phone.launch();
   const figures = {};
+  const temporary = [];
   try {
     const page = await browser.newPage();
     await page.setViewport({width: 1280, height: 720, hasTouch: true, isLandscape: true});
     // What went wrong on the page: uncaught exceptions, files that did not load. (The game's own
     // error-level log lines reach the console as errors too; those are the game's business.)
+    // While the network is off on purpose, failed requests are expected.
     const errors = [];
+    let offline = false;
     page.on('pageerror', (e) => errors.push(e.message));
-    page.on('requestfailed', (r) => errors.push('failed: ' + r.url()));
+    page.on('requestfailed', (r) => { if (!offline) errors.push('failed: ' + r.url()); });
     page.on('response', (r) => { if (r.status() >= 400) errors.push(r.status() + ': ' + r.url()); });
+    if (process.env.LOADSPOT_BROWSER_LOG) {
+      page.on('console', (m) => console.log('  page: ' + m.type() + ': ' + m.text().slice(0, 300)));
+    }
+    const headers = {};
+    page.on('response', (r) => { headers[path.basename(new URL(r.url()).pathname) || 'index.html'] = r.headers(); });
 
-    const probe = (q) => page.evaluate((q) => window.Module && Module.loadspot ? Module.loadspot.probe(q) : null, q);
-    async function until(what, test, seconds) {
-      const end = Date.now() + seconds * 1000;
-      for (;;) {
-        const value = await test();
-        if (value) return value;
-        if (Date.now() > end) {
-          check(false, what + ' within ' + seconds + ' s');
-          throw new Error('gave up: ' + what);
-        }
-        await sleep(100);
-      }
-    }
-    const shown = (p) => probe('active ' + p);
-    async function centre(p) {
-      const box = await probe('box ' + p);
-      if (!box) throw new Error('no ' + p + ' on the page');
-      return {x: box.x + box.w / 2, y: box.y + box.h / 2};
-    }
-    async function tap(p) {
-      await until(p + ' shown', () => shown(p), 15);
-      const c = await centre(p);
-      await page.touchscreen.tap(c.x, c.y);
-      await sleep(150);
-    }
-    // The house ads' interstitial covers the game until its close button is up.
-    async function closeAd() {
-      const end = Date.now() + 6000;
-      while (Date.now() < end) {
-        if (await shown('/AdrixAds/Interstitial/Close')) {
-          await tap('/AdrixAds/Interstitial/Close');
-          return;
-        }
-        await sleep(200);
-      }
-    }
+    const {probe, until, shown, centre, tap, closeAd, menu} = phone.player(page, check);
+    const cacheNames = () => page.evaluate(() => caches.keys());
 
     const started = Date.now();
     await page.goto(address, {waitUntil: 'load'});
     await until('the first frame drawn', async () => (await probe('frames')) > 0, 60);
     figures.first_frame_ms = Date.now() - started;
     check(await page.evaluate(() => document.getElementById('loading').hidden), 'the loading view is gone');
+    // The server sent the compressed copies, to be asked again before they are used.
+    const wasm = headers['loadspot.wasm'] || {};
+    check(['gzip', 'br'].includes(wasm['content-encoding']) && wasm['cache-control'] === 'no-cache' &&
+          wasm['content-type'] === 'application/wasm',
+          'the game\'s code arrives compressed, with its type and caching headers',
+          [wasm['content-encoding'], wasm['cache-control'], wasm['content-type']]);
+    check(['gzip', 'br'].includes((headers['loadspot.data'] || {})['content-encoding']),
+          'so do its scenes and assets', (headers['loadspot.data'] || {})['content-encoding']);
 
-    // First visit: the consent screen, agreed to with two taps.
+    // First visit: the consent screen, agreed to with two taps (the first asks for the whole
+    // screen, as a phone's first touch does).
     await until('the consent screen', () => shown('/Canvas/ConsentUntick'), 20);
     await tap('/Canvas/ConsentUntick/TickBox');
+    check(await page.evaluate(() => Module.loadspot.fullscreenAsked), 'the first touch asks for the whole screen');
     await tap('/Canvas/ConsentTick/OKButton');
-    await until('the menu', async () => (await probe('scene')) === 'Main', 20);
-    await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
+    await menu(20);
     figures.menu_ms_first_visit = Date.now() - started;
+    check(await page.evaluate(() => Module.loadspot.awakeWanted), 'the menu keeps the screen on');
+
+    // Installable: the manifest and its icons.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      const m = await (await fetch(link.href)).json();
+      const icons = await Promise.all(m.icons.map(async (i) => (await fetch(i.src)).ok && i.sizes));
+      return {display: m.display, orientation: m.orientation, theme: m.theme_color, icons: icons, start: m.start_url};
+    });
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.theme &&
+          manifest.icons.includes('192x192') && manifest.icons.includes('512x512'),
+          'the web app manifest: full screen, landscape, theme colour, icons of 192 and 512', manifest);
 
     // The picture: the level, not one flat colour.
     async function lookAtPicture() {
@@ -160,8 +123,8 @@ async function main() {
       if (option('--screenshot')) fs.writeFileSync(option('--screenshot'), shot);
     }
 
-    // From the menu to level 1 of a mode, and GO held with one finger until the vehicle moves.
-    async function playLevel1(mode) {
+    // From the menu to level 1 of a mode.
+    async function enterLevel1(mode) {
       await tap('/Canvas/MainMenuPanel/PlayButton');
       await closeAd();
       await tap('/Canvas/ModePanel/' + mode.button);
@@ -173,6 +136,11 @@ async function main() {
         for (const p of mode.go) if (await shown(p)) { go = p; return true; }
         return false;
       }, 20);
+      return go;
+    }
+    // Level 1 of a mode, and GO held with one finger until the vehicle moves.
+    async function playLevel1(mode) {
+      const go = await enterLevel1(mode);
       await sleep(1500);  // the vehicle settles on its wheels
       if (mode.look) await lookAtPicture();
       const start = await probe('position ' + mode.vehicle);
@@ -227,12 +195,35 @@ async function main() {
       requestAnimationFrame(tick);
     }));
 
+    // The page hidden (a call, the home button) and shown again: the level waits on its pause
+    // panel, and RESUME at its drawn centre goes on.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    check(await probe('paused'), 'a hidden page holds the game still');
+    await setHidden(false);
+    await sleep(300);
+    check(!(await probe('paused')) && await shown('/Canvas/PausePannel'),
+          'back on the page, the level shows its pause panel');
+    const waiting = await probe('position ' + car);
+    await sleep(800);
+    check(distance(waiting, await probe('position ' + car)) < 0.01, 'and the car waits');
+    await closeAd();  // the pause panel's interstitial
+    await tap('/Canvas/PausePannel/Box/Resume');
+    check(!(await shown('/Canvas/PausePannel')), 'RESUME at its drawn centre goes on');
+
     // Progress kept: once the store is in IndexedDB, a reload finds what the game stored.
     await until('the store kept in the browser', () => page.evaluate(() => Module.loadspot.kept > 0), 10);
     const keys = ['ConsentAd', 'GameId', 'Mode_Select', 'SelectedLevelIndex'];
     const stored = {};
     for (const k of keys) stored[k] = await probe('pref ' + k);
     check(stored.ConsentAd === 1 && stored.Mode_Select !== null, 'the game stored its choices', stored);
+    // Kept for offline play: the service worker holds this version's files, in one cache.
+    await until('the game kept for offline play', () => page.evaluate(() => Module.loadspot.offline === 'ready'), 60);
+    await until('the offline copy complete', async () => JSON.stringify(await cacheNames()) === JSON.stringify(['loadspot-' + version]), 60);
     const reloaded = Date.now();
     await page.reload({waitUntil: 'load'});
     await until('the first frame after the reload', async () => (await probe('frames')) > 0, 60);
@@ -241,9 +232,10 @@ async function main() {
     check(JSON.stringify(found) === JSON.stringify(stored), 'what the game stored survives a reload', found);
     await sleep(1000);
     check(!(await shown('/Canvas/ConsentUntick')), 'no consent screen on the second visit');
-    await until('the menu on the second visit', async () => (await probe('scene')) === 'Main', 20);
-    await until('the menu drawn on the second visit', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
+    await menu(20);
     figures.menu_ms_second_visit = Date.now() - reloaded;
+    check(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+          'the second visit comes from the offline copy');
 
     // Held upright, a phone shows "turn your phone" and the game stands still.
     await page.setViewport({width: 720, height: 1280, hasTouch: true, isLandscape: false});
@@ -255,55 +247,46 @@ async function main() {
     await sleep(500);
     check(!(await probe('paused')), 'the game goes on in landscape');
 
-    // The other three modes, each from a fresh page (the menu comes up without consent now).
-    for (const mode of modes.slice(1)) {
+    // Level 1 of each mode played to a win by touch, each from a fresh page: GO held for each
+    // vehicle in turn until it stands on its loading spot or has entered the bay (let go above
+    // 5 m/s, as a careful player would), a second finger on < or > keeping it in line with its
+    // goal. Every level 1 runs straight along the z axis.
+    const vibrationsBefore = await page.evaluate(() => Module.loadspot.vibrations);
+    for (const mode of modes) {
       await page.reload({waitUntil: 'load'});
-      await until('the menu', async () => (await probe('scene')) === 'Main', 30);
-      await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
-      await playLevel1(mode);
-    }
-
-    // Level 1 of car transport played to a win by touch: GO held for each car in turn until it
-    // stands on its spot; the level's win opens level 2.
-    {
-      await page.reload({waitUntil: 'load'});
-      await until('the menu', async () => (await probe('scene')) === 'Main', 30);
-      await until('the menu drawn', () => shown('/Canvas/MainMenuPanel/PlayButton'), 10);
-      const mode = modes[0];
-      await tap('/Canvas/MainMenuPanel/PlayButton');
-      await closeAd();
-      await tap('/Canvas/ModePanel/' + mode.button);
-      await closeAd();
-      await tap('/Canvas/' + mode.list + '/List/Content/Level1');
-      await until('the level', async () => (await probe('scene')) === mode.scene, 30);
-      await until('the GO pedal', () => shown(mode.go[0]), 20);
+      await menu(30);
+      const goName = await enterLevel1(mode);
       await sleep(1000);
-      const c = await centre(mode.go[0]);
-      const left = await centre('/Canvas/CarController/Left');
-      const right = await centre('/Canvas/CarController/Right');
-      for (const k of [0, 1]) {
-        const vehicle = '/Vehicles/Vehicle' + k;
-        const spot = await probe('position /Truck/EndPositions/EndPosition' + k);
-        await until(vehicle + ' on the road', () => shown(vehicle), 10);
+      const controls = goName.replace(/\/Throttle$/, '');
+      const c = await centre(goName);
+      const left = await centre(controls + '/Left');
+      const right = await centre(controls + '/Right');
+      const transport = mode.scene === 'CarTransfer' || mode.scene === 'BikeTransport';
+      const legs = transport ? [0, 1].map((k) => ({vehicle: '/Vehicles/Vehicle' + k,
+                                                   goal: '/Truck/EndPositions/EndPosition' + k}))
+                             : [{vehicle: mode.vehicle,
+                                 goal: '/Levels/Level1/Route/' + mode.vehicle.slice(1) + '/BayForwards'}];
+      for (const leg of legs) {
+        const spot = await probe('position ' + leg.goal);
+        await until(leg.vehicle + ' on the road', () => shown(leg.vehicle), 10);
+        let last = await probe('position ' + leg.vehicle);
+        const ahead = Math.sign(spot[2] - last[2]);  // +1: driving towards +z, where > moves to +x
         let finger = await page.touchscreen.touchStart(c.x, c.y);
-        // GO held (let go above 5 m/s, as a careful player would) until the car stands on its
-        // spot, a second finger on < or > keeping it in line with the spot (the second car
-        // starts on a pad beside the first).
-        let last = await probe('position ' + vehicle), still = 0, steer = null, side = 0;
-        const end = Date.now() + 30000;
+        let steer = null, side = 0, still = 0;
+        const end = Date.now() + 40000;
         while (Date.now() < end && still < 5) {
           await sleep(100);
-          const now = await probe('position ' + vehicle);
+          const now = await probe('position ' + leg.vehicle);
           const speed = distance(now, last) * 10;
           if (finger && speed > 5) {
             await finger.end();
             finger = null;
-          } else if (!finger && speed < 3) {
+          } else if (!finger && speed < 3 && (now[2] - spot[2]) * ahead < 0) {
             finger = await page.touchscreen.touchStart(c.x, c.y);
           }
           const drift = (now[0] - last[0]) * 10;  // sideways metres a second
           const want = Math.max(-1.5, Math.min(1.5, (spot[0] - now[0]) * 0.8));
-          const turn = want - drift > 0.15 ? -1 : want - drift < -0.15 ? 1 : 0;  // > moves to -x
+          const turn = want - drift > 0.15 ? ahead : want - drift < -0.15 ? -ahead : 0;  // +1: >
           if (turn !== side) {
             if (steer) await steer.end();
             steer = turn ? await page.touchscreen.touchStart((turn > 0 ? right : left).x,
@@ -315,13 +298,17 @@ async function main() {
         }
         if (steer) await steer.end();
         if (finger) await finger.end();
-        check(distance(last, spot) < 2.0, vehicle + ' driven by touch onto its spot', distance(last, spot));
+        // (A bike is delivered as soon as it is over its spot, up to half a spot short.)
+        check(distance(last, spot) < 3.0,
+              mode.scene + ': ' + leg.vehicle + ' driven by touch onto its goal', distance(last, spot));
         await sleep(500);
       }
-      await until('the level won', () => shown('/Canvas/CompletePannel'), 10);
-      check((await probe('pref UnlockedLevels')) >= 1, 'winning level 1 by touch opens level 2',
-            await probe('pref UnlockedLevels'));
+      await until(mode.scene + ': the level won', () => shown('/Canvas/CompletePannel'), 15);
+      check((await probe('pref ' + mode.unlocked)) >= 1, mode.scene + ': winning level 1 by touch opens level 2',
+            await probe('pref ' + mode.unlocked));
     }
+    check((await page.evaluate(() => Module.loadspot.vibrations)) > vibrationsBefore,
+          'the wins buzzed the phone', await page.evaluate(() => Module.loadspot.vibrations));
 
     // A phone's screen: the drawing buffer at the device's pixel ratio (up to the page's cap of
     // 2, lowered a step at a time when frames run late), the UI scaled with it.
@@ -334,14 +321,154 @@ async function main() {
     check(size && resolution && size[0] === Math.round(800 * resolution.ratio) &&
           size[1] === Math.round(400 * resolution.ratio),
           'the game draws the page\'s size times the chosen ratio (1600x800 unless frames ran late)', size);
-    const pedal = await probe('box ' + modes[0].go[0]);
+    const pedal = await probe('box ' + modes[3].go[0]);
     check(pedal && pedal.x + pedal.w <= 800 && pedal.y + pedal.h <= 400 && pedal.h > 20,
           'the pedal stays on the 800x400 page, in page pixels', pedal);
 
+    // As a phone: the processor 4 times slower, a "Fast 3G" network, two phone screens at a pixel
+    // ratio of 3, every menu button pressed at its drawn centre (the store links and the
+    // rewarded video excepted: they leave the menu).
+    const session = await phone.asPhone(page, phone.phones['iphone-14'], {cpu: 4, network: phone.fast3g});
+    // Presses a button at its drawn centre; '' when `then` came true, else what went wrong.
+    const panels = ['/Canvas/MainMenuPanel', '/Canvas/ModePanel', '/Canvas/ShopPanel', '/Canvas/SettingsPanel',
+                    '/Canvas/PrivacyPanel', '/Canvas/ExitPanel', '/Canvas/LoadingPanel', '/AdrixAds/Interstitial'];
+    const seen = async () => {
+      const out = [];
+      for (const p of panels.concat(modes.map((m) => '/Canvas/' + m.list))) if (await shown(p)) out.push(p);
+      return out.join(' ');
+    };
+    const button = async (p, then) => {
+      let end = Date.now() + 15000;
+      while (!(await shown(p))) {
+        if (Date.now() > end) return p + ': not shown (' + (await seen()) + ')';
+        await sleep(100);
+      }
+      const box = await probe('box ' + p);
+      const vp = page.viewport();
+      const c = {x: box.x + box.w / 2, y: box.y + box.h / 2};
+      if (!(c.x > 0 && c.y > 0 && c.x < vp.width && c.y < vp.height)) return p + ': drawn off the page ' + JSON.stringify(c);
+      await page.touchscreen.tap(c.x, c.y);
+      end = Date.now() + 15000;
+      while (Date.now() < end) {
+        if (await then()) return '';
+        // Some panels open behind a house-ad interstitial: closed as a player would.
+        if (await shown('/AdrixAds/Interstitial/Close')) await tap('/AdrixAds/Interstitial/Close');
+        await sleep(100);
+      }
+      return p + ': pressed at ' + JSON.stringify(c) + ', nothing came of it (' + (await seen()) + ')';
+    };
+    // The press has done its work once `p` is the one panel shown (the one it left is gone).
+    const panel = (p) => async () => (await seen()) === p;
+    const main = '/Canvas/MainMenuPanel';
+    const presses = [
+      [main + '/PlayButton', panel('/Canvas/ModePanel')],
+      ['/Canvas/ModePanel/BackButton', panel(main)],
+    ];
+    // A level list's pages: NEXT moves the first level's button off to the left, PREVIOUS brings
+    // it back.
+    const firstLevelX = (list) => probe('box ' + list + '/List/Content/Level1').then((b) => b && b.x);
+    let home = null;
+    for (const m of modes) {
+      const list = '/Canvas/' + m.list;
+      presses.push([main + '/PlayButton', panel('/Canvas/ModePanel')],
+                   ['/Canvas/ModePanel/' + m.button, async () => (await panel(list)()) && (home = await firstLevelX(list)) !== null],
+                   [list + '/NextButton', async () => (await firstLevelX(list)) < home - 10],
+                   [list + '/PreviousButton', async () => Math.abs((await firstLevelX(list)) - home) < 1],
+                   [list + '/BackButton', panel('/Canvas/ModePanel')],
+                   ['/Canvas/ModePanel/BackButton', panel(main)]);
+    }
+    presses.push(
+        [main + '/ShopButton', panel('/Canvas/ShopPanel')], ['/Canvas/ShopPanel/CloseButton', panel(main)],
+        [main + '/SettingsButton', panel('/Canvas/SettingsPanel')],
+        ['/Canvas/SettingsPanel/VibrationButton', async () => (await probe('pref Vibration')) === 0],
+        ['/Canvas/SettingsPanel/VibrationButton', async () => (await probe('pref Vibration')) === 1],
+        ['/Canvas/SettingsPanel/BackButton', panel(main)],
+        [main + '/PrivacyButton', panel('/Canvas/PrivacyPanel')],
+        ['/Canvas/PrivacyPanel/DownButton', panel('/Canvas/PrivacyPanel')],
+        ['/Canvas/PrivacyPanel/UpButton', panel('/Canvas/PrivacyPanel')],
+        ['/Canvas/PrivacyPanel/BackButton', panel(main)],
+        // The question to leave comes over the menu.
+        [main + '/QuitButton', async () => (await seen()) === main + ' /Canvas/ExitPanel'],
+        ['/Canvas/ExitPanel/NoButton', panel(main)]);
+    for (const name of ['iphone-14', 'galaxy-s20-ultra']) {
+      const shape = phone.phones[name];
+      await page.setViewport(shape);
+      const reloadedAt = Date.now();
+      await page.reload({waitUntil: 'load'});
+      await menu(90);
+      figures['menu_ms_' + name + '_fast3g_cpu4'] = Date.now() - reloadedAt;
+      const drawn = await probe('size');
+      check(drawn && drawn[0] === shape.width * 3 && drawn[1] === shape.height * 3,
+            name + ': the game draws ' + shape.width * 3 + 'x' + shape.height * 3, drawn);
+      const missed = [];
+      for (const [p, then] of presses) {
+        const wrong = await button(p, then);
+        if (wrong) missed.push(wrong);
+      }
+      check(missed.length === 0, name + ' (' + shape.width + 'x' + shape.height + ' at 3): all ' + presses.length +
+            ' menu presses land at the buttons\' drawn centres', missed);
+    }
+    await session.send('Emulation.setCPUThrottlingRate', {rate: 1});
+    await session.send('Network.emulateNetworkConditions',
+                       {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await page.setViewport({width: 1280, height: 720, hasTouch: true, isLandscape: true});
+
+    // A second visit with the network off (the server stopped too): the offline copy starts the
+    // game, and a level is reached.
+    await server.stop();
+    offline = true;
+    await page.setOfflineMode(true);
+    const offlineAt = Date.now();
+    await page.reload({waitUntil: 'load'});
+    await menu(30);
+    figures.menu_ms_offline = Date.now() - offlineAt;
+    check(await page.evaluate(() => fetch('version.txt', {cache: 'no-store'}).then(() => false, () => true)),
+          'the network is off: what the offline copy lacks cannot be fetched');
+    await enterLevel1(modes[2]);
+    check((await probe('scene')) === modes[2].scene, 'offline, level 1 of car parking is reached');
+    await page.setOfflineMode(false);
+    offline = false;
+
+    // An update of the site (a new page, hence a new version): the next visit finds it, the new
+    // version is cached whole and replaces the old copy; the visit after that is the new page,
+    // every cached file the new version's.
+    const next = fs.mkdtempSync(path.join(os.tmpdir(), 'loadspot-update-'));
+    temporary.push(next);
+    for (const f of ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data'])
+      fs.copyFileSync(path.join(site, f), path.join(next, f));
+    fs.appendFileSync(path.join(next, 'index.html'), '<!-- the next version -->\n');
+    execFileSync('python3', [path.join(phone.top, 'tools', 'webtools', 'site.py'), next, '--no-compress'],
+                 {stdio: 'ignore'});
+    const nextVersion = fs.readFileSync(path.join(next, 'version.txt'), 'utf8').trim();
+    check(nextVersion !== version, 'a changed page is a new version', [version, nextVersion]);
+    server = await phone.serve(next, Number(new URL(address).port));
+    // The mark of the new page: a comment at its end (after the html element).
+    const newPage = () => page.evaluate(() => Array.from(document.childNodes).some(
+        (n) => n.nodeType === Node.COMMENT_NODE && n.nodeValue.includes('the next version')));
+    await page.reload({waitUntil: 'load'});
+    await menu(30);
+    // (That visit plays the copy it had, or starts again on the new version if the new one took
+    // over while it was still loading: never on files of both.)
+    await until('the new version cached in place of the old',
+                async () => JSON.stringify(await cacheNames()) === JSON.stringify(['loadspot-' + nextVersion]), 60);
+    const mixed = await page.evaluate(async (files) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const wrong = [];
+      for (const [name, size] of Object.entries(files)) {
+        const r = await cache.match(new URL(name === 'index.html' ? './' : name, location.href).href);
+        if (!r || (await r.arrayBuffer()).byteLength !== size) wrong.push(name);
+      }
+      return wrong;
+    }, Object.fromEntries(['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data', 'manifest.webmanifest']
+        .map((f) => [f, fs.statSync(path.join(next, f)).size])));
+    check(mixed.length === 0, 'every cached file is the new version\'s', mixed);
+    await page.reload({waitUntil: 'load'});
+    await menu(30);
+    check(await newPage(),
+          'the next visit plays the new version');
+
     // QUIT and YES in the menu: a page cannot close, so it says the game is over and offers
     // to start again; the progress stays.
-    await page.reload({waitUntil: 'load'});
-    await until('the menu', async () => (await probe('scene')) === 'Main', 30);
     await tap('/Canvas/MainMenuPanel/QuitButton');
     await closeAd();
     await tap('/Canvas/ExitPanel/YesButton');
@@ -384,11 +511,9 @@ async function main() {
     check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
   } finally {
     await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
   // A browser without WebGL2 gets a page that says so, and downloads nothing more.
-  const plain = await puppeteer.launch({executablePath: chromium, headless: true,
-                                        args: ['--no-sandbox', '--disable-3d-apis']});
+  const plain = await phone.launch(['--disable-3d-apis']);
   try {
     const page = await plain.newPage();
     const fetched = [];
@@ -404,7 +529,8 @@ async function main() {
     await plain.close();
   }
 
-  server.close();
+  await server.stop();
+  for (const t of temporary) fs.rmSync(t, {recursive: true, force: true});
   console.log('figures: ' + JSON.stringify(figures));
   if (option('--figures')) fs.writeFileSync(option('--figures'), JSON.stringify(figures, null, 2) + '\n');
   console.log(failures === 0 ? 'browser test passed' : failures + ' check(s) failed');

@@ -320,7 +320,8 @@ J volume_slider(const std::string& path, const std::string& name, const std::str
   return child(row, add(value, ui::text("100%", 30, ui::white(), "left")));
 }
 
-// The settings: the music and effects volumes, stored and applied as the player drags.
+// The settings: the music and effects volumes, stored and applied as the player drags, and the
+// vibration switch.
 J settings_panel() {
   const std::string sp = "/Canvas/SettingsPanel";
   J p = menu_panel("SettingsPanel");
@@ -332,6 +333,10 @@ J settings_panel() {
            {"SoundsSlider", sp + "/Effects/Slider:Slider"},
            {"MusicValue", sp + "/Music/Value:Text"},
            {"SoundsValue", sp + "/Effects/Value:Text"}});
+  // The phone's buzz on hits, coins and wins, on or off.
+  child(p, ui::button("VibrationButton", ui::rect(460, ui::kFinger, 0.5, 0.75), "VIBRATION: ON", blue(),
+                      list({call(kMenu, "buttonaudio2"), call(sp + ":VibrationSetting", "Toggle")})));
+  add(p, J{{"type", "VibrationSetting"}, {"Caption", sp + "/VibrationButton/Label:Text"}});
   return child(p, back_button(sp, "BackButton", "/Canvas/MainMenuPanel"));
 }
 

@@ -6,7 +6,12 @@ bottom) on dark asphalt, inside a rounded square. Every size is drawn from the s
 its own resolution (not scaled down from the largest), with edges smoothed over one pixel.
 The same bytes every run.
 
-    python3 tools/assets/icons/make_icon.py [OUTPUT_DIR]
+    python3 tools/assets/icons/make_icon.py [OUTPUT_DIR [SIZE...]]
+
+SIZE... draws those sizes only (the browser build's page takes 192 and 512); a size written
+maskable-SIZE draws the "maskable" form a phone crops to its own shape (a circle, a squircle):
+the icon at 70% in the middle of a square filled with the page's dark blue, as
+maskable-SIZExSIZE.png.
 """
 
 import math
@@ -111,14 +116,40 @@ def render(size, layers):
     return rows
 
 
+MASK_BACKGROUND = (0x1b, 0x24, 0x30)
+
+
+def maskable(size, layers):
+    """The icon inside the safe circle of a maskable icon, on a full-bleed background."""
+    inner = round(size * 0.7)
+    offset = (size - inner) // 2
+    icon = render(inner, layers)
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            ix, iy = px - offset, py - offset
+            r, g, b = MASK_BACKGROUND
+            if 0 <= ix < inner and 0 <= iy < inner:
+                cr, cg, cb, ca = icon[iy][4 * ix:4 * ix + 4]
+                a = ca / 255.0
+                r, g, b = (round(c * a + m * (1.0 - a)) for c, m in zip((cr, cg, cb), (r, g, b)))
+            row.extend((r, g, b, 255))
+        rows.append(row)
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', '..', 'packaging', 'icons')
+    sizes = sys.argv[2:] or [str(s) for s in SIZES]
     os.makedirs(out, exist_ok=True)
     layers = shapes()
-    for size in SIZES:
-        rows = render(size, layers)
-        png(os.path.join(out, '%dx%d.png' % (size, size)), size, size,
+    for asked in sizes:
+        mask = asked.startswith('maskable-')
+        size = int(asked[len('maskable-'):] if mask else asked)
+        rows = maskable(size, layers) if mask else render(size, layers)
+        png(os.path.join(out, '%s%dx%d.png' % ('maskable-' if mask else '', size, size)), size, size,
             lambda x, y, rows=rows: rows[y][4 * x:4 * x + 4])
 
 
