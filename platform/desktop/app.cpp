@@ -34,7 +34,9 @@ void on_hangup(int) { hung_up = 1; }
 // second in a 1280x720 window (docs/performance.md, "Drawing threads"). A player's own
 // LP_NUM_THREADS is left alone (a bigger window may want threads).
 constexpr const char* software_threads_variable = "LP_NUM_THREADS";
+#ifndef __EMSCRIPTEN__
 constexpr const char* software_threads = "0";
+#endif
 
 // The drawing buffer's size in pixels. In a browser the page chooses it (the canvas at the pixel
 // ratio it picked), and the canvas says what it is.

@@ -397,9 +397,13 @@ async function main() {
       await page.reload({waitUntil: 'load'});
       await menu(90);
       figures['menu_ms_' + name + '_fast3g_cpu4'] = Date.now() - reloadedAt;
+      // The screen's ratio of 3, drawn at most at the page's cap of 2 (lower when frames ran late).
       const drawn = await probe('size');
-      check(drawn && drawn[0] === shape.width * 3 && drawn[1] === shape.height * 3,
-            name + ': the game draws ' + shape.width * 3 + 'x' + shape.height * 3, drawn);
+      const chosen = await probe('resolution');
+      check(drawn && chosen && chosen.device === 3 && chosen.ratio <= 2 &&
+            drawn[0] === Math.round(shape.width * chosen.ratio) && drawn[1] === Math.round(shape.height * chosen.ratio),
+            name + ': the game draws the page times the chosen ratio (at most ' + shape.width * 2 + 'x' +
+            shape.height * 2 + ')', {drawn, chosen});
       const missed = [];
       for (const [p, then] of presses) {
         const wrong = await button(p, then);
