@@ -8,10 +8,8 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const phone = require('./phone.js');
 
 const args = process.argv.slice(2);
 const site = args[0];
@@ -28,33 +26,11 @@ const ratio = Number(option('--ratio', '3'));
 const seconds = Number(option('--seconds', '5'));
 const fixed = option('--pixel-ratio');  // the page's ratio fixed (no steps)
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-function serve(folder) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
-    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const sleep = phone.sleep;
 
 async function main() {
-  const server = await serve(path.resolve(site));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'loadspot-phone-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--ignore-gpu-blocklist', '--mute-audio'],
-  });
+  const server = await phone.serve(path.resolve(site));
+  const browser = await phone.launch();
   try {
     const page = await browser.newPage();
     await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: true, isLandscape: true});
@@ -82,7 +58,7 @@ async function main() {
         await sleep(200);
       }
     }
-    await page.goto('http://127.0.0.1:' + server.address().port + '/' + (fixed ? '?pixel-ratio=' + fixed : ''),
+    await page.goto(server.address + (fixed ? '?pixel-ratio=' + fixed : ''),
                     {waitUntil: 'load'});
     await until('the consent screen', () => shown('/Canvas/ConsentUntick'), 60);
     await tap('/Canvas/ConsentUntick/TickBox');
@@ -121,8 +97,7 @@ async function main() {
     }));
   } finally {
     await browser.close();
-    server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await server.stop();
   }
 }
 
