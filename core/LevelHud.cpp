@@ -37,6 +37,7 @@ void LevelHud::enter(Phase next) {
       time.time_scale = 0.0f;
       set_active(CompletePannel, true);
       if (LevelSetup* s = setup()) set_active(s->level_object(level), false);
+      on_won();
       break;
     case Phase::lost:
       StaticVariable::count = 0;

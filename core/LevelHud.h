@@ -102,6 +102,8 @@ class LevelHud : public ModeComponent {
   virtual engine::Object* vehicle_view() const { return nullptr; }
   // Whether pausing takes the driving controls away (and resuming gives them back).
   virtual bool pause_takes_controls() const { return true; }
+  // What the mode shows of the result once the completion panel is up (its texts, its record).
+  virtual void on_won() {}
   // The object whose chase camera the upright reset works with.
   virtual engine::Object* chase_camera_object() const { return cam.get(); }
 

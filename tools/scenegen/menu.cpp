@@ -95,7 +95,8 @@ J main_panel() {
   const std::string mp = "/Canvas/MainMenuPanel";
   J p = menu_panel("MainMenuPanel", true);
   child(p, ui::label("Title", ui::rect(900, 140, 0.5, 0.22), "LOADSPOT", 96));
-  child(p, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.34), "Load them up. Park them right.", 30,
+  // The line the splash picture shows under the title too (tools/assets/shipped_pictures).
+  child(p, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.34), "Drive them on. Park them right.", 30,
                      rgba(0.8, 0.85, 0.95)));
   child(p, coins());
   child(p, panel_button(mp, "PlayButton", ui::rect(360, 110, 0.5, 0.55), "PLAY", orange(), 48,
@@ -184,8 +185,10 @@ J mode_panel() {
 
 // A mode's level list: pages of level buttons (prefab instances), the first open from the
 // start, the others behind a lock the menu opens as the levels are won.
+// `stars_mode`: the list of a mode with stars (its number), whose buttons show each won level's
+// best stars (LevelStars); 0: none.
 J level_list(const std::string& panel, const std::string& caption, int count,
-             const std::string& op) {
+             const std::string& op, int stars_mode = 0) {
   const std::string pp = "/Canvas/" + panel;
   const std::string lp = pp + "/List";
   J content = ui::element("Content", ui::rect(1050, 420, 0, 0, 0, 0, 0, 0));
@@ -218,6 +221,7 @@ J level_list(const std::string& panel, const std::string& caption, int count,
   child(slides, std::move(content));
   J p = menu_panel(panel);
   add(p, ad::placement("SelectionAds", "SelectionScene"));
+  if (stars_mode != 0) add(p, J{{"type", "LevelStars"}, {"Mode", stars_mode}, {"Content", lp + "/Content"}});
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
   child(p, ui::label("LockedHint", ui::rect(1000, 50, 0.5, 0.88), "", 28, rgba(1, 0.85, 0.45)));
@@ -387,7 +391,8 @@ J main_scene() {
   child(c, main_panel());
   child(c, mode_panel());
   for (const loadspot::ModeInfo& m : loadspot::modes)
-    child(c, level_list(m.card.levels_panel, m.card.caption, m.levels, m.select_op));
+    child(c, level_list(m.card.levels_panel, m.card.caption, m.levels, m.select_op,
+                        m.parking() ? m.number : 0));
   child(c, shop_panel());
   child(c, settings_panel());
   child(c, loading_panel());
@@ -431,6 +436,9 @@ J level_button_prefab() {
   J b = tile("LevelButton", ui::rect(170, 170), orange());
   add(b, J{{"type", "Button"}, {"interactable", false}});
   child(b, ui::label("Number", ui::stretch(), "1", 56));
+  // The level's best stars, shown once it is won (LevelStars of the parking lists).
+  J stars = ui::result_stars("Stars", ui::rect(150, 40, 0.5, 1, 0, -8, 0.5, 1));
+  child(b, hide(stars));
   J lock = tile("Lock", ui::stretch(), rgba(0.05, 0.06, 0.1, 0.78));
   child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", ui::kSmallestText, rgba(0.85, 0.85, 0.9)));
   return {{"object", child(b, std::move(lock))}};
