@@ -872,7 +872,7 @@ J scene(Mode mode) {
                  {"clip", "siren"},
                  {"loop", true},
                  {"play_on_awake", true},
-                 {"volume", scenegen::num(0.6f)}});
+                 {"volume", scenegen::num(0.15f)}});
     objects.push_back(std::move(siren));
     J fall = node("FallHandler");
     add(fall, J{{"type", "onfailfall"}});
