@@ -12,6 +12,7 @@
 #include "core/SceneCatalogue.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/consent.h"
+#include "tools/scenegen/garage.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -101,10 +102,12 @@ J main_panel() {
   child(p, coins());
   child(p, panel_button(mp, "PlayButton", ui::rect(360, 110, 0.5, 0.55), "PLAY", orange(), 48,
                         kModePanel, "buttonaudio"));
-  child(p, panel_button(mp, "ShopButton", ui::rect(260, ui::kFinger, 0.5, 0.72, -150, 0), "SHOP", blue(), 32,
+  child(p, panel_button(mp, "ShopButton", ui::rect(260, ui::kFinger, 0.5, 0.72, -290, 0), "SHOP", blue(), 32,
                         "/Canvas/ShopPanel"));
+  child(p, panel_button(mp, "GarageButton", ui::rect(260, ui::kFinger, 0.5, 0.72), "GARAGE", blue(), 32,
+                        scenegen::garage::kPanel));
   child(p, ui::on_escape(
-               ui::button("QuitButton", ui::rect(260, ui::kFinger, 0.5, 0.72, 150, 0), "QUIT", grey(),
+               ui::button("QuitButton", ui::rect(260, ui::kFinger, 0.5, 0.72, 290, 0), "QUIT", grey(),
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
   // In the top left corner, clear of the banner at the bottom.
   child(p, panel_button(mp, "SettingsButton", ui::rect(220, ui::kFinger, 0, 0, 24, 20, 0, 0), "SETTINGS",
@@ -253,8 +256,7 @@ J store_button(const std::string& name, J rect, const std::string& caption, J co
 }
 
 // The shop: rate the game, the publisher's page, six of its games with a picture and a name, and
-// the paint chooser for the player's vehicles (the colour picker in the corner, the paint taken
-// shown on a swatch).
+// the way to the garage.
 J shop_panel() {
   const std::string sp = "/Canvas/ShopPanel";
   J p = menu_panel("ShopPanel");
@@ -283,16 +285,13 @@ J shop_panel() {
     ++k;
   }
   child(p, std::move(games));
-  J paint = ui::element("Paint", ui::rect(240, 250, 1, 1, -16, -124, 1, 1));
-  child(paint, ui::label("Title", ui::rect(240, 40, 0.5, 0, 0, 0, 0.5, 0), "PAINT", 30));
-  child(paint, tile("Swatch", ui::rect(120, 56, 0.5, 0, 0, 50, 0.5, 0), rgba(0.8, 0.1, 0.1)));
-  child(paint, ui::label("Hint", ui::rect(240, 90, 0.5, 1, 0, 0, 0.5, 1),
-                         "Hold a colour below to paint your car", ui::kSmallestText, rgba(0.8, 0.85, 0.95)));
+  // The paints and skins for the player's vehicles are the garage's.
+  J paint = ui::element("Paint", ui::rect(240, 200, 1, 1, -16, -124, 1, 1));
+  child(paint, ui::label("Hint", ui::rect(240, 90, 0.5, 0, 0, 0, 0.5, 0),
+                         "Paints and skins for your coins", ui::kSmallestText, rgba(0.8, 0.85, 0.95)));
+  child(paint, panel_button(sp + "/Paint", "GarageButton", ui::rect(220, ui::kFinger, 0.5, 1, 0, 0, 0.5, 1),
+                            "GARAGE", orange(), 30, scenegen::garage::kPanel));
   child(p, std::move(paint));
-  add(p, J{{"type", "ColorPicker"}, {"showPicker", true}, {"colorPicker", "palette"}});
-  add(p, J{{"type", "PaintChooser"},
-           {"picker", sp + ":ColorPicker"},
-           {"swatch", sp + "/Paint/Swatch:Image"}});
   return child(
       p, ui::on_escape(ui::button("CloseButton", ui::rect(200, ui::kFinger, 0, 1, 130, -64), "BACK", grey(),
                                   list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
@@ -395,6 +394,7 @@ J main_scene() {
                         m.parking() ? m.number : 0));
   child(c, shop_panel());
   child(c, settings_panel());
+  child(c, scenegen::garage::panel(kMenu));
   child(c, loading_panel());
   child(c, exit_panel());
   child(c, scenegen::consent::privacy_panel(kMenu, "/Canvas/MainMenuPanel"));
@@ -405,6 +405,7 @@ J main_scene() {
     menus.push_back(std::string("/Canvas/") + m.card.levels_panel);
   menus.push_back("/Canvas/SettingsPanel");
   menus.push_back("/Canvas/PrivacyPanel");
+  menus.push_back(scenegen::garage::kPanel);
   J manager = named("MenuManager");
   add(manager, J{{"type", "MainMenuHandler"},
                  {"Menus", menus},
