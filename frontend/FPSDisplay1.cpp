@@ -30,7 +30,7 @@ void FPSDisplay1::on_overlay(engine::Overlay& overlay) {
   // alike: as wide as the text runs (about half the font size a character) and one line high.
   const float font = static_cast<float>(font_size(h));
   overlay.box({0.0f, 0.0f},
-              {std::min(static_cast<float>(w), font * (0.56f * static_cast<float>(text.size()) + 0.3f)),
+              {std::min(static_cast<float>(w), font * (0.5f * static_cast<float>(text.size()) + 0.3f)),
                font * 1.1f},
               {1.0f, 1.0f, 0.92f, 0.82f});
   overlay.label({0.0f, 0.0f}, {static_cast<float>(w), static_cast<float>(area_height(h))},
