@@ -210,10 +210,12 @@ TEST_F(GameWindow, DraggingTheMusicSliderOfTheSettingsPanelStoresAndAppliesTheVo
   EXPECT_FALSE(rt.prefs().has(loadspot::PrefKeys::SoundsVolume)) << "the other slider is untouched";
 }
 
-TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
+TEST_F(GameWindow, HoldingTheGaragesColourPickerStoresThePaintUnderThePointer) {
   engine::Runtime& rt = engine::runtime();
+  // The custom colour bought in the garage: its picker shows there.
+  rt.prefs().set_text("GarageOwned", "custom");
   rt.scenes().load_now(loadspot::SceneCatalogue::Main);
-  object("/Canvas/MainMenuPanel/ShopButton").get_component<engine::Button>()->press();
+  object("/Canvas/MainMenuPanel/GarageButton").get_component<engine::Button>()->press();
   frames(2);
   // The palette (240 x 120 reference pixels) sits in the bottom right corner of the game's area,
   // above the banner's strip; its top row is white, the middle row the full colours (red at the
@@ -235,7 +237,7 @@ TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
   EXPECT_GT(r, 0.8f) << paint;
   EXPECT_LT(g, 0.2f) << paint;
   const glm::vec4 swatch =
-      object("/Canvas/ShopPanel/Paint/Swatch").get_component<engine::Image>()->color;
+      object("/Canvas/GaragePanel/Preview/Swatch").get_component<engine::Image>()->color;
   EXPECT_NEAR(swatch.r, r, 1e-3) << "the swatch shows the paint";
 }
 
@@ -437,7 +439,8 @@ TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) 
   EXPECT_LT(frame.b, 90);
   // The arrows go to the buttons beside and below it.
   key(SDL_SCANCODE_DOWN);
-  EXPECT_TRUE(focused() == "ShopButton" || focused() == "QuitButton") << focused();
+  EXPECT_TRUE(focused() == "ShopButton" || focused() == "GarageButton" || focused() == "QuitButton")
+      << focused();
   key(SDL_SCANCODE_UP);
   EXPECT_EQ(focused(), "PlayButton");
 
