@@ -854,6 +854,8 @@ ordered_json hud_prefab() {
   ordered_json effect =
       ui::label("StartEffect", ui::rect(640, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
   child(canvas, hide(effect));
+  // The level's goal (each scene says its mode's): under the panels, which cover it.
+  child(canvas, ui::level_goal(""));
 
   child(canvas, shade("HitEffect", ui::stretch(), rgba(1, 0.1, 0.05, 0.22)));
 
@@ -891,7 +893,8 @@ ordered_json hud_prefab() {
 ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   ordered_json canvas = scenegen::prefab("parking/hud", "Canvas");
   canvas["overrides"]["StartEffect"]["fields"]["Text"]["text"] = m.start_text;
-  canvas["children"] = ordered_json::array({ui::level_goal(m.row.goal)});
+  canvas["overrides"]["GoalPanel/Goal"]["fields"]["Typing"]["message"] = m.row.goal;
+  canvas["children"] = ordered_json::array();
   ordered_json hud_c = ui::level_hud(m.row.hud_type);
   hud_c["cam"] = "/CarCamera";
   hud_c[m.effect_field] = "/Canvas/StartEffect";
