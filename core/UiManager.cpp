@@ -47,14 +47,8 @@ void UiManager::on_won() {
   engine::Runtime& rt = engine::runtime();
   const int64_t earned =
       std::max<int64_t>(0, int64_t{rt.prefs().get_int(PrefKeys::TotalCoins, 0)} - coins_at_start_);
-  std::optional<float> before;
-  const float best = LevelRecord::record_time(mode(), level, starttime, &before);
   if (ResultCoinsText) ResultCoinsText->text = "+" + std::to_string(earned);
-  if (ResultTimeText) ResultTimeText->text = LevelRecord::clock_text(starttime);
-  if (ResultBestText) {
-    ResultBestText->text = LevelRecord::clock_text(best);
-    if (!before || best < *before) ResultBestText->text += before ? "  NEW BEST!" : "  FIRST WIN!";
-  }
+  show_time_result(starttime, ResultTimeText.get(), ResultBestText.get());
 }
 
 engine::Object* UiManager::vehicle_view() const {

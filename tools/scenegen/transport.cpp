@@ -689,9 +689,14 @@ J hud(Mode mode) {
     child(ui::hud_box(complete), ui::result_row("Coins", 116, "YOUR COINS", "0", rgba(1, 0.82f, 0.2f)));
     child(ui::hud_box(complete), ui::result_row("Time", 162, "LAST COIN AT", "0 : 0", ui::white()));
   }
-  press(complete, "Next", car ? 1 : 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
-  press(complete, "Restart", car ? 2 : 1, "RESTART", ui::hud_again(), "RestartButton");
-  press(complete, "Home", car ? 3 : 2, "HOME", ui::hud_home(), "HomeButton", true);
+  if (!car) {
+    // The time the level took, and the level's best.
+    child(ui::hud_box(complete), ui::result_row("Taken", 116, "TIME TAKEN", "0:00", ui::white()));
+    child(ui::hud_box(complete), ui::result_row("Best", 162, "BEST TIME", "0:00", rgba(0.6f, 0.95f, 0.6f)));
+  }
+  press(complete, "Next", 1, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+  press(complete, "Restart", 2, "RESTART", ui::hud_again(), "RestartButton");
+  press(complete, "Home", 3, "HOME", ui::hud_home(), "HomeButton", true);
   if (car)
     press(complete, "Continue", 0, "CONTINUE", rgba(0.2f, 0.45f, 0.85f), "victory_continue");
   child(canvas, std::move(complete));
@@ -738,6 +743,8 @@ J hud(Mode mode) {
     manager["cam"] = "/BikeCamera";
     manager["vexcam"] = "/CarCamera";
     manager["audiosource"] = "/Sounds/Click";
+    manager["ResultTimeText"] = "/Canvas/CompletePannel/Box/Taken/Value:Text";
+    manager["ResultBestText"] = "/Canvas/CompletePannel/Box/Best/Value:Text";
   }
   add(canvas, std::move(manager));
   J countdown = ui::countdown(mode_row(mode).countdown_type, "/Canvas/Timer/Text:Text",
