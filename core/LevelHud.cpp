@@ -1,12 +1,14 @@
 #include "core/LevelHud.h"
 
 #include "core/Haptics.h"
+#include "core/LevelRecord.h"
 #include "core/SceneCatalogue.h"
 #include "core/StaticVariable.h"
 
 namespace loadspot {
 
 void LevelHud::on_create() {
+  created_at_ = engine::runtime().time().game_time;
   level = engine::runtime().prefs().get_int(mode().selected_level_key, 0);
   engine::log().info(mode().level_read_log + std::to_string(level));
   running_[mode_slot(mode())] = this;
@@ -37,6 +39,7 @@ void LevelHud::enter(Phase next) {
       time.time_scale = 0.0f;
       set_active(CompletePannel, true);
       if (LevelSetup* s = setup()) set_active(s->level_object(level), false);
+      on_won();
       break;
     case Phase::lost:
       StaticVariable::count = 0;
@@ -44,6 +47,20 @@ void LevelHud::enter(Phase next) {
       time.time_scale = 0.0f;
       set_active(FailPannel, true);
       break;
+  }
+}
+
+float LevelHud::level_seconds() const {
+  return static_cast<float>(engine::runtime().time().game_time - created_at_);
+}
+
+void LevelHud::show_time_result(float seconds, engine::Text* taken, engine::Text* best) const {
+  std::optional<float> before;
+  const float kept = LevelRecord::record_time(mode(), level, seconds, &before);
+  if (taken) taken->text = LevelRecord::clock_text(seconds);
+  if (best) {
+    best->text = LevelRecord::clock_text(kept);
+    if (!before || kept < *before) best->text += before ? "  NEW BEST!" : "  FIRST WIN!";
   }
 }
 

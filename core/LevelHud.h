@@ -102,6 +102,12 @@ class LevelHud : public ModeComponent {
   virtual engine::Object* vehicle_view() const { return nullptr; }
   // Whether pausing takes the driving controls away (and resuming gives them back).
   virtual bool pause_takes_controls() const { return true; }
+  // What the mode shows of the result once the completion panel is up (its texts, its record).
+  virtual void on_won() {}
+  // Game time since the level's scene was made (it stands still while paused).
+  float level_seconds() const;
+  // Shows a won level's time in `taken` and its best (kept in the store) in `best`.
+  void show_time_result(float seconds, engine::Text* taken, engine::Text* best) const;
   // The object whose chase camera the upright reset works with.
   virtual engine::Object* chase_camera_object() const { return cam.get(); }
 
@@ -120,6 +126,7 @@ class LevelHud : public ModeComponent {
 
  private:
   Phase phase_ = Phase::playing;
+  double created_at_ = 0.0;
   static inline std::array<engine::Handle<LevelHud>, modes.size()> running_{};
 };
 

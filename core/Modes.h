@@ -121,6 +121,13 @@ struct ModeInfo {
   ModeAd ad{};
   ModeCard card{};
 
+  // The level's goal, typed in under the timer as a level of the mode starts.
+  const char* goal = nullptr;
+  // The player's best result in each level, stored under this key, "_" and the level index
+  // (core/LevelRecord): the most stars kept in a parking level, the fewest seconds a transport
+  // level took.
+  const char* best_key = nullptr;
+
   constexpr bool parking() const { return kind == ModeKind::parking; }
   constexpr bool rider_falls() const { return rider_fall == RiderFall::fails_level; }
 };
@@ -153,6 +160,8 @@ inline constexpr std::array<ModeInfo, 4> modes{{
         .card = {.button = "CarTransportButton", .caption = "CAR TRANSPORT",
                  .levels_panel = "CarTransportLevels", .picture = "mode_cartransfer.png",
                  .colour = {0.95, 0.55, 0.12}, .highlight = 1},
+        .goal = "Drive every car onto the truck!",
+        .best_key = "BestTime",
     },
     {
         .number = 2,
@@ -181,6 +190,8 @@ inline constexpr std::array<ModeInfo, 4> modes{{
         .card = {.button = "BikeTransportButton", .caption = "BIKE TRANSPORT",
                  .levels_panel = "BikeTransportLevels", .picture = "mode_biketransport.png",
                  .colour = {0.85, 0.3, 0.25}, .highlight = 2},
+        .goal = "Ride them all onto the truck!",
+        .best_key = "BestTimeBike",
     },
     {
         .number = 3,
@@ -209,6 +220,8 @@ inline constexpr std::array<ModeInfo, 4> modes{{
         .card = {.button = "CarParkingButton", .caption = "CAR PARKING",
                  .levels_panel = "CarParkingLevels", .picture = "mode_parking.png",
                  .colour = {0.16, 0.42, 0.78}, .highlight = 3},
+        .goal = "Park the car in the bay!",
+        .best_key = "BestStarsParking",
     },
     {
         .number = 4,
@@ -239,6 +252,8 @@ inline constexpr std::array<ModeInfo, 4> modes{{
         .card = {.button = "BikeParkingButton", .caption = "BIKE PARKING",
                  .levels_panel = "BikeParkingLevels", .picture = "mode_bikeparking.png",
                  .colour = {0.3, 0.65, 0.35}, .highlight = 4},
+        .goal = "Ride the bike into the bay!",
+        .best_key = "BestStarsBikeParking",
     },
 }};
 // clang-format on
@@ -283,7 +298,8 @@ constexpr bool table_is_whole() {
         m.unlock_cap <= 0 || !m.hud_type || !m.level_index_field || !m.setup_type ||
         !m.countdown_type || !m.goal_type || !m.select_op || !m.load_op || !m.level_read_log ||
         !m.next_level_log || !m.ad.id || !m.ad.headline || !m.ad.line || !m.ad.picture ||
-        !m.card.button || !m.card.caption || !m.card.levels_panel || !m.card.picture)
+        !m.card.button || !m.card.caption || !m.card.levels_panel || !m.card.picture || !m.goal ||
+        !m.best_key)
       return false;
     if (m.parking()) {
       if (!m.crash_type || !m.start_effect.field || !m.start_effect.off_op ||
@@ -302,7 +318,7 @@ constexpr bool table_is_whole() {
           same_text(m.goal_type, o.goal_type) ||
           (m.crash_type && same_text(m.crash_type, o.crash_type)) ||
           same_text(m.select_op, o.select_op) || same_text(m.load_op, o.load_op) ||
-          same_text(m.ad.id, o.ad.id) || same_text(m.card.button, o.card.button) ||
+          same_text(m.ad.id, o.ad.id) || same_text(m.best_key, o.best_key) || same_text(m.card.button, o.card.button) ||
           (m.card.highlight != 0 && m.card.highlight == o.card.highlight))
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/LevelRecord.h"
 #include "core/PrefKeys.h"
 #include "core/StoreAddresses.h"
 #include "core/VehicleParts.h"
@@ -11,8 +12,8 @@
 namespace loadspot {
 
 void UiManager::on_create() {
-  if (CoinsText)
-    CoinsText->text = std::to_string(engine::runtime().prefs().get_int(PrefKeys::TotalCoins, 0));
+  coins_at_start_ = engine::runtime().prefs().get_int(PrefKeys::TotalCoins, 0);
+  if (CoinsText) CoinsText->text = std::to_string(coins_at_start_);
   instance = this;
   LevelHud::on_create();
 }
@@ -42,6 +43,14 @@ void UiManager::completeTime() {
   SuccessTimeText->text = std::to_string(minutes) + " : " + std::to_string(seconds);
 }
 
+void UiManager::on_won() {
+  engine::Runtime& rt = engine::runtime();
+  const int64_t earned =
+      std::max<int64_t>(0, int64_t{rt.prefs().get_int(PrefKeys::TotalCoins, 0)} - coins_at_start_);
+  if (ResultCoinsText) ResultCoinsText->text = "+" + std::to_string(earned);
+  show_time_result(starttime, ResultTimeText.get(), ResultBestText.get());
+}
+
 engine::Object* UiManager::vehicle_view() const {
   vehicles::CarDriver* car = followed_car(cam.get());
   return car ? VehicleParts::engine_sound_of(&car->object()) : nullptr;
@@ -65,6 +74,9 @@ ENGINE_REGISTER_COMPONENT(UiManager, t) {
       .field("SuccessCoinsText", &UiManager::SuccessCoinsText)
       .field("SuccessTimeText", &UiManager::SuccessTimeText)
       .field("starttime", &UiManager::starttime)
+      .field("ResultCoinsText", &UiManager::ResultCoinsText)
+      .field("ResultTimeText", &UiManager::ResultTimeText)
+      .field("ResultBestText", &UiManager::ResultBestText)
       .op("victory_continue", &UiManager::victory_continue)
       .op("moreapps", &UiManager::moreapps);
 }

@@ -39,6 +39,10 @@ engine::Object* UiManager_Bike::vehicle_view() const {
   return nullptr;
 }
 
+void UiManager_Bike::on_won() {
+  show_time_result(level_seconds(), ResultTimeText.get(), ResultBestText.get());
+}
+
 void UiManager_Bike::OnFail() {
   LevelHud::OnFail();
   if (LevelSetup* s = setup()) set_active(s->level_object(level), false);
@@ -51,6 +55,8 @@ ENGINE_REGISTER_COMPONENT(UiManager_Bike, t) {
       .field("policesiren", &UiManager_Bike::policesiren)
       .field("vexcam", &UiManager_Bike::vexcam)
       .field("audiosource", &UiManager_Bike::audiosource)
+      .field("ResultTimeText", &UiManager_Bike::ResultTimeText)
+      .field("ResultBestText", &UiManager_Bike::ResultBestText)
       .op("siren", &UiManager_Bike::siren);
 }
 

@@ -1,7 +1,9 @@
 #include "frontend/FPSDisplay1.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace loadspot {
 
@@ -23,8 +25,16 @@ std::string FPSDisplay1::label(float delta_time) {
 void FPSDisplay1::on_overlay(engine::Overlay& overlay) {
   const glm::vec2 screen = engine::input().screen_size;
   const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+  const std::string text = label(deltaTime);
+  // A pale plate under the dark text, so that it reads over the HUD's dark buttons and the sky
+  // alike: as wide as the text runs (about half the font size a character) and one line high.
+  const float font = static_cast<float>(font_size(h));
+  overlay.box({0.0f, 0.0f},
+              {std::min(static_cast<float>(w), font * (0.5f * static_cast<float>(text.size()) + 0.3f)),
+               font * 1.1f},
+              {1.0f, 1.0f, 0.92f, 0.82f});
   overlay.label({0.0f, 0.0f}, {static_cast<float>(w), static_cast<float>(area_height(h))},
-                label(deltaTime), {0.0f, 0.0f, 0.5f, 1.0f}, font_size(h));
+                text, {0.0f, 0.0f, 0.5f, 1.0f}, font_size(h));
 }
 
 ENGINE_REGISTER_COMPONENT(FPSDisplay1, t) { t.field("deltaTime", &FPSDisplay1::deltaTime); }

@@ -1,7 +1,8 @@
 #pragma once
-// Paints a player vehicle's body with the paint chosen in the shop (PaintChooser): the body's
-// first material is replaced by a copy in that colour when the level starts, so the other
-// vehicles that share the material keep theirs. Without a stored paint nothing changes.
+// Paints a player vehicle's body with the paint chosen in the garage (or taken with its colour
+// picker, PaintChooser) and the skin put on there (its finish, Garage): the body's first
+// material is replaced by a copy in that colour and finish when the level starts, so the other
+// vehicles that share the material keep theirs. Without a stored paint or skin nothing changes.
 
 #include "platform/engine/engine.h"
 

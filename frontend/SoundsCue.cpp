@@ -17,13 +17,13 @@ void SoundsCue::on_start() {
 }
 
 void SoundsCue::on_frame() {
-  if (Effects.empty()) return;
   SoundsManager* m = SoundsManager::Instance();
   engine::AudioSource* player = m ? m->SourceAudio_sounds.get() : nullptr;
   const float volume =
       player ? player->volume : engine::runtime().prefs().get_float(PrefKeys::SoundsVolume, 1.0f);
+  engine::runtime().audio().set_effects_volume(volume);
   for (const auto& e : Effects)
-    if (engine::AudioSource* s = e.get()) s->volume = volume;
+    if (engine::AudioSource* s = e.get()) s->effects = true;
 }
 
 void SoundsCue::PlayButtonSound() {

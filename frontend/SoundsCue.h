@@ -3,8 +3,9 @@
 // buttons cannot name it in their bindings; they call this cue, which passes the call on to the
 // manager in use. When its scene starts it puts on the scene's music: "menu" (the stored volumes
 // and a menu clip, SoundsManager::Init), "level" (a level clip) or "" (the music goes on).
-// The scene's own effect players (Effects: click sounds, sirens) play at the effects volume: the
-// manager's, or the stored one when there is no manager.
+// Every sound of the scene is heard at the effects volume (engine::AudioSystem::effects_volume),
+// which the cue keeps at the manager's, or at the stored one when there is no manager. `Effects`
+// names the scene's own effect players (click sounds, sirens); they stay effects.
 
 #include <string>
 #include <vector>

@@ -32,7 +32,16 @@ SoundsManager* SoundsManager::Instance() {
   return nullptr;
 }
 
-void SoundsManager::on_start() { engine::runtime().scenes().keep_across_loads(object()); }
+void SoundsManager::on_start() {
+  engine::runtime().scenes().keep_across_loads(object());
+  own_volumes();
+}
+
+void SoundsManager::own_volumes() {
+  // The players' own volumes are the settings: the effects volume is not applied twice.
+  if (engine::AudioSource* sounds = SourceAudio_sounds.get()) sounds->effects = false;
+  if (engine::AudioSource* music = SourceAudio_music.get()) music->effects = false;
+}
 
 namespace {
 
@@ -97,10 +106,14 @@ void SoundsManager::StopNitroSound() {
 }
 
 void SoundsManager::SoundsVolume(float volume) {
+  own_volumes();
   if (engine::AudioSource* sounds = SourceAudio_sounds.get()) sounds->volume = volume;
+  // Every other sound of the game is heard at this volume too.
+  engine::runtime().audio().set_effects_volume(volume);
 }
 
 void SoundsManager::MusicVolume(float volume) {
+  own_volumes();
   if (engine::AudioSource* music = SourceAudio_music.get()) music->volume = volume;
 }
 

@@ -3,6 +3,8 @@
 // list, an effects player for the button click and the nitro, and the volumes of both from the
 // preference store ("MusicVolume", "SoundsVolume", 1.0 when absent). The manager only reads the
 // stored volumes; the settings panel writes them. Once started, its object survives scene loads.
+// The effects volume is also the sound system's (engine::AudioSystem::effects_volume), which
+// every other sound of the game is heard at: the vehicles' engines, sirens, clicks, coins.
 
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ class SoundsManager : public engine::Component {
   void MusicVolume(float volume);
 
  private:
+  void own_volumes();
   void play_music(const std::vector<std::string>& clips, const char* list);
 
   // Managers that exist: with none, there is nothing to look for (a level scene played on its

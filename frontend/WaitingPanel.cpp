@@ -12,21 +12,22 @@ void WaitingPanel::Open() {
   }
   // EnableMenu closes a panel that is open: a second choice must not hide the wait.
   if (!object().active_self()) menu->EnableMenu(&object());
-  show_remaining();
+  show_progress();
 }
 
-void WaitingPanel::on_enable() { show_remaining(); }
+void WaitingPanel::on_enable() { show_progress(); }
 
-void WaitingPanel::on_frame() { show_remaining(); }
+void WaitingPanel::on_frame() { show_progress(); }
 
-void WaitingPanel::show_remaining() {
+void WaitingPanel::show_progress() {
   engine::Image* bar = Bar.get();
   const MainMenuHandler* menu = Menu.get();
   if (!bar || !menu) return;
   const double left = menu->SecondsUntilLoad();
+  // No load pending (left below 0): the wait is over, the bar full.
   bar->set_fill_amount(
-      left < 0.0 ? 0.0f
-                 : static_cast<float>(std::clamp(left / MainMenuHandler::LoadDelay, 0.0, 1.0)));
+      left < 0.0 ? 1.0f
+                 : static_cast<float>(1.0 - std::clamp(left / MainMenuHandler::LoadDelay, 0.0, 1.0)));
 }
 
 ENGINE_REGISTER_COMPONENT(WaitingPanel, t) {

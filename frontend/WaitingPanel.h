@@ -1,6 +1,6 @@
 #pragma once
 // The panel shown between the choice of a level and the load of its mode scene: a bar that
-// empties as the remaining time runs out. The level buttons open it after their choice.
+// fills up as the wait runs down, full when the level loads. The level buttons open it after their choice.
 
 #include "frontend/MainMenuHandler.h"
 #include "platform/engine/engine.h"
@@ -11,7 +11,7 @@ class WaitingPanel : public engine::Component {
   ENGINE_COMPONENT(WaitingPanel)
  public:
   engine::Handle<MainMenuHandler> Menu;
-  // Filled with the share of the waiting time still to run (1 at the choice, 0 at the load).
+  // Filled with the share of the wait gone by (0 at the choice, 1 at the load).
   engine::Handle<engine::Image> Bar;
 
   // Opens this panel through the menu (closing the others); a panel already open stays open.
@@ -21,7 +21,7 @@ class WaitingPanel : public engine::Component {
   void on_frame() override;
 
  private:
-  void show_remaining();
+  void show_progress();
 };
 
 }  // namespace loadspot

@@ -181,8 +181,23 @@ void Mixer::mix(float* out, int frames) {
       ++it;
     }
   }
-  for (int k = 0; k < frames * 2; ++k)
-    out[k] = std::isfinite(out[k]) ? std::clamp(out[k], -1.0f, 1.0f) : 0.0f;
+  limit(out, frames);
+}
+
+void Mixer::limit(float* out, int frames) {
+  // Falls at once to what keeps this frame at the ceiling, climbs back over `release` seconds.
+  const double release = 1.0 - std::exp(-1.0 / (limiter_release * rate_));
+  for (int f = 0; f < frames; ++f) {
+    float& l = out[2 * f];
+    float& r = out[2 * f + 1];
+    if (!std::isfinite(l)) l = 0.0f;
+    if (!std::isfinite(r)) r = 0.0f;
+    const float peak = std::max(std::abs(l), std::abs(r));
+    const double wanted = peak * gain_ > limiter_ceiling ? limiter_ceiling / peak : 1.0;
+    gain_ = wanted < gain_ ? wanted : gain_ + (std::min(1.0, wanted) - gain_) * release;
+    l = std::clamp(static_cast<float>(l * gain_), -limiter_ceiling, limiter_ceiling);
+    r = std::clamp(static_cast<float>(r * gain_), -limiter_ceiling, limiter_ceiling);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,7 +283,7 @@ void SdlAudio::source_started(engine::AudioSource& s) {
   auto c = clip(s.clip, "object " + s.object().path() + ": AudioSource: ");
   if (!c) return;
   lock();
-  mixer_.start(key_of(s), c, s.mute ? 0.0f : s.volume, s.pitch, s.loop);
+  mixer_.start(key_of(s), c, s.heard_volume(), s.pitch, s.loop);
   unlock();
 }
 
@@ -287,7 +302,7 @@ void SdlAudio::sync() {
       mixer_.stop(k);
       continue;
     }
-    mixer_.update(k, s->mute ? 0.0f : s->volume, s->pitch, s->loop);
+    mixer_.update(k, s->heard_volume(), s->pitch, s->loop);
   }
   mixer_.set_master(system.master_volume());
   mixer_.set_paused(system.paused() || focus_paused_);

@@ -2,8 +2,11 @@
 // Sound output: a small mixer over the engine's audio sources. A source's clip "NAME" is the file
 // assets/sounds/NAME.wav (any WAV that SDL reads; the game's own are mono 16-bit 22050 Hz),
 // decoded once. Every playing source is a voice with its volume (0 when muted), pitch (playback
-// rate) and loop flag, read from the source each frame; the master volume scales the sum, and the
-// engine's audio pause (or the window losing focus) holds every voice where it is.
+// rate) and loop flag, read from the source each frame (the volume as heard: times the effects
+// volume for an effect); the master volume scales the sum, and the engine's audio pause (or the
+// window losing focus) holds every voice where it is. A limiter on the sum keeps it under full
+// scale however many sounds play at once: it turns the whole mix down at once where the sum
+// would pass its ceiling, and back up over a quarter of a second.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +36,11 @@ std::shared_ptr<const Clip> load_wav_bytes(const void* data, std::size_t size, s
 // The mixing itself, free of any device (the audio thread calls mix(); its owner locks).
 class Mixer {
  public:
+  // The loudest sample the mixer writes (1 dB under full scale), and how long the limiter takes
+  // to turn the mix back up after a peak.
+  static constexpr float limiter_ceiling = 0.891f;
+  static constexpr double limiter_release = 0.25;
+
   explicit Mixer(int output_rate) : rate_(output_rate) {}
   int rate() const { return rate_; }
   void start(uint64_t key, std::shared_ptr<const Clip> clip, float volume, float pitch, bool loop);
@@ -45,6 +53,8 @@ class Mixer {
   bool paused() const { return paused_; }
   // Adds nothing, writes `frames` stereo frames (left, right) into `out`.
   void mix(float* out, int frames);
+  // The limiter's gain now (1: the mix passes as it is).
+  double limiter_gain() const { return gain_; }
 
  private:
   struct Voice {
@@ -53,7 +63,10 @@ class Mixer {
     float volume = 1.0f, pitch = 1.0f;
     bool loop = false;
   };
+  void limit(float* out, int frames);
+
   int rate_;
+  double gain_ = 1.0;
   float master_ = 1.0f;
   bool paused_ = false;
   std::map<uint64_t, Voice> voices_;

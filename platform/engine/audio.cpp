@@ -61,6 +61,10 @@ void AudioSystem::set_master_volume(float v) {
   master_volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
 
+void AudioSystem::set_effects_volume(float v) {
+  effects_volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
 AudioBackend& AudioSystem::backend() { return backend_ ? *backend_ : fallback_; }
 
 ClipInfo AudioSystem::clip(std::string_view name) {
@@ -73,8 +77,15 @@ ClipInfo AudioSystem::clip(std::string_view name) {
 
 void AudioSystem::reset() {
   master_volume_ = 1.0f;
+  effects_volume_ = 1.0f;
   paused_ = false;
   clips_.clear();
+}
+
+float AudioSource::heard_volume() const {
+  if (mute || !(volume > 0.0f)) return 0.0f;
+  const float own = std::isfinite(volume) ? volume : 0.0f;
+  return effects ? own * runtime().audio().effects_volume() : own;
 }
 
 void AudioSource::play() {
@@ -127,6 +138,7 @@ ENGINE_REGISTER_COMPONENT(AudioSource, t) {
       .field("loop", &AudioSource::loop)
       .field("play_on_awake", &AudioSource::play_on_awake)
       .field("mute", &AudioSource::mute)
+      .field("effects", &AudioSource::effects)
       .op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Audio: sources with a clip and volume, the master volume and the global pause. The engine
-// keeps the playing state (headless runs read it back); an output backend mixes the sound.
+// Audio: sources with a clip and volume, the effects volume, the master volume and the global
+// pause. The engine keeps the playing state (headless runs read it back); an output backend
+// mixes the sound. Every source is heard at the effects volume (the player's setting) unless it
+// says otherwise (`effects` false: a player whose own volume is the setting, such as the music).
 
 #include <istream>
 #include <map>
@@ -40,6 +42,9 @@ class AudioSystem {
  public:
   float master_volume() const { return master_volume_; }
   void set_master_volume(float v);
+  // What every effect source is heard at (0 to 1; 1 at start).
+  float effects_volume() const { return effects_volume_; }
+  void set_effects_volume(float v);
   bool paused() const { return paused_; }
   void set_paused(bool p) { paused_ = p; }
   void set_backend(AudioBackend* b) { backend_ = b; }
@@ -49,6 +54,7 @@ class AudioSystem {
 
  private:
   float master_volume_ = 1.0f;
+  float effects_volume_ = 1.0f;
   bool paused_ = false;
   AudioBackend* backend_ = nullptr;
   AudioBackend fallback_;
@@ -67,6 +73,8 @@ class AudioSource : public Component {
   bool loop = false;
   bool play_on_awake = false;
   bool mute = false;
+  // Heard at the effects volume (false: its own volume is all, as the music player's is).
+  bool effects = true;
 
   void play();
   void stop();
@@ -74,6 +82,9 @@ class AudioSource : public Component {
   bool is_playing() const { return playing_; }
   // Seconds into the clip.
   double time() const { return position_; }
+  // The volume it is heard at before the master volume: 0 when muted, else its own volume (held
+  // to 0 or more; 0 for NaN), times the effects volume for an effect.
+  float heard_volume() const;
 
   // The rate a pitch plays at: held between 0 and max_pitch, 0 for NaN.
   static float playback_rate(float pitch);

@@ -428,6 +428,23 @@ std::vector<CommandRow> object_expectations() {
                         number_text(src.volume));
               },
       }),
+      row<NumberArgs>({
+          .words = "expect heard",
+          .syntax = "expect heard TARGET V",
+          .meaning = "the volume an audio source is heard at: its own, times the effects volume for an effect",
+          .parse =
+              [](LineParser& p, NumberArgs& a) {
+                a.target = p.target();
+                a.value = p.number("volume");
+              },
+          .run =
+              [](Session& s, const NumberArgs& a) {
+                auto& src = s.find_on<engine::AudioSource>(a.target, "audio source");
+                const float heard = src.heard_volume();
+                s.check(std::abs(heard - a.value) <= 1e-4, "heard at " + number_text(a.value),
+                        number_text(heard));
+              },
+      }),
       row<TextArgs>({
           .words = "expect clip",
           .syntax = "expect clip TARGET \"NAME\"",

@@ -210,10 +210,12 @@ TEST_F(GameWindow, DraggingTheMusicSliderOfTheSettingsPanelStoresAndAppliesTheVo
   EXPECT_FALSE(rt.prefs().has(loadspot::PrefKeys::SoundsVolume)) << "the other slider is untouched";
 }
 
-TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
+TEST_F(GameWindow, HoldingTheGaragesColourPickerStoresThePaintUnderThePointer) {
   engine::Runtime& rt = engine::runtime();
+  // The custom colour bought in the garage: its picker shows there.
+  rt.prefs().set_text("GarageOwned", "custom");
   rt.scenes().load_now(loadspot::SceneCatalogue::Main);
-  object("/Canvas/MainMenuPanel/ShopButton").get_component<engine::Button>()->press();
+  object("/Canvas/MainMenuPanel/GarageButton").get_component<engine::Button>()->press();
   frames(2);
   // The palette (240 x 120 reference pixels) sits in the bottom right corner of the game's area,
   // above the banner's strip; its top row is white, the middle row the full colours (red at the
@@ -235,7 +237,7 @@ TEST_F(GameWindow, HoldingTheShopsColourPickerStoresThePaintUnderThePointer) {
   EXPECT_GT(r, 0.8f) << paint;
   EXPECT_LT(g, 0.2f) << paint;
   const glm::vec4 swatch =
-      object("/Canvas/ShopPanel/Paint/Swatch").get_component<engine::Image>()->color;
+      object("/Canvas/GaragePanel/Preview/Swatch").get_component<engine::Image>()->color;
   EXPECT_NEAR(swatch.r, r, 1e-3) << "the swatch shows the paint";
 }
 
@@ -330,6 +332,87 @@ TEST_F(GameWindow, TheFailurePanelSaysWhyTheLevelWasLost) {
   EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "failure-panel.png"), "");
 }
 
+// The results as the player sees them, at the desktop's size and a phone's held sideways: a
+// parking win shows the stars kept in gold and the one lost dim; the second success view of car
+// transport shows the whole result; the time-up banner stays behind the opaque failure panel.
+// Each is saved to LOADSPOT_DOC_SHOTS.
+TEST_F(GameWindow, TheResultPanelsShowTheWinAndHideTheBannerBehindTheFailure) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(844, 390)}) {
+    const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y);
+    SCOPED_TRACE(tag);
+    app.close();
+    engine::runtime().reset();
+    engine::runtime().scenes().set_data_root(LOADSPOT_SOURCE_DIR);
+    engine::runtime().scenes().load_build_list();
+    engine::runtime().prefs().clear();
+    desktop::AppConfig config;
+    config.vsync = false;
+    config.sound = false;
+    config.width = size.x;
+    config.height = size.y;
+    config.address_opener = [](const std::string&) { return true; };
+    ASSERT_EQ(app.open(config), "");
+    std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+    auto call = [](const loadspot::ModeInfo& mode, const char* op) {
+      const engine::TypeInfo* hud = engine::find_type(mode.hud_type);
+      ASSERT_NE(hud, nullptr);
+      engine::Component* manager = engine::runtime().scenes().find("/Canvas")->get_component(*hud);
+      ASSERT_NE(manager, nullptr);
+      ASSERT_EQ(hud->operation(op)->call(*manager, engine::Value::none()), "");
+    };
+
+    // Parking: one hit (a star off the HUD), then the win.
+    start_level(loadspot::CarParking, 0, "/Canvas/Controls");
+    object("/Canvas/Stars/Star1").set_active(false);
+    call(loadspot::CarParking, "SuccessPannel");
+    frames(2);
+    EXPECT_EQ(object("/Canvas/CompletePannel/Box/Result").get_component<engine::Text>()->text,
+              "2 STARS KEPT  -  FIRST WIN!");
+    Picture p = picture();
+    auto gold_share = [&](const engine::Object& o) {
+      const engine::UiRect::Box b = laid_out(o);
+      int gold = 0, all = 0;
+      for (int y = static_cast<int>(b.min.y); y < static_cast<int>(b.max.y); ++y)
+        for (int x = static_cast<int>(b.min.x); x < static_cast<int>(b.max.x); ++x, ++all)
+          gold += p.at(x, y).r > 200 && p.at(x, y).g > 150 && p.at(x, y).b < 90;
+      return all ? static_cast<double>(gold) / all : 0.0;
+    };
+    EXPECT_GT(gold_share(object("/Canvas/CompletePannel/Box/Stars/Star2")), 0.2) << "a kept star in gold";
+    EXPECT_LT(gold_share(object("/Canvas/CompletePannel/Box/Stars/Star3")), 0.02) << "the lost one dim";
+    EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / ("parking-result-" + tag + ".png")), "");
+
+    // Car transport: the second success view with the whole result.
+    start_level(loadspot::CarTransport, 0, "/Canvas/CarController");
+    call(loadspot::CarTransport, "SuccessPannel");
+    frames(1);
+    EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / ("transport-complete-" + tag + ".png")), "");
+    call(loadspot::CarTransport, "victory_continue");
+    frames(2);
+    EXPECT_TRUE(object("/Canvas/Success/Box/Best/Value").active_in_scene());
+    EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / ("transport-success-" + tag + ".png")), "");
+
+    // The time-up banner up, then the failure panel over it: none of the banner's red shows.
+    start_level(loadspot::CarTransport, 1, "/Canvas/CarController");
+    object("/Canvas/TimeUpBanner").set_active(true);
+    frames(1);
+    const engine::UiRect::Box banner = laid_out(object("/Canvas/TimeUpBanner"));
+    auto banner_red = [&](const Picture& q) {
+      int red = 0;
+      for (int y = static_cast<int>(banner.min.y); y < static_cast<int>(banner.max.y); ++y)
+        for (int x = static_cast<int>(banner.min.x); x < static_cast<int>(banner.max.x); ++x) {
+          const glm::ivec3 c = q.at(x, y);
+          red += c.r > 150 && c.g < 60 && c.b < 60;
+        }
+      return red;
+    };
+    EXPECT_GT(banner_red(picture()), 500) << "the banner shows before the panel";
+    call(loadspot::CarTransport, "OnTimesUp");
+    frames(2);
+    EXPECT_EQ(banner_red(picture()), 0) << "the banner shows through the failure panel";
+    EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / ("failure-time-up-" + tag + ".png")), "");
+  }
+}
+
 // Menus by keyboard: Tab and the arrows move a visible focus, Enter presses; from "Main" through
 // the mode screen and the level list into a level.
 TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) {
@@ -356,7 +439,8 @@ TEST_F(GameWindow, TheKeyboardMovesTheFocusThroughTheMenusAndEnterStartsALevel) 
   EXPECT_LT(frame.b, 90);
   // The arrows go to the buttons beside and below it.
   key(SDL_SCANCODE_DOWN);
-  EXPECT_TRUE(focused() == "ShopButton" || focused() == "QuitButton") << focused();
+  EXPECT_TRUE(focused() == "ShopButton" || focused() == "GarageButton" || focused() == "QuitButton")
+      << focused();
   key(SDL_SCANCODE_UP);
   EXPECT_EQ(focused(), "PlayButton");
 

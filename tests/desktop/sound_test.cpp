@@ -49,11 +49,13 @@ TEST(Mixer, VolumesPitchLoopsAndPause) {
   m.set_master(1.0f);
   std::vector<float> o(2 * 60);
   m.mix(o.data(), 60);
-  EXPECT_FLOAT_EQ(o[2 * 49], 1.0f);  // clamped sum of both
+  EXPECT_FLOAT_EQ(o[2 * 49], desktop::Mixer::limiter_ceiling);  // the sum of both, limited
   EXPECT_FALSE(m.playing(2));
   EXPECT_FALSE(m.playing(3));
 
-  // A loop goes round for ever, until stopped.
+  // A loop goes round for ever, until stopped (on a mixer whose limiter has not just turned a
+  // loud sum down).
+  m = desktop::Mixer(22050);
   m.start(4, constant_clip(10, 0.25f, 22050), 1.0f, 1.0f, true);
   m.mix(out.data(), 100);
   EXPECT_FLOAT_EQ(out[2 * 99], 0.25f);
@@ -62,11 +64,64 @@ TEST(Mixer, VolumesPitchLoopsAndPause) {
   m.mix(out.data(), 100);
   EXPECT_FLOAT_EQ(out[0], 0.0f);
 
-  // The sum never leaves -1..1.
+  // The sum never passes the limiter's ceiling.
+  m = desktop::Mixer(22050);
   m.start(5, constant_clip(100, 0.9f, 22050), 1.0f, 1.0f, false);
   m.start(6, constant_clip(100, 0.9f, 22050), 1.0f, 1.0f, false);
   m.mix(out.data(), 10);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);
+  EXPECT_FLOAT_EQ(out[0], desktop::Mixer::limiter_ceiling);
+}
+
+// The limiter: a quiet mix passes untouched; many loud voices at once are turned down to the
+// ceiling from their first sample (no sample at full scale, none over the ceiling), keeping
+// their shape (a louder input stays the louder output); once the loud voices end, the mix comes
+// back up to where it was within a second, without a jump.
+TEST(Mixer, TheLimiterKeepsAnySumUnderFullScaleAndLetsGoAfter) {
+  desktop::Mixer m(22050);
+  auto sine = [](int samples, float amplitude, double hz) {
+    auto c = std::make_shared<desktop::Clip>();
+    c->rate = 22050;
+    for (int k = 0; k < samples; ++k)
+      c->samples.push_back(amplitude * static_cast<float>(std::sin(2.0 * M_PI * hz * k / 22050.0)));
+    return c;
+  };
+  std::vector<float> out(2 * 2205);
+  m.start(1, sine(22050 * 4, 0.3f, 220.0), 1.0f, 1.0f, true);
+  m.mix(out.data(), 2205);
+  float quiet_peak = 0.0f;
+  for (float v : out) quiet_peak = std::max(quiet_peak, std::abs(v));
+  EXPECT_NEAR(quiet_peak, 0.3f, 0.01f);
+  EXPECT_DOUBLE_EQ(m.limiter_gain(), 1.0) << "a quiet mix passes as it is";
+
+  // Twelve loud voices for half a second: a sum of up to 9.
+  for (uint64_t k = 0; k < 12; ++k)
+    m.start(10 + k, sine(11025, 0.7f, 300.0 + 37.0 * static_cast<double>(k)), 1.0f, 1.0f, false);
+  float loud_peak = 0.0f;
+  for (int block = 0; block < 5; ++block) {
+    m.mix(out.data(), 2205);
+    for (float v : out) {
+      loud_peak = std::max(loud_peak, std::abs(v));
+      EXPECT_LE(std::abs(v), desktop::Mixer::limiter_ceiling);
+    }
+  }
+  EXPECT_GT(loud_peak, 0.8f) << "turned down to the ceiling, not to silence";
+  EXPECT_LT(m.limiter_gain(), 0.3);
+
+  // The loud voices are over: the quiet one comes back up over a quarter of a second, in steps
+  // no bigger than its own.
+  float last = 0.0f, biggest_step = 0.0f;
+  for (int block = 0; block < 10; ++block) {
+    m.mix(out.data(), 2205);
+    for (int f = 0; f < 2205; ++f) {
+      biggest_step = std::max(biggest_step, std::abs(out[2 * f] - last));
+      last = out[2 * f];
+    }
+  }
+  EXPECT_GT(m.limiter_gain(), 0.98);
+  float back = 0.0f;
+  for (float v : out) back = std::max(back, std::abs(v));
+  EXPECT_NEAR(back, 0.3f, 0.01f);
+  EXPECT_LT(biggest_step, 0.3f * 2.0f * static_cast<float>(M_PI) * 220.0f / 22050.0f * 1.5f + 0.01f);
 }
 
 // Pitches and volumes no scene should hold still mix to a sound inside -1..1, and a voice whose
@@ -135,7 +190,8 @@ TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {
   const Expect sounds[] = {{"engine_hum", true}, {"click", false},   {"coin", false},
                            {"crash", false},     {"siren", true},    {"success", false},
                            {"failure", false},   {"nitro", false},   {"music_menu", true},
-                           {"music_game", true}};
+                           {"music_game", true}, {"music_menu2", true}, {"music_game2", true},
+                           {"tyre_squeal", true}};
   std::uintmax_t total = 0;
   for (const auto& s : sounds) {
     std::filesystem::path file = std::filesystem::path(LOADSPOT_SOUNDS) / (std::string(s.name) + ".wav");
@@ -159,7 +215,7 @@ TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {
     auto clip = desktop::load_wav(file, error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_GT(clip->seconds(), 0.03);
-    EXPECT_LT(clip->seconds(), 8.0);
+    EXPECT_LT(clip->seconds(), 9.0);
     float peak = 0.0f;
     for (float v : clip->samples) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.3f) << "too quiet";
@@ -172,13 +228,19 @@ TEST(GameSounds, SmallMonoClipsAndSeamlessLoops) {
       for (std::size_t k = 1; k < v.size(); ++k) steps += std::abs(v[k] - v[k - 1]);
       double usual = steps / static_cast<double>(v.size() - 1);
       EXPECT_LT(std::abs(v.front() - v.back()), 4.0 * usual + 0.01);
+      // Nor bigger than twice the biggest step next to the seam: no note cut off at the end
+      // (the last bar's notes end there) against one that starts from silence.
+      float near = 0.0f;
+      for (std::size_t k = 1; k <= 16; ++k)
+        near = std::max({near, std::abs(v[k] - v[k - 1]), std::abs(v[v.size() - k] - v[v.size() - k - 1])});
+      EXPECT_LE(std::abs(v.front() - v.back()), 2.0f * near + 1e-4f);
     } else {
       // One-shots start and end in silence.
       EXPECT_LT(std::abs(v.front()), 0.02f);
       EXPECT_LT(std::abs(v.back()), 0.02f);
     }
   }
-  EXPECT_LT(total, 1200u * 1024u) << "the sounds should stay small";
+  EXPECT_LT(total, 1800u * 1024u) << "the sounds should stay small";
 }
 
 }  // namespace

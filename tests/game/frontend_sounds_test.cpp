@@ -188,16 +188,17 @@ TEST_F(SoundsTest, TheScenesOwnEffectsPlayAtTheEffectsVolume) {
   rt().scenes().load_now("Sounds");
   auto* click = find("/Cue/Click").get_component<engine::AudioSource>();
   frames(2);
-  EXPECT_FLOAT_EQ(click->volume, 0.4f) << "the stored volume, through the manager's Init";
+  EXPECT_FLOAT_EQ(click->heard_volume(), 0.4f) << "the stored volume, through the manager's Init";
+  EXPECT_FLOAT_EQ(click->volume, 1.0f) << "its own volume stays the scene's";
   manager().SoundsVolume(0.1f);
   frames(1);
-  EXPECT_FLOAT_EQ(click->volume, 0.1f) << "follows the manager at once";
+  EXPECT_FLOAT_EQ(click->heard_volume(), 0.1f) << "follows the manager at once";
 
   find("/SoundsManager").destroy();
   frames(1);
   SoundsManager::_instance.reset();
   frames(1);
-  EXPECT_FLOAT_EQ(click->volume, 0.4f) << "without a manager: the stored volume";
+  EXPECT_FLOAT_EQ(click->heard_volume(), 0.4f) << "without a manager: the stored volume";
 }
 
 }  // namespace

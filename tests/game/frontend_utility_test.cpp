@@ -49,8 +49,15 @@ TEST_F(UtilityTest, TheOverlaySettlesOnTheRealFrameTimeAlsoWhilePausedAndScalesW
   engine::Overlay overlay;
   rt().draw_overlay(overlay);
   engine::input().screen_size = {1280.0f, 720.0f};
-  ASSERT_EQ(overlay.items().size(), 1u);
-  const engine::Overlay::Item& label = overlay.items()[0];
+  // A pale plate first, the text over it.
+  ASSERT_EQ(overlay.items().size(), 2u);
+  const engine::Overlay::Item& plate = overlay.items()[0];
+  EXPECT_EQ(plate.kind, engine::Overlay::Item::Kind::box);
+  EXPECT_EQ(plate.position, glm::vec2(0.0f, 0.0f));
+  EXPECT_GT(plate.size.x, 108.0f * 0.5f * 16.0f) << "as wide as the text";
+  EXPECT_GE(plate.size.y, 108.0f) << "a line of text high";
+  EXPECT_GT(plate.color.r + plate.color.g + plate.color.b, 2.5f) << "pale under the dark text";
+  const engine::Overlay::Item& label = overlay.items()[1];
   EXPECT_EQ(label.text, "16.7 ms (60 fps)");
   EXPECT_EQ(label.font_size, 108);
   EXPECT_EQ(label.position, glm::vec2(0.0f, 0.0f));

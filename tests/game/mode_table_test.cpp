@@ -51,6 +51,12 @@ TEST_P(ModeRow, HasItsSceneBindingItsNames) {
   if (m.crash_type) {
     EXPECT_TRUE(binds(scene, m.crash_type)) << m.scene << " binds no " << m.crash_type;
   }
+  // The level's goal is the mode's own: its text is in the scene, no other mode's is.
+  for (const loadspot::ModeInfo& other : loadspot::modes) {
+    const bool says = scene.find("\"" + std::string(other.goal) + "\"") != std::string::npos;
+    EXPECT_EQ(says, &other == &m || std::string_view(other.goal) == m.goal)
+        << m.scene << (says ? " says " : " does not say ") << other.goal;
+  }
   const nlohmann::json build = nlohmann::json::parse(read(kRoot / "scenes" / "build.json"));
   bool listed = false;
   for (const auto& s : build["scenes"]) listed = listed || s == m.scene;

@@ -12,6 +12,7 @@
 #include "core/SceneCatalogue.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/consent.h"
+#include "tools/scenegen/garage.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -95,15 +96,18 @@ J main_panel() {
   const std::string mp = "/Canvas/MainMenuPanel";
   J p = menu_panel("MainMenuPanel", true);
   child(p, ui::label("Title", ui::rect(900, 140, 0.5, 0.22), "LOADSPOT", 96));
-  child(p, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.34), "Load them up. Park them right.", 30,
+  // The line the splash picture shows under the title too (tools/assets/shipped_pictures).
+  child(p, ui::label("Tagline", ui::rect(900, 50, 0.5, 0.34), "Drive them on. Park them right.", 30,
                      rgba(0.8, 0.85, 0.95)));
   child(p, coins());
   child(p, panel_button(mp, "PlayButton", ui::rect(360, 110, 0.5, 0.55), "PLAY", orange(), 48,
                         kModePanel, "buttonaudio"));
-  child(p, panel_button(mp, "ShopButton", ui::rect(260, ui::kFinger, 0.5, 0.72, -150, 0), "SHOP", blue(), 32,
+  child(p, panel_button(mp, "ShopButton", ui::rect(260, ui::kFinger, 0.5, 0.72, -290, 0), "SHOP", blue(), 32,
                         "/Canvas/ShopPanel"));
+  child(p, panel_button(mp, "GarageButton", ui::rect(260, ui::kFinger, 0.5, 0.72), "GARAGE", blue(), 32,
+                        scenegen::garage::kPanel));
   child(p, ui::on_escape(
-               ui::button("QuitButton", ui::rect(260, ui::kFinger, 0.5, 0.72, 150, 0), "QUIT", grey(),
+               ui::button("QuitButton", ui::rect(260, ui::kFinger, 0.5, 0.72, 290, 0), "QUIT", grey(),
                           list({call(kMenu, "buttonaudio2"), call(kMenu, "QuitPannel")}), 32)));
   // In the top left corner, clear of the banner at the bottom.
   child(p, panel_button(mp, "SettingsButton", ui::rect(220, ui::kFinger, 0, 0, 24, 20, 0, 0), "SETTINGS",
@@ -184,8 +188,10 @@ J mode_panel() {
 
 // A mode's level list: pages of level buttons (prefab instances), the first open from the
 // start, the others behind a lock the menu opens as the levels are won.
+// `stars_mode`: the list of a mode with stars (its number), whose buttons show each won level's
+// best stars (LevelStars); 0: none.
 J level_list(const std::string& panel, const std::string& caption, int count,
-             const std::string& op) {
+             const std::string& op, int stars_mode = 0) {
   const std::string pp = "/Canvas/" + panel;
   const std::string lp = pp + "/List";
   J content = ui::element("Content", ui::rect(1050, 420, 0, 0, 0, 0, 0, 0));
@@ -218,6 +224,7 @@ J level_list(const std::string& panel, const std::string& caption, int count,
   child(slides, std::move(content));
   J p = menu_panel(panel);
   add(p, ad::placement("SelectionAds", "SelectionScene"));
+  if (stars_mode != 0) add(p, J{{"type", "LevelStars"}, {"Mode", stars_mode}, {"Content", lp + "/Content"}});
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), caption, 52));
   child(p, std::move(slides));
   child(p, ui::label("LockedHint", ui::rect(1000, 50, 0.5, 0.88), "", 28, rgba(1, 0.85, 0.45)));
@@ -249,8 +256,7 @@ J store_button(const std::string& name, J rect, const std::string& caption, J co
 }
 
 // The shop: rate the game, the publisher's page, six of its games with a picture and a name, and
-// the paint chooser for the player's vehicles (the colour picker in the corner, the paint taken
-// shown on a swatch).
+// the way to the garage.
 J shop_panel() {
   const std::string sp = "/Canvas/ShopPanel";
   J p = menu_panel("ShopPanel");
@@ -279,16 +285,13 @@ J shop_panel() {
     ++k;
   }
   child(p, std::move(games));
-  J paint = ui::element("Paint", ui::rect(240, 250, 1, 1, -16, -124, 1, 1));
-  child(paint, ui::label("Title", ui::rect(240, 40, 0.5, 0, 0, 0, 0.5, 0), "PAINT", 30));
-  child(paint, tile("Swatch", ui::rect(120, 56, 0.5, 0, 0, 50, 0.5, 0), rgba(0.8, 0.1, 0.1)));
-  child(paint, ui::label("Hint", ui::rect(240, 90, 0.5, 1, 0, 0, 0.5, 1),
-                         "Hold a colour below to paint your car", ui::kSmallestText, rgba(0.8, 0.85, 0.95)));
+  // The paints and skins for the player's vehicles are the garage's.
+  J paint = ui::element("Paint", ui::rect(240, 200, 1, 1, -16, -124, 1, 1));
+  child(paint, ui::label("Hint", ui::rect(240, 90, 0.5, 0, 0, 0, 0.5, 0),
+                         "Paints and skins for your coins", ui::kSmallestText, rgba(0.8, 0.85, 0.95)));
+  child(paint, panel_button(sp + "/Paint", "GarageButton", ui::rect(220, ui::kFinger, 0.5, 1, 0, 0, 0.5, 1),
+                            "GARAGE", orange(), 30, scenegen::garage::kPanel));
   child(p, std::move(paint));
-  add(p, J{{"type", "ColorPicker"}, {"showPicker", true}, {"colorPicker", "palette"}});
-  add(p, J{{"type", "PaintChooser"},
-           {"picker", sp + ":ColorPicker"},
-           {"swatch", sp + "/Paint/Swatch:Image"}});
   return child(
       p, ui::on_escape(ui::button("CloseButton", ui::rect(200, ui::kFinger, 0, 1, 130, -64), "BACK", grey(),
                                   list({call(kMenu, "buttonaudio2"), call(kMenu, "mainmenu")}))));
@@ -387,9 +390,11 @@ J main_scene() {
   child(c, main_panel());
   child(c, mode_panel());
   for (const loadspot::ModeInfo& m : loadspot::modes)
-    child(c, level_list(m.card.levels_panel, m.card.caption, m.levels, m.select_op));
+    child(c, level_list(m.card.levels_panel, m.card.caption, m.levels, m.select_op,
+                        m.parking() ? m.number : 0));
   child(c, shop_panel());
   child(c, settings_panel());
+  child(c, scenegen::garage::panel(kMenu));
   child(c, loading_panel());
   child(c, exit_panel());
   child(c, scenegen::consent::privacy_panel(kMenu, "/Canvas/MainMenuPanel"));
@@ -400,6 +405,7 @@ J main_scene() {
     menus.push_back(std::string("/Canvas/") + m.card.levels_panel);
   menus.push_back("/Canvas/SettingsPanel");
   menus.push_back("/Canvas/PrivacyPanel");
+  menus.push_back(scenegen::garage::kPanel);
   J manager = named("MenuManager");
   add(manager, J{{"type", "MainMenuHandler"},
                  {"Menus", menus},
@@ -431,6 +437,9 @@ J level_button_prefab() {
   J b = tile("LevelButton", ui::rect(170, 170), orange());
   add(b, J{{"type", "Button"}, {"interactable", false}});
   child(b, ui::label("Number", ui::stretch(), "1", 56));
+  // The level's best stars, shown once it is won (LevelStars of the parking lists).
+  J stars = ui::result_stars("Stars", ui::rect(150, 40, 0.5, 1, 0, -8, 0.5, 1));
+  child(b, hide(stars));
   J lock = tile("Lock", ui::stretch(), rgba(0.05, 0.06, 0.1, 0.78));
   child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", ui::kSmallestText, rgba(0.85, 0.85, 0.9)));
   return {{"object", child(b, std::move(lock))}};

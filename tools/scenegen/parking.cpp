@@ -837,9 +837,7 @@ ordered_json hud_prefab() {
   for (int k = 0; k < 3; ++k) {
     ordered_json s = ui::element("Star" + std::to_string(k + 1),
                                  ui::rect(64, 64, 0, 0.5, 8 + k * 78, 0, 0, 0.5));
-    ordered_json look = ui::image(rgba(1, 0.82, 0.15));
-    look["sprite"] = "circle.png";
-    child(stars, add(s, std::move(look)));
+    child(stars, add(s, ui::star_image(true)));
   }
   child(canvas, std::move(stars));
 
@@ -856,6 +854,8 @@ ordered_json hud_prefab() {
   ordered_json effect =
       ui::label("StartEffect", ui::rect(640, 140, 0.5, 0.35), "", 72, rgba(1, 0.85, 0.2));
   child(canvas, hide(effect));
+  // The level's goal (each scene says its mode's): under the panels, which cover it.
+  child(canvas, ui::level_goal(""));
 
   child(canvas, shade("HitEffect", ui::stretch(), rgba(1, 0.1, 0.05, 0.22)));
 
@@ -868,13 +868,17 @@ ordered_json hud_prefab() {
             {{"ResumeButton", "RESUME"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
             "ResumeButton");
   child(canvas, add(pause_panel, ad::placement("PanelAd", "OnPause")));
+  // The stars kept and the level's best above the column.
   ordered_json complete =
       panel("CompletePannel", "PARKED!", rgba(0.1, 0.3, 0.16, 0.95),
-            {{"NextLevelButton", "NEXT LEVEL"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
+            {{"", ""}, {"NextLevelButton", "NEXT LEVEL"}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
             "HomeButton");
+  child(ui::hud_box(complete), ui::result_stars("Stars", ui::rect(300, 84, 0.5, 0, 0, 112, 0.5, 0)));
+  child(ui::hud_box(complete),
+        ui::label("Result", ui::rect(600, 44, 0.5, 0, 0, 204, 0.5, 0), "", 30, rgba(1, 0.9, 0.5)));
   child(canvas, add(complete, ad::placement("PanelAd", "OnSuccess")));
   // The rewarded video first (the ad's place), then the column.
-  ordered_json fail = panel("FailPannel", "LEVEL FAILED", rgba(0.36, 0.1, 0.1, 0.95),
+  ordered_json fail = panel("FailPannel", "LEVEL FAILED", ui::hud_fail_colour(),
                             {{"", ""}, {"RestartButton", "RESTART"}, {"HomeButton", "HOME"}},
                             "HomeButton");
   child(ui::hud_box(fail), ui::hud_fail_reason());
@@ -889,10 +893,19 @@ ordered_json hud_prefab() {
 ordered_json hud(const ModeNames& m, const std::array<int, kSlots>& times) {
   ordered_json canvas = scenegen::prefab("parking/hud", "Canvas");
   canvas["overrides"]["StartEffect"]["fields"]["Text"]["text"] = m.start_text;
-  canvas["children"] = ordered_json::array({ui::level_goal("Park in the bay!")});
+  canvas["overrides"]["GoalPanel/Goal"]["fields"]["Typing"]["message"] = m.row.goal;
+  canvas["children"] = ordered_json::array();
   ordered_json hud_c = ui::level_hud(m.row.hud_type);
   hud_c["cam"] = "/CarCamera";
   hud_c[m.effect_field] = "/Canvas/StartEffect";
+  ordered_json hud_stars = ordered_json::array(), result_stars = ordered_json::array();
+  for (int k = 1; k <= 3; ++k) {
+    hud_stars.push_back("/Canvas/Stars/Star" + std::to_string(k));
+    result_stars.push_back("/Canvas/CompletePannel/Box/Stars/Star" + std::to_string(k) + ":Image");
+  }
+  hud_c["Stars"] = std::move(hud_stars);
+  hud_c["ResultStars"] = std::move(result_stars);
+  hud_c["ResultText"] = "/Canvas/CompletePannel/Box/Result:Text";
   add(canvas, std::move(hud_c));
   ordered_json slots = ordered_json::array();
   for (int t : times) slots.push_back(t);

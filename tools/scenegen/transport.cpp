@@ -656,7 +656,7 @@ J hud(Mode mode) {
   child(tutorial, ui::label("Text", ui::stretch(),
                             "Drive onto the yellow spot on the truck and hold still", 30));
   child(canvas, std::move(tutorial));
-  child(canvas, ui::level_goal("Drive every car onto the truck!"));
+  child(canvas, ui::level_goal(mode_row(mode).goal));
 
   // The driving controls: pedals and steering on the screen, inactive until the level starts;
   // before the panels, so that an open panel lies over them.
@@ -685,26 +685,35 @@ J hud(Mode mode) {
   J complete = ui::hud_panel("CompletePannel", "LEVEL COMPLETE", rgba(0.1f, 0.3f, 0.16f, 0.95f));
   add(complete, ad::placement("PanelAd", "OnSuccess"));
   if (car) {
-    child(ui::hud_box(complete),
-          ui::label("Coins", ui::rect(500, 44, 0.5f, 0, 0, 116), "0", 34, rgba(1, 0.82f, 0.2f)));
-    child(ui::hud_box(complete), ui::label("Time", ui::rect(500, 44, 0.5f, 0, 0, 162), "0 : 0", 34));
+    // The coin total and the level time when it last changed, each with its caption.
+    child(ui::hud_box(complete), ui::result_row("Coins", 116, "YOUR COINS", "0", rgba(1, 0.82f, 0.2f)));
+    child(ui::hud_box(complete), ui::result_row("Time", 162, "LAST COIN AT", "0 : 0", ui::white()));
   }
-  press(complete, "Next", car ? 1 : 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
-  press(complete, "Restart", car ? 2 : 1, "RESTART", ui::hud_again(), "RestartButton");
-  press(complete, "Home", car ? 3 : 2, "HOME", ui::hud_home(), "HomeButton", true);
+  if (!car) {
+    // The time the level took, and the level's best.
+    child(ui::hud_box(complete), ui::result_row("Taken", 116, "TIME TAKEN", "0:00", ui::white()));
+    child(ui::hud_box(complete), ui::result_row("Best", 162, "BEST TIME", "0:00", rgba(0.6f, 0.95f, 0.6f)));
+  }
+  press(complete, "Next", 1, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+  press(complete, "Restart", 2, "RESTART", ui::hud_again(), "RestartButton");
+  press(complete, "Home", 3, "HOME", ui::hud_home(), "HomeButton", true);
   if (car)
     press(complete, "Continue", 0, "CONTINUE", rgba(0.2f, 0.45f, 0.85f), "victory_continue");
   child(canvas, std::move(complete));
 
   if (car) {
+    // The whole result: what the level brought, how long it took, the level's best time.
     J success = ui::hud_panel("Success", "WELL DONE!", rgba(0.12f, 0.26f, 0.4f, 0.95f));
     add(success, ad::placement("PanelAd", "FinalScene"));
-    press(success, "Next", 0, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
-    press(success, "Home", 1, "HOME", ui::hud_home(), "HomeButton", true);
+    child(ui::hud_box(success), ui::result_row("Earned", 120, "COINS EARNED", "+0", rgba(1, 0.82f, 0.2f)));
+    child(ui::hud_box(success), ui::result_row("Taken", 170, "TIME TAKEN", "0:00", ui::white()));
+    child(ui::hud_box(success), ui::result_row("Best", 220, "BEST TIME", "0:00", rgba(0.6f, 0.95f, 0.6f)));
+    press(success, "Next", 1, "NEXT LEVEL", ui::hud_go(), "NextLevelButton");
+    press(success, "Home", 2, "HOME", ui::hud_home(), "HomeButton", true);
     child(canvas, std::move(success));
   }
 
-  J fail = ui::hud_panel("FailPannel", "LEVEL FAILED", rgba(0.36f, 0.1f, 0.1f, 0.95f));
+  J fail = ui::hud_panel("FailPannel", "LEVEL FAILED", ui::hud_fail_colour());
   add(fail, ad::placement("PanelAd", "OnFailure"));
   child(ui::hud_box(fail), ui::hud_fail_reason());
   // The rewarded video first (the ad's place), then the column.
@@ -723,14 +732,19 @@ J hud(Mode mode) {
   if (car) {
     manager["success"] = "/Canvas/Success";
     manager["CoinsText"] = "/Canvas/Coins/Text:Text";
-    manager["SuccessCoinsText"] = "/Canvas/CompletePannel/Box/Coins:Text";
-    manager["SuccessTimeText"] = "/Canvas/CompletePannel/Box/Time:Text";
+    manager["SuccessCoinsText"] = "/Canvas/CompletePannel/Box/Coins/Value:Text";
+    manager["SuccessTimeText"] = "/Canvas/CompletePannel/Box/Time/Value:Text";
+    manager["ResultCoinsText"] = "/Canvas/Success/Box/Earned/Value:Text";
+    manager["ResultTimeText"] = "/Canvas/Success/Box/Taken/Value:Text";
+    manager["ResultBestText"] = "/Canvas/Success/Box/Best/Value:Text";
     manager["cam"] = "/CarCamera";
   } else {
     manager["policesiren"] = "/PoliceSiren";
     manager["cam"] = "/BikeCamera";
     manager["vexcam"] = "/CarCamera";
     manager["audiosource"] = "/Sounds/Click";
+    manager["ResultTimeText"] = "/Canvas/CompletePannel/Box/Taken/Value:Text";
+    manager["ResultBestText"] = "/Canvas/CompletePannel/Box/Best/Value:Text";
   }
   add(canvas, std::move(manager));
   J countdown = ui::countdown(mode_row(mode).countdown_type, "/Canvas/Timer/Text:Text",
@@ -865,7 +879,7 @@ J scene(Mode mode) {
                  {"clip", "siren"},
                  {"loop", true},
                  {"play_on_awake", true},
-                 {"volume", scenegen::num(0.6f)}});
+                 {"volume", scenegen::num(0.15f)}});
     objects.push_back(std::move(siren));
     J fall = node("FallHandler");
     add(fall, J{{"type", "onfailfall"}});

@@ -1,5 +1,6 @@
 #include "tools/scenegen/ui.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace scenegen::ui {
@@ -132,7 +133,8 @@ J hud_timer(const std::string& text_name) {
 }
 
 J hud_banner(const std::string& name) {
-  J b = element(name, rect(900, 110, 0.5, 0.3));
+  // Inside the panels' box, which hides it whole once the failure panel is up.
+  J b = element(name, rect(600, 110, 0.5, 0.3));
   hide(b);
   add(b, image(rgba(0.7, 0.08, 0.06, 0.85)));
   return child(b, label("Text", stretch(), "", 48));
@@ -148,11 +150,38 @@ J hud_coins() {
   return child(c, label("Text", rect(150, 70, 1, 0.5, -10, 0, 1, 0.5), "0", 38, rgba(1, 0.82, 0.2)));
 }
 
+J star_image(bool kept) {
+  J look = image(kept ? rgba(1, 0.8125, 0.125) : rgba(0.25, 0.25, 0.3125, 0.75));
+  look["sprite"] = "star.png";
+  return look;
+}
+
+J result_row(const std::string& name, double y, const std::string& caption, const std::string& value,
+             J value_color) {
+  J row = element(name, rect(520, 46, 0.5, 0, 0, y));
+  J c = element("Caption", stretch());
+  child(row, add(c, text(caption, 30, rgba(0.85, 0.9, 1), "left")));
+  J v = element("Value", stretch());
+  return child(row, add(v, text(value, 34, std::move(value_color), "right")));
+}
+
+J result_stars(const std::string& name, J r) {
+  const double w = r["size"][0].get<double>(), h = r["size"][1].get<double>();
+  J row = element(name, std::move(r));
+  const double side = std::min(h, w / 3);
+  for (int k = 0; k < 3; ++k) {
+    J s = element("Star" + std::to_string(k + 1), rect(side, side, 0.5, 0.5, (k - 1) * w / 3, 0));
+    child(row, add(s, star_image(true)));
+  }
+  return row;
+}
+
 J hud_top_right(int n) { return rect(220, kFinger, 1, 0, -24, 104 + n * 100, 1, 0); }
 
 J hud_go() { return rgba(0.2, 0.65, 0.3); }
 J hud_again() { return rgba(0.9, 0.55, 0.12); }
 J hud_home() { return rgba(0.3, 0.35, 0.45); }
+J hud_fail_colour() { return rgba(0.36, 0.1, 0.1, 1); }
 
 J hud_panel(const std::string& name, const std::string& title, J box_color) {
   J p = panel(name, rgba(0.02, 0.03, 0.06, 0.6));

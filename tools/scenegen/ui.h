@@ -60,15 +60,25 @@ J hud_pause(J on_click);  // "Pause", hidden until the level starts; Escape pres
 J hud_reset(J on_click);  // "Reset"
 // "Timer" (hidden until the level starts) with its text on the child `text_name`.
 J hud_timer(const std::string& text_name);
-// The time-up banner `name`, hidden, its text on the child "Text".
+// The time-up banner `name`, hidden, its text on the child "Text"; it lies where the panels'
+// box covers it, so an opaque failure panel (hud_fail_colour) hides it.
 J hud_banner(const std::string& name);
 // "Coins": a coin and the total on the child "Text".
 J hud_coins();
+// A star's picture: gold when `kept`, a dim outline of one when lost.
+J star_image(bool kept);
+// A line of a result panel's box at `y`: "name" with its caption on the left and the text
+// "Value" on the right.
+J result_row(const std::string& name, double y, const std::string& caption, const std::string& value,
+             J value_color);
+// A row "name" of three stars "Star1" to "Star3" (gold) filling `r`.
+J result_stars(const std::string& name, J r);
 // The rect of the n-th (0-based) line under the coins at the top right.
 J hud_top_right(int n);
 J hud_go();     // colour of the buttons that go on (resume, next level)
 J hud_again();  // restart
 J hud_home();   // home
+J hud_fail_colour();  // the failure panel's box: opaque
 // A panel: the level dimmed and blocked, a box with the title. Its content goes in the box.
 J hud_panel(const std::string& name, const std::string& title, J box_color);
 J& hud_box(J& panel);

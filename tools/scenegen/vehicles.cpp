@@ -332,7 +332,7 @@ J bike_root(const char* name, int mass, double centre_y, double height, double c
 // A transport bike of the motorbike kit; the police bike has a siren and beacons.
 J transport_bike(bool police) {
   J horn = police
-               ? J{{"type", "AudioSource"}, {"clip", "siren"}, {"loop", true}, {"volume", num(0.6)}}
+               ? J{{"type", "AudioSource"}, {"clip", "siren"}, {"loop", true}, {"volume", num(0.15)}}
                : J{{"type", "AudioSource"},
                    {"clip", "engine_hum"},
                    {"volume", num(0.3)},

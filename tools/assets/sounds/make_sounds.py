@@ -3,7 +3,9 @@
 
 Every sound is made here from sine waves and noise (seeded, so running again gives the same
 bytes). Looping sounds (engine_hum, tyre_squeal, siren, the music pieces) end exactly
-where they begin: their tones are whole cycles of the loop, and the tails of late notes wrap round to the start.
+where they begin: their tones are whole cycles of the loop, the tails of late notes wrap round to
+the start, and every note ends in a short release instead of being cut off (a cut note clicks,
+and the last bar's notes end at the loop's seam).
 
     python3 tools/assets/sounds/make_sounds.py [OUTPUT_DIR]
 """
@@ -44,11 +46,20 @@ def envelope(n, attack, decay):
     return out
 
 
+def release(samples, seconds=0.012):
+    """Fades the last `seconds` out to nothing, so that a note ends without a click."""
+    n = min(len(samples) // 4, int(seconds * RATE))
+    for k in range(n):
+        samples[-1 - k] *= 0.5 - 0.5 * math.cos(math.pi * k / n)
+    return samples
+
+
 def tone(freq, seconds, harmonics=((1, 1.0),), attack=0.005, decay=0.3, amp=1.0):
+    """A note: its attack, an exponential decay, and a short release at its end."""
     n = int(seconds * RATE)
     env = envelope(n, int(attack * RATE), decay)
-    return [amp * env[k] * sum(a * math.sin(TAU * freq * h * k / RATE) for h, a in harmonics)
-            for k in range(n)]
+    return release([amp * env[k] * sum(a * math.sin(TAU * freq * h * k / RATE) for h, a in harmonics)
+                    for k in range(n)])
 
 
 def note(name):
@@ -204,7 +215,9 @@ def siren(rng):
         f = 900 - 300 * math.cos(TAU * t / 2.0)
         phase += TAU * f / RATE
         buf.append(math.sin(phase) + 0.25 * math.sin(3 * phase))
-    return normalise(buf, 0.6)
+    # A steady tone is heard far louder than the short effects of the same peak: it stays well
+    # under them, at about the level of a running engine.
+    return normalise(buf, 0.35)
 
 
 def success(rng):
@@ -281,7 +294,7 @@ def music(chords, bpm, melody, bass_pattern, drums, rng):
                 for i in range(int(0.18 * RATE)):
                     phase += TAU * (120 * math.exp(-i / (0.03 * RATE)) + 45) / RATE
                     kick.append(math.sin(phase) * math.exp(-i / (0.06 * RATE)) * 0.6)
-                add(buf, at, kick, wrap=True)
+                add(buf, at, release(kick), wrap=True)
             hat = [rng.uniform(-1, 1) * math.exp(-i / (0.012 * RATE)) * (0.09 if k % 2 else 0.05)
                    for i in range(int(0.05 * RATE))]
             add(buf, at, hat, wrap=True)

@@ -3,6 +3,7 @@
 
     circle.png   a white disc (radial gauges, round buttons)
     ring.png     a white ring
+    star.png     a white five-pointed star (the parking stars)
     rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
@@ -161,6 +162,24 @@ def main():
         d = math.hypot(x - c, y - c)
         return white(min(coverage(size / 2.0 - 1 - d), coverage(d - size * 0.32)))
 
+    # Five points at the outer radius, the inner corners at 0.45 of it, the top point up.
+    corners = []
+    for k in range(10):
+        r = (size / 2.0 - 2) * (1.0 if k % 2 == 0 else 0.45)
+        a = -math.pi / 2 + k * math.pi / 5
+        corners.append((c + r * math.cos(a), c + 2 + r * math.sin(a)))
+
+    def star(x, y):
+        inside, nearest = False, 1e9
+        for k in range(10):
+            (x0, y0), (x1, y1) = corners[k], corners[(k + 1) % 10]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                inside = not inside
+            dx, dy = x1 - x0, y1 - y0
+            t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+            nearest = min(nearest, math.hypot(x - x0 - t * dx, y - y0 - t * dy))
+        return white(coverage(nearest if inside else -nearest))
+
     def rounded(x, y):
         r = 28.0
         dx = max(r - x, 0, x - (size - 1 - r))
@@ -194,6 +213,7 @@ def main():
         return white(along * (1.0 - smooth(0.35 + 0.3 * v, 1.0, u)))
 
     for name, w, h, fn in [('circle', size, size, circle), ('ring', size, size, ring),
+                           ('star', size, size, star),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
                            ('beam', size, size, beam), ('palette', 240, 120, palette)] + [
