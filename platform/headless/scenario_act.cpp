@@ -95,6 +95,26 @@ std::vector<CommandRow> act_commands() {
                 button->press();
               },
       }),
+      row<SetArgs>({
+          .words = "hold",
+          .syntax = "hold TARGET true|false",
+          .meaning = "holds a shown button down (a finger on a pedal) or lets it go",
+          .parse =
+              [](LineParser& p, SetArgs& a) {
+                a.target = p.target();
+                a.active = p.boolean();
+              },
+          .run =
+              [](Session& s, const SetArgs& a) {
+                Object& o = s.object_of(a.target);
+                auto* button = o.get_component<engine::Button>();
+                if (!button) throw LineError("hold " + a.target.text + ": no button on " + o.path());
+                if (a.active && (!o.active_in_scene() || !button->enabled()))
+                  throw LineError("hold " + a.target.text + ": the button " + o.path() +
+                                  " is not shown, so no finger can hold it");
+                button->set_held(a.active);
+              },
+      }),
       row<CallArgs>({
           .words = "call",
           .syntax = "call TARGET OP [ARG]",
