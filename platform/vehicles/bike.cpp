@@ -234,6 +234,7 @@ ENGINE_REGISTER_COMPONENT(BikeDriver, t) {
       .property("crashed", &BikeDriver::crashed)
       .property("speed", &BikeDriver::speed)
       .property("lean_degrees", &BikeDriver::lean_degrees)
+      .property("steer_now", &BikeDriver::steer_now)
       .op("stand_up", &BikeDriver::stand_up);
 }
 

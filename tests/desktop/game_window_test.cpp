@@ -283,6 +283,45 @@ TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
   EXPECT_FALSE(throttle->held());
 }
 
+// The camera button and the gear selector take clicks where they are drawn: VIEW switches the
+// view and keeps it, R makes the pedal back the car up, D drives it forwards again.
+TEST_F(GameWindow, TheCameraButtonAndTheGearSelectorTakeClicksWhereTheyAreDrawn) {
+  engine::Runtime& rt = engine::runtime();
+  start_level(loadspot::CarTransport, 0, "/Canvas/CarController");
+  frames(60);  // past the start's own view; the car settles on its wheels
+  auto click = [&](const std::string& path) {
+    glm::vec2 at = centre(laid_out(object(path)));
+    button(true, at);
+    frames(1);
+    button(false, at);
+    frames(2);
+  };
+
+  click("/Canvas/CameraButton");
+  EXPECT_EQ(rt.prefs().get_int("CameraView", 0), 1) << "the click did not reach VIEW";
+  EXPECT_EQ(vehicles::VehicleSettings::view, vehicles::View::top);
+  EXPECT_EQ(object("/Canvas/CameraButton/Label").get_component<engine::Text>()->text, "VIEW\nTOP");
+  engine::Object& car = object("/Vehicles/Vehicle0");
+  frames(60);
+  EXPECT_GT(object("/CarCamera").position().y - car.position().y, 15.0f) << "the view is not high above";
+
+  auto* controls = object("/Canvas/CarController").get_component<vehicles::DrivingControls>();
+  ASSERT_NE(controls, nullptr);
+  click("/Canvas/CarController/GearReverse");
+  EXPECT_EQ(controls->gear, -1) << "the click did not reach R";
+  const glm::vec3 start = car.position();
+  const glm::vec3 forward = glm::normalize(glm::vec3(car.forward().x, 0.0f, car.forward().z));
+  glm::vec2 pedal = centre(laid_out(controls->throttle_button->object()));
+  button(true, pedal);
+  frames(120);
+  button(false, pedal);
+  frames(1);
+  EXPECT_LT(glm::dot(car.position() - start, forward), -1.0f) << "in R the pedal did not back up";
+
+  click("/Canvas/CarController/GearDrive");
+  EXPECT_EQ(controls->gear, 1) << "the click did not reach D";
+}
+
 TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {
   engine::Runtime& rt = engine::runtime();
   start_level(loadspot::CarTransport, 0, "/Canvas/CarController");

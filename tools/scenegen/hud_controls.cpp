@@ -62,7 +62,7 @@ J driving_extras(J& c, const std::string& path) {
 }
 
 J camera_button(const std::string& hud, const std::string& me) {
-  J b = ui::button("CameraButton", ui::hud_top_right(1), "VIEW\nCHASE", rgba(0.05, 0.07, 0.12, 0.62),
+  J b = ui::button("CameraButton", ui::rect(180, ui::kFinger, 0, 0, 24, 210, 0, 0), "VIEW\nCHASE", rgba(0.05, 0.07, 0.12, 0.62),
                    list({call(me + ":CameraSwitch", "NextView")}), 28);
   return add(b, J{{"type", "CameraSwitch"}, {"hud", hud}, {"Caption", me + "/Label:Text"}});
 }
@@ -122,7 +122,7 @@ J first_hints(const std::string& me) {
   const char* lines[] = {"STEER: hold < and > (wheel or tilt: SETTINGS)",
                          "GO drives, BRAKE stops",
                          "REVERSE: tap R, then hold GO (D: forwards again)",
-                         "VIEW (top right) switches the camera"};
+                         "VIEW (top left) switches the camera"};
   int n = 0;
   for (const char* line : lines) {
     child(box, ui::label("Line" + std::to_string(n + 1), ui::rect(780, 40, 0.5, 0, 0, 100 + n * 46), line,

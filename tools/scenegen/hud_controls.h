@@ -14,7 +14,7 @@ namespace scenegen::hud_controls {
 // returns the fields they give its DrivingControls component.
 J driving_extras(J& controls, const std::string& path);
 
-// "CameraButton" at the top right (under the coins' second line): VIEW and the chosen view;
+// "CameraButton" at the top left, under the parking stars' row: VIEW and the chosen view;
 // `hud` is the HUD component's target ("/Canvas:LevelHud"), `me` the button's own path.
 J camera_button(const std::string& hud, const std::string& me);
 
