@@ -17,19 +17,20 @@ vehicles::Steering ControlScheme::stored() {
   const std::string w = engine::runtime().prefs().get_text(PrefKeys::SteeringScheme, "arrows");
   if (w == "wheel") return vehicles::Steering::wheel;
   if (w == "tilt") return vehicles::Steering::tilt;
-  if (w != "arrows") {
-    static bool told = false;
-    if (!told)
-      engine::log().warning(std::string("stored ") + PrefKeys::SteeringScheme + " \"" + w +
-                            "\" is none of arrows, wheel, tilt: steering with the arrows");
-    told = true;
-  }
   return vehicles::Steering::arrows;
 }
 
 void ControlScheme::on_enable() {
-  if (auto* controls = object().get_component<vehicles::DrivingControls>()) {
-    controls->set_steering(stored());
+  auto* controls = object().get_component<vehicles::DrivingControls>();
+  if (!controls) return;
+  const vehicles::Steering s = stored();
+  controls->set_steering(s);
+  const std::string w = engine::runtime().prefs().get_text(PrefKeys::SteeringScheme, "arrows");
+  if (!told_ && w != word_of(s)) {
+    engine::log().warning(std::string("stored ") + PrefKeys::SteeringScheme + " \"" + w +
+                          "\" is none of arrows, wheel, tilt: " + object().path() +
+                          " steers with the arrows");
+    told_ = true;
   }
 }
 

@@ -13,11 +13,14 @@ namespace loadspot {
 class ControlScheme : public engine::Component {
   ENGINE_COMPONENT(ControlScheme)
  public:
-  // The stored scheme; an unknown text reads as the arrows (and says so once).
+  // The stored scheme; an unknown text reads as the arrows.
   static vehicles::Steering stored();
   static const char* word_of(vehicles::Steering s);
 
   void on_enable() override;
+
+ private:
+  bool told_ = false;
 };
 
 }  // namespace loadspot

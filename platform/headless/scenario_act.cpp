@@ -98,7 +98,7 @@ std::vector<CommandRow> act_commands() {
       row<SetArgs>({
           .words = "hold",
           .syntax = "hold TARGET true|false",
-          .meaning = "holds a shown button down (a finger on a pedal) or lets it go",
+          .meaning = "holds a shown button or slider (a finger on a pedal, the wheel) or lets it go",
           .parse =
               [](LineParser& p, SetArgs& a) {
                 a.target = p.target();
@@ -108,11 +108,15 @@ std::vector<CommandRow> act_commands() {
               [](Session& s, const SetArgs& a) {
                 Object& o = s.object_of(a.target);
                 auto* button = o.get_component<engine::Button>();
-                if (!button) throw LineError("hold " + a.target.text + ": no button on " + o.path());
-                if (a.active && (!o.active_in_scene() || !button->enabled()))
-                  throw LineError("hold " + a.target.text + ": the button " + o.path() +
+                auto* slider = button ? nullptr : o.get_component<engine::Slider>();
+                if (!button && !slider)
+                  throw LineError("hold " + a.target.text + ": no button or slider on " + o.path());
+                engine::Component* c = button ? static_cast<engine::Component*>(button) : slider;
+                if (a.active && (!o.active_in_scene() || !c->enabled()))
+                  throw LineError("hold " + a.target.text + ": " + o.path() +
                                   " is not shown, so no finger can hold it");
-                button->set_held(a.active);
+                if (button) button->set_held(a.active);
+                else slider->set_held(a.active);
               },
       }),
       row<CallArgs>({

@@ -431,6 +431,7 @@ ENGINE_REGISTER_COMPONENT(CarDriver, t) {
       .property("gear", &CarDriver::gear)
       .property("speed", &CarDriver::speed)
       .property("thrown", &CarDriver::thrown)
+      .property("steer_degrees", &CarDriver::steer_degrees)
       .op("upright_reset", &CarDriver::upright_reset);
 }
 
