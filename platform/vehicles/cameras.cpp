@@ -40,9 +40,12 @@ glm::vec3 unblocked(glm::vec3 aim, glm::vec3 wanted, const engine::Object& targe
 // Moves `camera` towards its place for the package's view around `target`, looking where that
 // view looks. The chase and top views ease there; the seat view sits in the vehicle.
 void chase(engine::Object& camera, const engine::Object& target, glm::vec3& heading, float distance,
-           float height, float seat_height, float smoothing, bool& snap) {
+           float height, float seat_height, float smoothing, bool& snap, View& last_view) {
   heading = flat_heading(target, heading);
   const View view = VehicleSettings::view;
+  // Another view while the game stands still (a won or lost level): there at once.
+  if (view != last_view && engine::runtime().time().delta <= 0.0f) snap = true;
+  last_view = view;
   ViewPlace at = view_place(view, target.position(), heading, target.up(), distance,
                             view == View::inside ? seat_height : height);
   float dt = engine::runtime().time().delta;
@@ -115,7 +118,7 @@ void ChaseCamera::on_late_frame() {
   }
   engine::Object* t = target_object.get();
   if (!t) return;
-  chase(object(), *t, heading_, distance, height, seat_height, smoothing, snap_);
+  chase(object(), *t, heading_, distance, height, seat_height, smoothing, snap_, last_view_);
 }
 
 ENGINE_REGISTER_COMPONENT(ChaseCamera, t) {
@@ -175,7 +178,7 @@ void BikeCamera::on_late_frame() {
   if (!t) return;
   // The chase views follow the bike's view point; the seat is the rider's.
   engine::Object* anchor = view_ && VehicleSettings::view != View::inside ? view_.get() : t;
-  chase(object(), *anchor, heading_, distance, height, seat_height, smoothing, snap_);
+  chase(object(), *anchor, heading_, distance, height, seat_height, smoothing, snap_, last_view_);
 }
 
 ENGINE_REGISTER_COMPONENT(BikeCamera, t) {

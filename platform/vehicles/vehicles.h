@@ -168,6 +168,7 @@ class ChaseCamera : public engine::Component {
   engine::Handle<CarDriver> seen_player_;
   glm::vec3 heading_{0.0f, 0.0f, 1.0f};
   bool snap_ = true;
+  View last_view_ = View::chase;
 };
 
 class RiderAnimation;
@@ -263,6 +264,7 @@ class BikeCamera : public engine::Component {
   engine::ObjectRef view_;  // the bike's "CameraView" child, when it has one
   glm::vec3 heading_{0.0f, 0.0f, 1.0f};
   bool snap_ = true;
+  View last_view_ = View::chase;
   static inline engine::Handle<BikeCamera> current_;
 };
 
