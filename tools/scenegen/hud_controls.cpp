@@ -71,9 +71,9 @@ J goal_arrow_object() {
   // A chevron on a shaft, pointing along +Z.
   J a = named("GoalArrow");
   hide(a);
-  child(a, box_part("Shaft", 0, -0.2, 0, 0.42, 1.5));
-  child(a, box_part("HeadLeft", -0.35, 0.78, 40, 0.42, 1.1));
-  child(a, box_part("HeadRight", 0.35, 0.78, -40, 0.42, 1.1));
+  child(a, box_part("Shaft", 0, -0.15, 0, 0.32, 1.1));
+  child(a, box_part("HeadLeft", -0.26, 0.58, 40, 0.32, 0.82));
+  child(a, box_part("HeadRight", 0.26, 0.58, -40, 0.32, 0.82));
   return a;
 }
 
