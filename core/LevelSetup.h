@@ -43,6 +43,11 @@ class LevelSetup : public ModeComponent {
   };
   virtual std::optional<LevelRules> level_rules(int32_t /*level*/) const { return std::nullopt; }
 
+  // Where the player is to drive now (the current vehicle's loading spot, the level's bay) and
+  // the vehicle driven there, or nullptr while there is none.
+  virtual engine::Object* goal() const { return nullptr; }
+  virtual engine::Object* driven() const { return nullptr; }
+
   // The set-up controller of `mode` while its scene runs, else nullptr.
   static LevelSetup* running(const ModeInfo& mode) { return running_[mode_slot(mode)].get(); }
 

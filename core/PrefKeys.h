@@ -27,6 +27,13 @@ struct PrefKeys {
   static constexpr const char* MusicVolume = "MusicVolume";
   // The phone vibrates on hits, coins and wins: integer, 1 (default) on, 0 off.
   static constexpr const char* Vibration = "Vibration";
+  // How the player steers on the screen: text "arrows" (default), "wheel" or "tilt".
+  static constexpr const char* SteeringScheme = "SteeringScheme";
+  // The view while a level is played: integer, 0 chase (default), 1 high above, 2 in the seat.
+  static constexpr const char* CameraView = "CameraView";
+  // The first level's hints of a mode were shown: this prefix and the mode's scene name
+  // ("HintShown_Parking"), integer 1 once shown.
+  static constexpr const char* HintShownPrefix = "HintShown_";
   // Consent and the per-game prefix of the shipped files.
   static constexpr const char* ConsentAd = "ConsentAd";
   static constexpr const char* GameId = "GameId";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/VehicleParts.h"
+#include "parking/ParkingBay.h"
 #include "platform/vehicles/vehicles.h"
 
 namespace loadspot {
@@ -29,6 +30,14 @@ void ParkingLevelSetup::LevelCheckForRotation() {
   if (engine::Object* layout = level_object(level)) layout->set_active(true);
   if (level == 0)
     if (LevelHud* h = hud()) activate(h->Timer);
+}
+
+engine::Object* ParkingLevelSetup::goal() const {
+  const int32_t level = current_level();
+  engine::Object* layout = level >= 0 ? level_object(level) : nullptr;
+  if (!layout) return nullptr;
+  auto* bay = layout->get_component_in_children<ParkingBay>();
+  return bay ? &bay->object() : nullptr;
 }
 
 void ParkingLevelSetup::VehicleSelection(int32_t num) {

@@ -41,6 +41,9 @@ class ParkingLevelSetup : public LevelSetup {
 
   // The mode's HUD controller, or nullptr when none runs.
   LevelHud* hud() const { return LevelHud::running(mode()); }
+  // The bay of the running level and the player vehicle.
+  engine::Object* goal() const override;
+  engine::Object* driven() const override { return vehicle(0); }
 
  private:
   bool aims_chase_camera() const { return mode().vehicle == ModeVehicle::car; }

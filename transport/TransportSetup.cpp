@@ -27,7 +27,18 @@ std::optional<LevelSetup::LevelRules> TransportSetup::level_rules(int32_t level)
   return LevelRules{.handling = row->preset, .police = row->police};
 }
 
+engine::Object* TransportSetup::goal() const {
+  if (current_ < 0 || current_ >= static_cast<int32_t>(endPositions.size())) return nullptr;
+  return endPositions[static_cast<std::size_t>(current_)].get();
+}
+
+engine::Object* TransportSetup::driven() const {
+  if (current_ < 0 || current_ >= static_cast<int32_t>(vehicles.size())) return nullptr;
+  return vehicles[static_cast<std::size_t>(current_)].get();
+}
+
 void TransportSetup::VehicleSelection(int32_t num) {
+  current_ = num;
   set_active(end_position(num), true);
   engine::Object* v = vehicle(num);
   if (!v) return;

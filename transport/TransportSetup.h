@@ -38,6 +38,9 @@ class TransportSetup : public LevelSetup {
 
   // The handling preset and police siren of a level, from its plan row.
   std::optional<LevelRules> level_rules(int32_t level) const override;
+  // The current vehicle's end position and the vehicle.
+  engine::Object* goal() const override;
+  engine::Object* driven() const override;
 
  protected:
   TransportSetup(const ModeInfo* mode, const TransportPlan::Plan* plan)
@@ -52,6 +55,7 @@ class TransportSetup : public LevelSetup {
 
  private:
   const TransportPlan::Plan* plan_;
+  int32_t current_ = -1;  // the vehicle made current last
 };
 
 }  // namespace loadspot

@@ -38,6 +38,11 @@ class Input {
   float left_trigger = 0.0f, right_trigger = 0.0f;
   std::set<std::string> gamepad_buttons;
 
+  // The phone's tilt as a steering wheel, -1 (full left) to 1, where the device reports its
+  // orientation (a browser on a phone); tilt_available stays false elsewhere.
+  bool tilt_available = false;
+  float tilt = 0.0f;
+
   std::vector<Pointer> pointers;
   glm::vec2 screen_size{1280.0f, 720.0f};
   // The mouse wheel this frame: notches turned (positive: away from the player, to see what is

@@ -95,6 +95,30 @@ std::vector<CommandRow> act_commands() {
                 button->press();
               },
       }),
+      row<SetArgs>({
+          .words = "hold",
+          .syntax = "hold TARGET true|false",
+          .meaning = "holds a shown button or slider (a finger on a pedal, the wheel) or lets it go",
+          .parse =
+              [](LineParser& p, SetArgs& a) {
+                a.target = p.target();
+                a.active = p.boolean();
+              },
+          .run =
+              [](Session& s, const SetArgs& a) {
+                Object& o = s.object_of(a.target);
+                auto* button = o.get_component<engine::Button>();
+                auto* slider = button ? nullptr : o.get_component<engine::Slider>();
+                if (!button && !slider)
+                  throw LineError("hold " + a.target.text + ": no button or slider on " + o.path());
+                engine::Component* c = button ? static_cast<engine::Component*>(button) : slider;
+                if (a.active && (!o.active_in_scene() || !c->enabled()))
+                  throw LineError("hold " + a.target.text + ": " + o.path() +
+                                  " is not shown, so no finger can hold it");
+                if (button) button->set_held(a.active);
+                else slider->set_held(a.active);
+              },
+      }),
       row<CallArgs>({
           .words = "call",
           .syntax = "call TARGET OP [ARG]",

@@ -60,6 +60,7 @@ void BikeDriver::stand_up() {
   engine::physics_place(o, o.position() + glm::vec3(0.0f, 1.0f, 0.0f), yaw);
   crashed_ = false;
   lean_ = 0.0f;
+  steer_ = 0.0f;
   RiderAnimation* r = rider.get();
   if (!r) r = o.get_component_in_children<RiderAnimation>(true);
   if (r) r->get_up();
@@ -104,9 +105,19 @@ void BikeDriver::on_fixed_frame() {
   in.brake = std::clamp(in.brake, 0.0f, 1.0f);
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
   applied_ = in;
-  if (!body || body->isStaticOrKinematicObject()) return;
+  if (!body || body->isStaticOrKinematicObject()) {
+    steer_ = 0.0f;
+    return;
+  }
 
   const float dt = engine::runtime().time().fixed_delta;
+  {
+    // The bar turns towards the input, slower the faster the bike goes.
+    const float v_now = std::abs(body->getLinearVelocity().dot(body->getWorldTransform().getBasis().getColumn(2)));
+    const float rate = std::max(0.0f, steer_speed) / (1.0f + v_now / 6.0f);
+    const float step = rate * dt;
+    steer_ = in.steer > steer_ ? std::min(in.steer, steer_ + step) : std::max(in.steer, steer_ - step);
+  }
   const float m = 1.0f / body->getInvMass();
   const btTransform& frame = body->getWorldTransform();
   const btMatrix3x3& basis = frame.getBasis();
@@ -168,12 +179,16 @@ void BikeDriver::on_fixed_frame() {
     }
     // Tyres grip sideways.
     body->applyCentralImpulse(-right * (v.dot(right) * m * 0.85f));
-    // Steering turns the heading, more so once it rolls, less at top speed.
+    // Steering turns the heading, more so once it rolls, less at top speed, and never harder
+    // than the tyres hold at grip_lean_degrees of lean.
     float roll_in = std::clamp(std::abs(fwd_speed) / 3.0f, 0.0f, 1.0f);
     float calm =
         1.0f - 0.45f * std::clamp(std::abs(fwd_speed) / std::max(1.0f, max_speed), 0.0f, 1.0f);
-    float yaw_target = in.steer * turn_rate_degrees * pi / 180.0f * roll_in * calm *
+    float yaw_target = steer_ * turn_rate_degrees * pi / 180.0f * roll_in * calm *
                        (fwd_speed < 0.0f ? -1.0f : 1.0f);
+    const float held = gravity * std::tan(std::clamp(grip_lean_degrees, 5.0f, 60.0f) * pi / 180.0f) /
+                       std::max(1.0f, std::abs(fwd_speed));
+    yaw_target = std::clamp(yaw_target, -held, held);
     btVector3 w = body->getAngularVelocity();
     body->setAngularVelocity(w + world_up * ((yaw_target - w.dot(world_up)) * 0.5f));
   }
@@ -208,12 +223,18 @@ ENGINE_REGISTER_COMPONENT(BikeDriver, t) {
       .field("brake_force", &BikeDriver::brake_force)
       .field("reverse_speed", &BikeDriver::reverse_speed)
       .field("turn_rate_degrees", &BikeDriver::turn_rate_degrees)
+      .field("steer_speed", &BikeDriver::steer_speed)
+      .field("grip_lean_degrees", &BikeDriver::grip_lean_degrees)
       .field("wheelbase", &BikeDriver::wheelbase)
       .field("ride_height", &BikeDriver::ride_height)
       .field("wheel_radius", &BikeDriver::wheel_radius)
       .field("lean", &BikeDriver::lean)
       .field("wheels", &BikeDriver::wheels)
       .field("rider", &BikeDriver::rider)
+      .property("crashed", &BikeDriver::crashed)
+      .property("speed", &BikeDriver::speed)
+      .property("lean_degrees", &BikeDriver::lean_degrees)
+      .property("steer_now", &BikeDriver::steer_now)
       .op("stand_up", &BikeDriver::stand_up);
 }
 

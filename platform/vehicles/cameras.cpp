@@ -37,26 +37,52 @@ glm::vec3 unblocked(glm::vec3 aim, glm::vec3 wanted, const engine::Object& targe
   return aim + ray / length * std::min(keep, length);
 }
 
-// Moves `camera` towards its place behind `target`, looking at it.
+// Moves `camera` towards its place for the package's view around `target`, looking where that
+// view looks. The chase and top views ease there; the seat view sits in the vehicle.
 void chase(engine::Object& camera, const engine::Object& target, glm::vec3& heading, float distance,
-           float height, float smoothing, bool& snap) {
+           float height, float seat_height, float smoothing, bool& snap, View& last_view) {
   heading = flat_heading(target, heading);
-  glm::vec3 aim = target.position() + glm::vec3(0.0f, 1.0f, 0.0f);
-  glm::vec3 wanted = target.position() - heading * distance + glm::vec3(0.0f, height, 0.0f);
+  const View view = VehicleSettings::view;
+  // Another view while the game stands still (a won or lost level): there at once.
+  if (view != last_view && engine::runtime().time().delta <= 0.0f) snap = true;
+  last_view = view;
+  ViewPlace at = view_place(view, target.position(), heading, target.up(), distance,
+                            view == View::inside ? seat_height : height);
   float dt = engine::runtime().time().delta;
-  if (snap) {
-    camera.set_position(wanted);
+  if (snap || view == View::inside) {
+    camera.set_position(at.place);
     snap = false;
   } else if (dt > 0.0f) {
     float k = 1.0f - std::exp(-std::max(0.0f, smoothing) * dt);
-    camera.set_position(camera.position() + (wanted - camera.position()) * k);
+    camera.set_position(camera.position() + (at.place - camera.position()) * k);
   }
-  // Eased or not, the view ends where it sees the vehicle.
-  camera.set_position(unblocked(aim, camera.position(), target));
-  camera.look_at(aim);
+  // Eased or not, the chase view ends where it sees the vehicle.
+  if (view == View::chase)
+    camera.set_position(unblocked(target.position() + glm::vec3(0.0f, 1.0f, 0.0f),
+                                  camera.position(), target));
+  camera.look_at(at.aim);
 }
 
 }  // namespace
+
+ViewPlace view_place(View view, glm::vec3 position, glm::vec3 heading, glm::vec3 up,
+                     float distance, float height) {
+  switch (view) {
+    case View::top:
+      // High above, a little behind, the way ahead up the screen.
+      return {position - heading * 7.0f + glm::vec3(0.0f, 24.0f, 0.0f),
+              position + heading * 3.0f};
+    case View::inside: {
+      // In the seat, looking down the road.
+      glm::vec3 eye = position + up * height + heading * 0.2f;
+      return {eye, eye + heading * 12.0f - glm::vec3(0.0f, 0.9f, 0.0f)};
+    }
+    case View::chase:
+      break;
+  }
+  return {position - heading * distance + glm::vec3(0.0f, height, 0.0f),
+          position + glm::vec3(0.0f, 1.0f, 0.0f)};
+}
 
 // --- ChaseCamera -----------------------------------------------------------------------------
 
@@ -92,13 +118,14 @@ void ChaseCamera::on_late_frame() {
   }
   engine::Object* t = target_object.get();
   if (!t) return;
-  chase(object(), *t, heading_, distance, height, smoothing, snap_);
+  chase(object(), *t, heading_, distance, height, seat_height, smoothing, snap_, last_view_);
 }
 
 ENGINE_REGISTER_COMPONENT(ChaseCamera, t) {
   t.field("distance", &ChaseCamera::distance)
       .field("height", &ChaseCamera::height)
       .field("smoothing", &ChaseCamera::smoothing)
+      .field("seat_height", &ChaseCamera::seat_height)
       .field("target", &ChaseCamera::target_object);
 }
 
@@ -149,14 +176,16 @@ void BikeCamera::on_start() {
 void BikeCamera::on_late_frame() {
   engine::Object* t = target_object.get();
   if (!t) return;
-  engine::Object* anchor = view_ ? view_.get() : t;
-  chase(object(), *anchor, heading_, distance, height, smoothing, snap_);
+  // The chase views follow the bike's view point; the seat is the rider's.
+  engine::Object* anchor = view_ && VehicleSettings::view != View::inside ? view_.get() : t;
+  chase(object(), *anchor, heading_, distance, height, seat_height, smoothing, snap_, last_view_);
 }
 
 ENGINE_REGISTER_COMPONENT(BikeCamera, t) {
   t.field("distance", &BikeCamera::distance)
       .field("height", &BikeCamera::height)
       .field("smoothing", &BikeCamera::smoothing)
+      .field("seat_height", &BikeCamera::seat_height)
       .field("target", &BikeCamera::target_object)
       .op("rebind", &BikeCamera::rebind);
 }

@@ -241,11 +241,19 @@ void CarDriver::on_fixed_frame() {
   const float fwd_speed = velocity.dot(fwd);
   const bool controlled = takes_input();
 
-  // Steering follows the input at the preset's speed; less lock at speed.
-  steer_ = approach(steer_, in.steer, tune.steer_speed * dt);
+  // Steering follows the input at the preset's speed; less lock at speed. A two-wheeler's bar
+  // turns slower the faster it goes, and never further than its tyres hold leaned over.
+  const float steer_rate =
+      keep_upright ? tune.steer_speed / (1.0f + std::abs(fwd_speed) / 5.0f) : tune.steer_speed;
+  steer_ = approach(steer_, in.steer, steer_rate * dt);
   float lock = max_steer_degrees * pi / 180.0f;
   float at_speed = std::clamp(std::abs(fwd_speed) / std::max(1.0f, max_speed), 0.0f, 1.0f);
   float angle = steer_ * lock * (1.0f + (tune.steer_at_speed - 1.0f) * at_speed);
+  if (keep_upright && std::abs(fwd_speed) > 1.0f) {
+    constexpr float kLeanHeld = 0.84f;  // tan of 40 degrees of lean
+    const float held = std::atan(kLeanHeld * gravity * rig.wheelbase / (fwd_speed * fwd_speed));
+    angle = std::clamp(angle, -held, held);
+  }
 
   // Engine and brakes.
   float engine = 0.0f, brake = 0.0f;
@@ -420,6 +428,10 @@ ENGINE_REGISTER_COMPONENT(CarDriver, t) {
       .field("keep_upright", &CarDriver::keep_upright)
       .field("crash_speed", &CarDriver::crash_speed)
       .field("fall_tilt_degrees", &CarDriver::fall_tilt_degrees)
+      .property("gear", &CarDriver::gear)
+      .property("speed", &CarDriver::speed)
+      .property("thrown", &CarDriver::thrown)
+      .property("steer_degrees", &CarDriver::steer_degrees)
       .op("upright_reset", &CarDriver::upright_reset);
 }
 
@@ -442,6 +454,31 @@ ENGINE_REGISTER(VehicleSettings, t) {
   Handling initial = VehicleSettings::preset;
   f.reset = [initial] { VehicleSettings::preset = initial; };
   t.raw_field(std::move(f));
+  // The view the cameras take now: chase, top or inside (read by scenarios; the game sets it).
+  engine::FieldInfo v;
+  v.name = "view";
+  v.kind = [] { return std::string("a text (chase, top or inside)"); };
+  v.is_static = true;
+  v.get = [](const engine::Component*) {
+    switch (VehicleSettings::view) {
+      case View::top: return engine::Value::text("top");
+      case View::inside: return engine::Value::text("inside");
+      case View::chase: break;
+    }
+    return engine::Value::text("chase");
+  };
+  v.set = [](engine::Component*, const engine::Value& x) -> std::string {
+    if (x.kind == engine::Value::Kind::text) {
+      if (x.s == "chase") VehicleSettings::view = View::chase;
+      else if (x.s == "top") VehicleSettings::view = View::top;
+      else if (x.s == "inside") VehicleSettings::view = View::inside;
+      else return "expected \"chase\", \"top\" or \"inside\", found " + x.describe();
+      return {};
+    }
+    return "expected \"chase\", \"top\" or \"inside\", found " + x.describe();
+  };
+  v.reset = [] { VehicleSettings::view = View::chase; };
+  t.raw_field(std::move(v));
 }
 
 }  // namespace vehicles

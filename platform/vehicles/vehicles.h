@@ -25,6 +25,11 @@ namespace vehicles {
 
 enum class Handling { simulator, fun };
 
+// Where the player's view sits while a level is played: behind and above the vehicle (the
+// chase view, also the view every level starts and ends with), high above it looking down, or
+// in the driver's seat.
+enum class View { chase, top, inside };
+
 // Throttle, brake and steer from -1 to 1 (brake 0 to 1); steer < 0 turns left.
 // A negative throttle brakes while the car rolls forwards, then drives it backwards.
 struct DriveInput {
@@ -120,10 +125,22 @@ class VehicleSettings {
   // Applies to every car until set again; it outlives scene loads.
   static void set_handling(Handling h);
   static Handling handling();
+  // The view both cameras (ChaseCamera, BikeCamera) take now; the game sets it.
+  static void set_view(View v) { view = v; }
 
   static inline engine::Handle<CarDriver> player;
   static inline Handling preset = Handling::fun;
+  static inline View view = View::chase;
 };
+
+// Where a camera of the package sits for `view` around a vehicle at `position` heading
+// `heading` (flat, unit length): the place it eases to and the point it looks at.
+struct ViewPlace {
+  glm::vec3 place;
+  glm::vec3 aim;
+};
+ViewPlace view_place(View view, glm::vec3 position, glm::vec3 heading, glm::vec3 up,
+                     float distance, float height);
 
 // On the chase camera object. It follows its target from behind and above, easing towards its
 // place. When the package's player vehicle changes to another car (a hand-over), the camera
@@ -133,6 +150,7 @@ class ChaseCamera : public engine::Component {
  public:
   float distance = 6.5f;
   float height = 2.6f;
+  float seat_height = 1.4f;  // the driver's eyes above the car's origin (the seat view)
   float smoothing = 6.0f;
   // The camera follows that vehicle's car controller from then on.
   void set_target(engine::Object* vehicle);
@@ -150,6 +168,7 @@ class ChaseCamera : public engine::Component {
   engine::Handle<CarDriver> seen_player_;
   glm::vec3 heading_{0.0f, 0.0f, 1.0f};
   bool snap_ = true;
+  View last_view_ = View::chase;
 };
 
 class RiderAnimation;
@@ -173,6 +192,13 @@ class BikeDriver : public engine::Component {
   float brake_force = 5000.0f;  // newtons
   float reverse_speed = 4.0f;
   float turn_rate_degrees = 80.0f;  // heading change per second at full steer
+  // Steering builds up: the bar turns towards the input at steer_speed (lock to lock is 2) at
+  // rest, slower as the bike goes faster, and the sideways pull a turn asks for is held to what
+  // the tyres give at grip_lean_degrees of lean, so that a full-lock key press at speed leans the
+  // bike and turns it instead of throwing the rider.
+  float steer_speed = 4.0f;
+  float grip_lean_degrees = 40.0f;
+  float steer_now() const { return steer_; }
   float wheelbase = 1.4f;
   float ride_height = 0.55f;  // from the road to the suspension anchors
   float wheel_radius = 0.33f;
@@ -199,6 +225,7 @@ class BikeDriver : public engine::Component {
   DriveInput applied_;
   bool crashed_ = false;
   bool grounded_ = false;
+  float steer_ = 0.0f;
   float lean_ = 0.0f;
   float spin_ = 0.0f;
   std::vector<glm::quat> wheel_rest_;
@@ -209,6 +236,7 @@ class BikeCamera : public engine::Component {
  public:
   float distance = 5.0f;
   float height = 2.2f;
+  float seat_height = 1.55f;  // the rider's eyes above the bike's view point
   float smoothing = 6.0f;
   // Follows that bike; it also takes the bike's controller, rigid body, views and rider.
   void set_target(engine::Object* bike);
@@ -236,6 +264,7 @@ class BikeCamera : public engine::Component {
   engine::ObjectRef view_;  // the bike's "CameraView" child, when it has one
   glm::vec3 heading_{0.0f, 0.0f, 1.0f};
   bool snap_ = true;
+  View last_view_ = View::chase;
   static inline engine::Handle<BikeCamera> current_;
 };
 
@@ -276,15 +305,40 @@ class RiderAnimation : public engine::Component {
   glm::quat seat_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// How the player steers with the on-screen controls: the two arrow buttons, a steering wheel
+// the thumb turns, or by tilting the phone (keys and a gamepad's stick steer in every scheme).
+enum class Steering { arrows, wheel, tilt };
+
+class SteeringWheel;
+
 class DrivingControls : public engine::Component {
   ENGINE_COMPONENT(DrivingControls)
  public:
   engine::Handle<engine::Button> throttle_button, brake_button, left_button, right_button,
       handbrake_button;
   bool bikes = false;  // hands input to the bike camera's bike instead of the player vehicle
+  // The steering wheel (shown in the wheel scheme) and the gear selector's two buttons.
+  engine::Handle<SteeringWheel> wheel;
+  engine::Handle<engine::Button> drive_button, reverse_button;
+  // The speed read-out ("42 km/h") and the gear the selector shows ("D" or "R").
+  engine::Handle<engine::Text> speed_text;
+  // The gear the pedal drives in: 1 forwards (D), -1 backwards (R).
+  int32_t gear = 1;
 
-  // What the player gives now: keyboard (arrows and WASD, space), gamepad (left stick,
-  // right trigger forwards, left trigger back, A handbrake) and the on-screen buttons held.
+  // The scheme (set_steering shows its controls; the scene's value shows once enabled).
+  Steering scheme = Steering::arrows;
+  Steering steering() const { return scheme; }
+  // Shows the scheme's controls (arrows or wheel) and steers with it from now on.
+  void set_steering(Steering s);
+  // The gear selector: forwards, backwards, or the other one.
+  void Drive();
+  void Reverse();
+  void ToggleGear();
+
+  // What the player gives now: keyboard (arrows and WASD, space; R switches the gear),
+  // gamepad (left stick, right trigger forwards, left trigger back, A handbrake), the tilt of
+  // the phone in the tilt scheme, and the on-screen controls held: the pedal (GO) drives in the
+  // selected gear, BRAKE brakes.
   // While a pilot's input is set (see set_pilot), that input instead, unless the player gives
   // any: the player's own input always takes over.
   DriveInput read() const;
@@ -298,12 +352,34 @@ class DrivingControls : public engine::Component {
   static void set_pilot(std::optional<DriveInput> input) { pilot_ = input; }
   static const std::optional<DriveInput>& pilot() { return pilot_; }
 
+  // The speed of the vehicle these controls drive now, metres per second (0 without one).
+  float vehicle_speed() const;
+
   void on_enable() override;
   void on_disable() override;
+  void on_frame() override;
 
  private:
+  void show_gear();
+  void show_steering();
+  bool tilt_seen_ = false;
   static inline std::vector<engine::Handle<DrivingControls>> live_;
   static inline std::optional<DriveInput> pilot_;
+};
+
+// The on-screen steering wheel: a slider the thumb drags across the wheel (-1 full left, 1 full
+// right) that springs back to the centre once let go; the mark on its rim turns with it.
+class SteeringWheel : public engine::Component {
+  ENGINE_COMPONENT(SteeringWheel)
+ public:
+  engine::Handle<engine::Slider> slider;
+  engine::ObjectRef mark;        // the rim's top mark (its UiRect anchor goes round the wheel)
+  float turn_degrees = 120.0f;   // how far the mark turns at full lock
+  float return_speed = 5.0f;     // back to the centre, of lock-to-centre per second
+  // -1 to 1.
+  float value() const;
+
+  void on_frame() override;
 };
 
 // Scenario and test access: hold input on a vehicle (CarDriver or BikeDriver) as a player

@@ -21,6 +21,7 @@
 #include "platform/ads/mediation.h"
 #include "platform/desktop/app.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/vehicles/vehicles.h"
 #include "tests/desktop/mouse.h"
 
@@ -283,6 +284,69 @@ TEST_F(GameWindow, AHeldThrottlePedalDrivesTheCarForward) {
   button(false, at);
   frames(1);
   EXPECT_FALSE(throttle->held());
+}
+
+// The camera button and the gear selector take clicks where they are drawn: VIEW switches the
+// view and keeps it, R makes the pedal back the car up, D drives it forwards again.
+TEST_F(GameWindow, TheCameraButtonAndTheGearSelectorTakeClicksWhereTheyAreDrawn) {
+  engine::Runtime& rt = engine::runtime();
+  start_level(loadspot::CarTransport, 0, "/Canvas/CarController");
+  frames(60);  // past the start's own view; the car settles on its wheels
+  auto click = [&](const std::string& path) {
+    glm::vec2 at = centre(laid_out(object(path)));
+    button(true, at);
+    frames(1);
+    button(false, at);
+    frames(2);
+  };
+
+  click("/Canvas/CameraButton");
+  EXPECT_EQ(rt.prefs().get_int("CameraView", 0), 1) << "the click did not reach VIEW";
+  EXPECT_EQ(vehicles::VehicleSettings::view, vehicles::View::top);
+  EXPECT_EQ(object("/Canvas/CameraButton/Label").get_component<engine::Text>()->text, "VIEW\nTOP");
+  engine::Object& car = object("/Vehicles/Vehicle0");
+  frames(60);
+  EXPECT_GT(object("/CarCamera").position().y - car.position().y, 15.0f) << "the view is not high above";
+  std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+  EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "view-top.png"), "");
+
+  auto* controls = object("/Canvas/CarController").get_component<vehicles::DrivingControls>();
+  ASSERT_NE(controls, nullptr);
+  click("/Canvas/CarController/GearReverse");
+  EXPECT_EQ(controls->gear, -1) << "the click did not reach R";
+  const glm::vec3 start = car.position();
+  const glm::vec3 forward = glm::normalize(glm::vec3(car.forward().x, 0.0f, car.forward().z));
+  glm::vec2 pedal = centre(laid_out(controls->throttle_button->object()));
+  button(true, pedal);
+  frames(120);
+  button(false, pedal);
+  frames(1);
+  EXPECT_LT(glm::dot(car.position() - start, forward), -1.0f) << "in R the pedal did not back up";
+
+  click("/Canvas/CarController/GearDrive");
+  EXPECT_EQ(controls->gear, 1) << "the click did not reach D";
+}
+
+// The parking sensors' bar is drawn over the level, red, once the bumper is all but touching the
+// kerb behind the first level's bay.
+TEST_F(GameWindow, TheParkingSensorsBarShowsRedWithAKerbJustAhead) {
+  engine::runtime().prefs().set_int("HintShown_Parking", 1);  // nothing over the bar
+  start_level(loadspot::CarParking, 0, "/Canvas/Controls");
+  object("/Levels/Level1/ParkingPoint").set_active(false);  // no win meanwhile
+  engine::Object& car = object("/PlayerCar");
+  engine::physics_place(car, {0.0f, 0.0f, 24.55f}, 0.0f);
+  frames(20);
+  engine::Object& bar = object("/Canvas/Sensors");
+  ASSERT_TRUE(bar.active_in_scene()) << "no bar with the kerb 0.2 m ahead";
+  Picture p = picture();
+  engine::UiRect::Box box = laid_out(object("/Canvas/Sensors/Fill"));
+  int red = 0;
+  for (int y = static_cast<int>(box.min.y) + 2; y < static_cast<int>(box.max.y) - 2; ++y)
+    for (int x = static_cast<int>(box.min.x) + 2; x < static_cast<int>(box.min.x) + 60; ++x)
+      red += p.at(x, y).r > 180 && p.at(x, y).g < 90;
+  EXPECT_GT(red, 300) << "the bar's fill is not drawn red where it is laid out";
+  std::filesystem::create_directories(LOADSPOT_DOC_SHOTS);
+  EXPECT_EQ(app.save_png(std::filesystem::path(LOADSPOT_DOC_SHOTS) / "parking-sensors.png"), "");
 }
 
 TEST_F(GameWindow, MoreGamesLeavesTheLevelStandingStillUntilThePlayerIsBack) {

@@ -147,15 +147,41 @@ TEST_F(BikeTest, LeansIntoTurnsAndStaysUprightUnderControl) {
   hold(b, 0.7f, 0.0f);
   seconds(1.5f);
   hold(b, 0.7f, 1.0f);
-  seconds(1.0f);
+  // The bar turns in over half a second or so at this speed.
+  seconds(1.5f);
   EXPECT_GT(std::atan2(b.object().forward().x, b.object().forward().z), 0.5f);  // turned right
-  seconds(2.0f);
+  seconds(1.5f);
   EXPECT_GT(b.speed(), 4.0f);
   EXPECT_GT(b.object().up().y, 0.97f);  // the bike itself is kept upright
   EXPECT_GT(b.lean_degrees(), 8.0f);    // the model leans into the right-hand turn
   EXPECT_LE(b.lean_degrees(), b.max_lean_degrees + 1e-3f);
   EXPECT_GT(glm::dot(b.lean->up(), b.object().right()), 0.1f);
   EXPECT_FALSE(b.crashed());
+}
+
+// A full-lock press at top speed: the bar turns in gradually, the turn pulls no harder sideways
+// than the tyres hold at grip_lean_degrees of lean, and the rider stays on while the bike turns.
+TEST_F(BikeTest, AFullLockPressAtTopSpeedLeansAndTurnsWithoutThrowingTheRider) {
+  BikeDriver& b = bike();
+  hold(b, 1.0f, 0.0f);
+  seconds(4.0f);
+  const float top = b.speed();
+  ASSERT_GT(top, 0.8f * b.max_speed);
+  hold(b, 1.0f, 1.0f);
+  seconds(0.1f);
+  EXPECT_LT(b.steer_now(), 0.25f) << "at speed the bar does not snap to full lock";
+  const float held = 9.81f * std::tan(b.grip_lean_degrees * 3.14159265f / 180.0f);
+  float most = 0.0f;
+  for (int k = 0; k < 120; ++k) {
+    frames(1);
+    auto* rb = b.object().get_component<engine::RigidBody>();
+    most = std::max(most, std::abs(b.speed() * rb->angular_velocity().y));
+  }
+  EXPECT_LE(most, held * 1.05f) << "the turn asks more of the tyres than they hold";
+  EXPECT_FALSE(b.crashed());
+  EXPECT_FALSE(b.rider->fallen());
+  EXPECT_GT(b.lean_degrees(), 20.0f);
+  EXPECT_GT(std::atan2(b.object().forward().x, b.object().forward().z), 0.4f);  // turned right
 }
 
 TEST_F(BikeTest, NoInputReachesABikeWhoseControlsAreOff) {

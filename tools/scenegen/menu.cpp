@@ -337,9 +337,13 @@ J settings_panel() {
            {"MusicValue", sp + "/Music/Value:Text"},
            {"SoundsValue", sp + "/Effects/Value:Text"}});
   // The phone's buzz on hits, coins and wins, on or off.
-  child(p, ui::button("VibrationButton", ui::rect(460, ui::kFinger, 0.5, 0.75), "VIBRATION: ON", blue(),
+  child(p, ui::button("VibrationButton", ui::rect(460, ui::kFinger, 0.5, 0.75, -245, 0), "VIBRATION: ON", blue(),
                       list({call(kMenu, "buttonaudio2"), call(sp + ":VibrationSetting", "Toggle")})));
   add(p, J{{"type", "VibrationSetting"}, {"Caption", sp + "/VibrationButton/Label:Text"}});
+  // How the on-screen controls steer: arrows, wheel or tilt.
+  child(p, ui::button("SteeringButton", ui::rect(460, ui::kFinger, 0.5, 0.75, 245, 0), "STEERING: ARROWS",
+                      blue(), list({call(kMenu, "buttonaudio2"), call(sp + ":SteeringSetting", "Toggle")})));
+  add(p, J{{"type", "SteeringSetting"}, {"Caption", sp + "/SteeringButton/Label:Text"}});
   return child(p, back_button(sp, "BackButton", "/Canvas/MainMenuPanel"));
 }
 

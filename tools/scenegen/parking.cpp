@@ -29,6 +29,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
@@ -824,6 +825,10 @@ ordered_json hud_prefab() {
   // No banner over the driving controls: they hide it when they come on.
   ordered_json controls = ui::driving_controls("Controls", "./Controls", false);
   child(canvas, add(controls, ad::placement("PrivacyPolicyAd", "Gameplay")));
+  // The camera button, the sensors' bar and the first level's hints, under the panels.
+  child(canvas, hud_controls::camera_button(kHud, "./CameraButton"));
+  child(canvas, hud_controls::sensors_bar());
+  child(canvas, hud_controls::first_hints("."));
 
   // The top of the HUD, as in every mode (ui.h): pause and reset, the countdown, the coins.
   child(canvas, ui::hud_timer("Time"));
@@ -1130,15 +1135,22 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
 
   ordered_json canvas = hud(s.mode, times);
   child(canvas, sp.pictures());
+  // The way to the bay, the parking sensors and the first level's hints.
+  add(canvas, hud_controls::goal_arrow("/Canvas:LevelHud"));
+  add(canvas, hud_controls::sensors("/Canvas:LevelHud", player, v.length, v.width, v.spawn_height));
+  add(canvas, hud_controls::first_hint("/Canvas:LevelHud", "/Canvas/FirstHints"));
   objects.push_back(std::move(canvas));
+  objects.push_back(hud_controls::goal_arrow_object());
   objects.push_back(sp.sounds());
 
   ordered_json sounds = named("Sounds");
   ordered_json click = named("Click");
   add(click, {{"type", "AudioSource"}, {"clip", "click"}});
   child(sounds, std::move(click));
-  add(sounds, ui::sounds_cue("level", ordered_json::array(
-                                          {"/Sounds/Click:AudioSource", player + ":AudioSource"})));
+  child(sounds, hud_controls::sensor_beep());
+  add(sounds, ui::sounds_cue("level", ordered_json::array({"/Sounds/Click:AudioSource",
+                                                           player + ":AudioSource",
+                                                           "/Sounds/SensorBeep:AudioSource"})));
   objects.push_back(std::move(sounds));
 
   scene["materials"] = sp.materials(car);

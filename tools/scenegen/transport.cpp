@@ -21,6 +21,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
@@ -667,6 +668,11 @@ J hud(Mode mode) {
   };
   controls("CarController", false);
   if (!car) controls("BikeController", true);
+  // The camera button and the first level's hints, under the panels.
+  child(canvas, hud_controls::camera_button("/Canvas:LevelHud", "/Canvas/CameraButton"));
+  child(canvas, hud_controls::first_hints("/Canvas"));
+  add(canvas, hud_controls::first_hint("/Canvas:LevelHud", "/Canvas/FirstHints"));
+  add(canvas, hud_controls::goal_arrow("/Canvas:LevelHud"));
 
   // Panels (one style in every mode, ui.h): a button calls the HUD's operation `op` from place
   // `n` of the panel's column; `escape`: the Escape key presses it.
@@ -863,6 +869,7 @@ J scene(Mode mode) {
 
   objects.push_back(camera_object("CarCamera", "ChaseCamera"));
   if (!car) objects.push_back(camera_object("BikeCamera", "BikeCamera"));
+  objects.push_back(hud_controls::goal_arrow_object());
 
   J sounds = node("Sounds");
   J click = node("Click");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/scenegen/hud_controls.h"
+
 namespace scenegen::ui {
 
 J rect(double w, double h, double ax, double ay, double ox, double oy, double px, double py) {
@@ -67,13 +69,18 @@ J driving_controls(const std::string& name, const std::string& path, bool bikes)
   pedal("Brake", rect(150, 150, 1, 1, -200, -30, 1, 1), "BRAKE");
   pedal("Throttle", rect(150, 190, 1, 1, -30, -30, 1, 1), "GO");
   pedal("Handbrake", rect(130, 110, 1, 1, -370, -30, 1, 1), "HB");
-  return add(c, J{{"type", "DrivingControls"},
-                  {"throttle_button", path + "/Throttle:Button"},
-                  {"brake_button", path + "/Brake:Button"},
-                  {"left_button", path + "/Left:Button"},
-                  {"right_button", path + "/Right:Button"},
-                  {"handbrake_button", path + "/Handbrake:Button"},
-                  {"bikes", bikes}});
+  J controls{{"type", "DrivingControls"},
+             {"throttle_button", path + "/Throttle:Button"},
+             {"brake_button", path + "/Brake:Button"},
+             {"left_button", path + "/Left:Button"},
+             {"right_button", path + "/Right:Button"},
+             {"handbrake_button", path + "/Handbrake:Button"},
+             {"bikes", bikes}};
+  const J extras = hud_controls::driving_extras(c, path);
+  for (auto it = extras.begin(); it != extras.end(); ++it) controls[it.key()] = *it;
+  add(c, std::move(controls));
+  // The steering scheme of the settings.
+  return add(c, J{{"type", "ControlScheme"}});
 }
 
 J level_goal(const std::string& message) {
