@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -112,6 +113,60 @@ std::vector<glm::vec2> footprint_ahead(engine::Object& o, float ahead) {
 }
 
 }  // namespace
+
+const char* inputs_name(Inputs inputs) {
+  switch (inputs) {
+    case Inputs::keyboard: return "keyboard";
+    case Inputs::gamepad: return "gamepad";
+    case Inputs::throttle: return "throttle";
+  }
+  return "keyboard";
+}
+
+std::optional<Inputs> inputs_from(const std::string& name) {
+  for (Inputs i : {Inputs::keyboard, Inputs::gamepad, Inputs::throttle})
+    if (name == inputs_name(i)) return i;
+  return std::nullopt;
+}
+
+vehicles::DriveInput Pilot::hands(const vehicles::DriveInput& want, float speed) {
+  vehicles::DriveInput out;
+  if (inputs_ == Inputs::throttle) {
+    out.throttle = 1.0f;
+    return out;
+  }
+  // Slowing down is the other direction's key or trigger while the vehicle still rolls; near a
+  // standstill it is letting go (the vehicle then holds itself).
+  float throttle = want.throttle;
+  if (want.brake > 0.0f) {
+    throttle = std::fabs(speed) > 0.4f ? (speed > 0.0f ? -want.brake : want.brake) : 0.0f;
+  }
+  if (inputs_ == Inputs::gamepad) {
+    // A stick and two triggers of 8 bits each, the stick with a small dead zone.
+    auto bits = [](float x) { return std::round(std::clamp(x, -1.0f, 1.0f) * 127.0f) / 127.0f; };
+    const float stick = std::fabs(want.steer) < 0.04f ? 0.0f : want.steer;
+    out.steer = bits(stick);
+    out.throttle = bits(throttle);
+    out.handbrake = want.handbrake;
+    return out;
+  }
+  // Keyboard: a decision every sixth frame (0.1 s); each key full on or off, pulsed so that
+  // over a few decisions it gives what was wished for.
+  if (++keys_age_ >= 6) {
+    keys_age_ = 0;
+    auto key = [](float wish, float& owed) {
+      owed = std::clamp(owed + wish, -1.5f, 1.5f);
+      const float k = owed >= 0.5f ? 1.0f : (owed <= -0.5f ? -1.0f : 0.0f);
+      owed -= k;
+      return k;
+    };
+    keys_.throttle = key(std::clamp(throttle, -1.0f, 1.0f), owed_throttle_);
+    keys_.steer = key(std::clamp(want.steer, -1.0f, 1.0f), owed_steer_);
+    keys_.handbrake = want.handbrake;
+  }
+  out = keys_;
+  return out;
+}
 
 glm::vec2 Pilot::route_coords(glm::vec2 p, float s_lo, float s_hi) const {
   float best = 1e18f, s_best = -1e9f, d_best = 1e9f;
@@ -236,7 +291,28 @@ void Pilot::step() {
   }
   const float dt = 1.0f / 60.0f;
   if (frames_++ % 6 == 0 && !traces_.empty()) traces_.back().points.push_back(v->position());
-  vehicles::DrivingControls::set_pilot(drive(*v, dt));
+  const vehicles::DriveInput want = drive(*v, dt);
+  vehicles::DriveInput k = hands(want, last_forward_);
+  // Pressed against something (a cone knocked into the way) without moving: back off a little,
+  // steering the other way, and try again, as a player does.
+  if (backing_ > 0.0f) {
+    backing_ -= dt;
+    k.throttle = -backing_dir_;
+    k.steer = -backing_steer_;
+    k.handbrake = false;
+    pushing_ = 0.0f;
+  } else if (std::fabs(k.throttle) > 0.5f && std::fabs(last_forward_) < 0.1f && !done_ && inputs_ != Inputs::throttle) {
+    pushing_ += dt;
+    if (pushing_ > 1.5f) {
+      backing_ = 0.8f;
+      backing_dir_ = k.throttle > 0.0f ? 1.0f : -1.0f;
+      backing_steer_ = want.steer > 0.1f ? 1.0f : (want.steer < -0.1f ? -1.0f : 0.0f);
+    }
+  } else {
+    pushing_ = 0.0f;
+  }
+  if (std::getenv("PILOT_DEBUG") && frames_ % 30 == 0) std::fprintf(stderr, "f%d v=%.2f want t%.2f b%.2f s%.2f -> t%.2f s%.2f pos %.1f %.1f seg %zu\n", frames_, last_forward_, want.throttle, want.brake, want.steer, k.throttle, k.steer, v->position().x, v->position().z, seg_);
+  vehicles::DrivingControls::set_pilot(k);
 }
 
 vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
@@ -256,6 +332,7 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
   if (glm::length(fwd) < 1e-3f) fwd = {0.0f, 1.0f};
   fwd = glm::normalize(fwd);
   const float vf = speed_of(h);
+  last_forward_ = vf;
   const std::size_t last = path_.size() - 1;
 
   // The end of the current leg: the next stop (a change of direction or the last waypoint).

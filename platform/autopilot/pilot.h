@@ -22,8 +22,24 @@
 
 namespace autopilot {
 
+// What the pilot's hands give the driving controls, as a player's would:
+//   keyboard  each control (forward, backward, left, right, handbrake) fully on or off, the keys
+//             decided at most every 0.1 s;
+//   gamepad   the stick's steering and the triggers' throttle and reverse, analog, read each frame;
+//   throttle  the forward key held and nothing else (what a careless player tries first).
+// None of them has a brake of its own: slowing down is the key or trigger of the other direction,
+// as for a player.
+enum class Inputs { keyboard, gamepad, throttle };
+
+// "keyboard", "gamepad", "throttle"; the name parsed back (nullopt for an unknown one).
+const char* inputs_name(Inputs inputs);
+std::optional<Inputs> inputs_from(const std::string& name);
+
 class Pilot {
  public:
+  explicit Pilot(Inputs inputs = Inputs::keyboard) : inputs_(inputs) {}
+  Inputs inputs() const { return inputs_; }
+
   // Works out this frame's input and hands it to the driving controls. Call before each frame.
   void step();
   // Takes the pilot's hands off the controls.
@@ -47,6 +63,19 @@ class Pilot {
  private:
   void take(engine::Object& vehicle);
   vehicles::DriveInput drive(engine::Object& v, float dt);
+  // The pilot's wish (`want`, whose brake stands for slowing down) as the hands of `inputs_`
+  // give it to the controls; `speed` is the vehicle's own forward speed.
+  vehicles::DriveInput hands(const vehicles::DriveInput& want, float speed);
+
+  Inputs inputs_;
+  // Keyboard: the keys held until the next decision, and what the on/off pulses still owe the
+  // wished-for values (so that over a few decisions they average out to them).
+  vehicles::DriveInput keys_;
+  int keys_age_ = 99;
+  float owed_throttle_ = 0.0f, owed_steer_ = 0.0f;
+  float last_forward_ = 0.0f;  // the vehicle's forward speed the last frame
+  float pushing_ = 0.0f;       // seconds pressed on without moving
+  float backing_ = 0.0f, backing_dir_ = 0.0f, backing_steer_ = 0.0f;  // backing off a knock
 
   // A moving barrier across the route: where along the route it sweeps, and how it moves
   // (read off its animator as a player reads it off the screen).
