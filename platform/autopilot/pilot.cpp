@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,39 +64,14 @@ float speed_of(const Handling& h) {
   return 0.0f;
 }
 
-// The footprint (ground outline, as points along its edges) of a barrier's trigger `ahead`
-// seconds of game time from now, following its animator's clips on the object itself.
-std::vector<glm::vec2> footprint_ahead(engine::Object& o, float ahead) {
+// The footprint (ground outline, as points along its edges) of a barrier's trigger when the
+// barrier stands at `pos` and `rot` (its own place and turn under its parent).
+std::vector<glm::vec2> footprint_at(engine::Object& o, glm::vec3 pos, glm::quat rot) {
   std::vector<glm::vec2> out;
   engine::Collider* c = nullptr;
   for (engine::Collider* k : o.get_components<engine::Collider>())
     if (k->active_and_enabled()) c = k;
   if (!c) return out;
-  glm::vec3 pos = o.local_position();
-  glm::quat rot = o.local_rotation();
-  engine::Animator* a = o.get_component<engine::Animator>();
-  if (a && a->active_and_enabled() && ahead > 0.0f) {
-    for (const engine::AnimationClip& clip : a->clips) {
-      if (!clip.target.empty()) continue;
-      const bool on = clip.parameter.empty() || a->get_bool(clip.parameter);
-      if (!on || (clip.mode != engine::AnimationClip::Mode::pingpong &&
-                  clip.mode != engine::AnimationClip::Mode::loop))
-        continue;
-      auto shape = [&](float phase) {
-        return clip.mode == engine::AnimationClip::Mode::pingpong
-                   ? (phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f)
-                   : phase;
-      };
-      const float later = std::fmod(clip.phase + ahead * a->speed / clip.duration, 1.0f);
-      const glm::vec3 v_now = clip.from + (clip.to - clip.from) * shape(clip.phase);
-      const glm::vec3 v_then = clip.from + (clip.to - clip.from) * shape(later);
-      if (clip.property == engine::AnimationClip::Property::position) {
-        pos += v_then - v_now;
-      } else if (clip.property == engine::AnimationClip::Property::rotation) {
-        rot = rot * glm::inverse(engine::Object::euler_degrees(v_now)) * engine::Object::euler_degrees(v_then);
-      }
-    }
-  }
   glm::mat4 m = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(rot) *
                 glm::scale(glm::mat4(1.0f), o.local_scale());
   if (engine::Object* parent = o.parent()) m = parent->world_matrix() * m;
@@ -185,33 +161,84 @@ glm::vec2 Pilot::route_coords(glm::vec2 p, float s_lo, float s_hi) const {
   return {s_best, d_best};
 }
 
-void Pilot::find_gates(float half_width) {
+void Pilot::find_gates() {
   gates_.clear();
   engine::walk_objects(engine::Walk::active, [&](engine::Object& barrier) {
-    engine::Object* o = &barrier;
-    if (!o->compare_tag("barrier") || !o->get_component<engine::Animator>()) return;
+    if (!barrier.compare_tag("barrier")) return;
     Gate g;
-    g.object = engine::ObjectRef(o);
+    g.object = engine::ObjectRef(&barrier);
     g.s0 = 1e9f;
     g.s1 = -1e9f;
-    engine::Animator* a = o->get_component<engine::Animator>();
-    float cycle = 0.0f;
-    for (const auto& clip : a->clips) cycle = std::max(cycle, clip.duration / std::max(a->speed, 0.01f));
-    for (int i = 0; i < 32; ++i)
-      for (glm::vec2 p : footprint_ahead(*o, cycle * static_cast<float>(i) / 32.0f)) {
-        const glm::vec2 sd = route_coords(p);
-        if (std::fabs(sd.y) > half_width + 0.6f) continue;
-        g.s0 = std::min(g.s0, sd.x);
-        g.s1 = std::max(g.s1, sd.x);
-      }
-    if (g.s0 <= g.s1) gates_.push_back(g);
+    gates_.push_back(g);
   });
+}
+
+void Pilot::watch_gates(float half_width) {
+  const float now = static_cast<float>(frames_) / 60.0f;
+  for (Gate& g : gates_) {
+    engine::Object* o = g.object.get();
+    if (!o || !o->active_in_scene()) continue;
+    Gate::Seen seen{now, o->local_position(), o->local_rotation()};
+    // How it moves: two opposite corners of its outline on the ground.
+    auto pose = [o](const Gate::Seen& x) {
+      const std::vector<glm::vec2> f = footprint_at(*o, x.pos, x.rot);
+      if (f.size() < 17) return std::array<float, 6>{};
+      return std::array<float, 6>{f[0].x, f[0].y, f[16].x, f[16].y, 0.0f, 0.0f};
+    };
+    if (!g.seen.empty()) {
+      const auto a = pose(g.seen.back()), b = pose(seen);
+      std::array<float, 6> step{};
+      float moved = 0.0f;
+      for (int k = 0; k < 6; ++k) step[static_cast<std::size_t>(k)] = b[static_cast<std::size_t>(k)] - a[static_cast<std::size_t>(k)], moved += std::fabs(step[static_cast<std::size_t>(k)]);
+      if (moved > 1e-5f) {
+        g.moves = true;
+        float along = 0.0f;
+        for (int k = 0; k < 6; ++k) along += step[static_cast<std::size_t>(k)] * g.last_step[static_cast<std::size_t>(k)];
+        // It turned back: one end of its stroke.
+        // (A turn after a few frames of steady motion only: not the first twitch as it starts.)
+        const bool turned = g.stepped && along < 0.0f;
+        g.steady = turned ? 0 : g.steady + 1;
+        if (turned && g.steady_before >= 3) g.ends.push_back(g.seen.back().t);
+        g.last_step = step;
+        g.stepped = true;
+        g.steady_before = g.steady;
+      }
+    }
+    g.seen.push_back(seen);
+    // The stretch of route it sweeps, as far as seen.
+    for (glm::vec2 p : footprint_at(*o, seen.pos, seen.rot)) {
+      const glm::vec2 sd = route_coords(p);
+      if (std::fabs(sd.y) > half_width + 0.6f) continue;
+      g.s0 = std::min(g.s0, sd.x);
+      g.s1 = std::max(g.s1, sd.x);
+    }
+  }
+}
+
+bool Pilot::Gate::learned() const { return ends.size() >= 3; }
+
+Pilot::Gate::Seen Pilot::Gate::at(float t) const {
+  // Back and forth between the ends of its stroke: a half period from one end to the other, as
+  // timed between the ends seen; a later time is folded back onto the last stroke seen.
+  const float half = (ends.back() - ends.front()) / static_cast<float>(ends.size() - 1);
+  const float e0 = ends[ends.size() - 2];
+  const float period = 2.0f * half;
+  float phase = std::fmod(t - e0, period);
+  if (phase < 0.0f) phase += period;
+  const float when = e0 + (phase <= half ? phase : period - phase);
+  // The pose seen then (the record holds every frame since the barrier came into view).
+  auto it = std::lower_bound(seen.begin(), seen.end(), when, [](const Seen& x, float v) { return x.t < v; });
+  if (it == seen.end()) return seen.back();
+  return *it;
 }
 
 bool Pilot::blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const {
   engine::Object* o = g.object.get();
   if (!o || !o->active_in_scene()) return false;
-  for (glm::vec2 p : footprint_ahead(*o, ahead)) {
+  // Not yet watched long enough to know its rhythm: in the way.
+  if (!g.learned()) return true;
+  const Gate::Seen then = g.at(static_cast<float>(frames_) / 60.0f + ahead);
+  for (glm::vec2 p : footprint_at(*o, then.pos, then.rot)) {
     // Only the stretch of route near the body matters.
     const glm::vec2 sd = route_coords(p, s_lo - 3.0f, s_hi + 3.0f);
     if (sd.x >= s_lo && sd.x <= s_hi && std::fabs(sd.y) <= half_width + 0.45f) return true;
@@ -311,7 +338,6 @@ void Pilot::step() {
   } else {
     pushing_ = 0.0f;
   }
-  if (std::getenv("PILOT_DEBUG") && frames_ % 30 == 0) std::fprintf(stderr, "f%d v=%.2f want t%.2f b%.2f s%.2f -> t%.2f s%.2f pos %.1f %.1f seg %zu\n", frames_, last_forward_, want.throttle, want.brake, want.steer, k.throttle, k.steer, v->position().x, v->position().z, seg_);
   vehicles::DrivingControls::set_pilot(k);
 }
 
@@ -322,11 +348,12 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     return in;
   }
   const Handling h = handling_of(v);
-  // The barriers are looked at once their animators have taken their first pose.
-  if (!gates_found_ && frames_ - taken_frame_ >= 3) {
+  // The barriers in view are watched from the start: where they sweep and their rhythm.
+  if (!gates_found_) {
     gates_found_ = true;
-    find_gates(h.bike || (h.car && h.car->keep_upright) ? 0.6f : 1.0f);
+    find_gates();
   }
+  watch_gates(h.bike || (h.car && h.car->keep_upright) ? 0.6f : 1.0f);
   const glm::vec2 p = flat(v.position());
   glm::vec2 fwd = flat(v.forward());
   if (glm::length(fwd) < 1e-3f) fwd = {0.0f, 1.0f};
@@ -486,7 +513,7 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     const float accel = accel_;
     std::vector<const Gate*> ahead;
     for (const Gate& g : gates_)
-      if (g.s1 + length / 2 + 0.6f > s_now && g.s0 - s_now < 30.0f) ahead.push_back(&g);
+      if (g.moves && g.s0 <= g.s1 && g.s1 + length / 2 + 0.6f > s_now && g.s0 - s_now < 30.0f) ahead.push_back(&g);
     std::sort(ahead.begin(), ahead.end(), [](const Gate* a, const Gate* b) { return a->s0 < b->s0; });
     if (!ahead.empty()) {
       const Gate* next = ahead.front();

@@ -9,12 +9,14 @@
 // that the bike camera drives. When a hand-over gives control to the next vehicle, the pilot
 // takes up that vehicle's route.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/autopilot/route.h"
 #include "platform/engine/engine.h"
@@ -77,13 +79,28 @@ class Pilot {
   float pushing_ = 0.0f;       // seconds pressed on without moving
   float backing_ = 0.0f, backing_dir_ = 0.0f, backing_steer_ = 0.0f;  // backing off a knock
 
-  // A moving barrier across the route: where along the route it sweeps, and how it moves
-  // (read off its animator as a player reads it off the screen).
+  // A barrier near the route, watched as a player watches it on the screen: the poses seen
+  // every frame, the moments it turned back at an end of its stroke, and the stretch of route it
+  // has been seen to sweep. Its rhythm is known once it has been seen to turn back three times.
   struct Gate {
     engine::ObjectRef object;
-    float s0 = 0, s1 = 0;  // the stretch of the route its sweep covers
+    float s0 = 0, s1 = 0;  // the stretch of the route its sweep covers (as seen so far)
+    struct Seen {
+      float t;
+      glm::vec3 pos;
+      glm::quat rot;
+    };
+    std::vector<Seen> seen;
+    std::vector<float> ends;  // when it turned back
+    std::array<float, 6> last_step{};
+    bool stepped = false, moves = false;
+    int steady = 0, steady_before = 0;  // frames moving one way
+    bool learned() const;
+    // Its pose at game time `t` (seconds since the pilot took the vehicle), from its rhythm.
+    Seen at(float t) const;
   };
-  void find_gates(float half_width);
+  void find_gates();
+  void watch_gates(float half_width);
   // Along-route distance and sideways offset of a point.
   // Only legs that reach into [s_lo, s_hi] are looked at.
   glm::vec2 route_coords(glm::vec2 p, float s_lo = -1e9f, float s_hi = 1e9f) const;

@@ -219,7 +219,7 @@ void dock(const Vehicle& v, const Row& row, Level& l) {
 void hairpin(const Vehicle& v, const Row& row, Level& l) {
   const double side = row.b > 0 ? 1.0 : -1.0;
   const double across = 2 * v.turn_radius + 0.6 + std::fabs(row.b) - 1.0;
-  const double back = v.turn_radius + approach_distance(v) + 2.0;
+  const double back = v.turn_radius + approach_distance(v) + 2.0 + v.length;
   wp(l, 0, row.a);
   wp(l, side * across, row.a);
   wp(l, side * across, row.a - back);
@@ -233,7 +233,6 @@ void hairpin(const Vehicle& v, const Row& row, Level& l) {
     if (z > 2.0)
       l.pieces.push_back({Kind::parked_car, {side * (across + lane), z}, 180, 0, 0, (l.index + k) % 4});
   }
-  line_with(v, l, 4.0, Kind::cone, 0);
   // The end of the lane beyond the turn.
   wall(l, {-side * 3.0, row.a + v.turn_radius + 1.5}, {side * (across + 3.0), row.a + v.turn_radius + 1.5});
 }
@@ -406,16 +405,16 @@ const std::array<Row, kLevels> kCarTable = {{
   {'S', 24, 0, 0},  {'S', 28, 3, 0},     {'T', 22, 18, 0},   {'A', 16, 14, 1},   {'S', 32, -4, 0},
   {'T', 22, -20, 0}, {'C', 12, 3.6, 2},  {'R', 26, 1, 0},    {'A', 18, -14, 2},  {'Z', 14, 2.6, 2},
   // 11-20
-  {'T', 24, 22, 1},  {'O', 26, 6, 1},    {'L', 12, 3, 2},    {'H', 24, 1, 0},    {'B', 24, 1, 1},
+  {'T', 24, 22, 1},  {'O', 26, 6, 1},    {'L', 12, 3, 2},    {'H', 30, 1, 0},    {'B', 24, 1, 1},
   {'C', 12, 3.6, 3}, {'D', 26, -1, 1},   {'M', 36, 5.0, 1},  {'A', 20, 15, 2},   {'R', 28, -1, 0},
   // 21-30
-  {'O', 28, 8, 2},   {'L', 11, -3.5, 3}, {'H', 28, -1, 1},   {'Z', 14, 2.6, 3},  {'T', 28, -24, 1},
+  {'O', 28, 8, 2},   {'L', 11, -3.5, 3}, {'H', 31, -1, 1},   {'Z', 14, 2.6, 3},  {'T', 28, -24, 1},
   {'D', 28, 1, 2},   {'B', 26, -1, 2},   {'C', 12, 3.5, 4},  {'M', 40, 5.0, 2},  {'S', 40, 6, 0},
   // 31-40
-  {'R', 30, 1, 0},   {'A', 22, -15, 3},  {'O', 30, 10, 3},   {'L', 10, 3.5, 4},  {'H', 32, 1, 2},
+  {'R', 30, 1, 0},   {'A', 22, -15, 3},  {'O', 30, 10, 3},   {'L', 10, 3.5, 4},  {'H', 34, 1, 2},
   {'Z', 13, 2.7, 4}, {'D', 30, -1, 2},   {'B', 30, 1, 3},    {'C', 12, 3.5, 5},  {'M', 44, 4.5, 2},
   // 41-50
-  {'T', 34, -28, 1}, {'L', 10, -4, 5},   {'O', 34, 12, 3},   {'H', 36, -1, 3},   {'Z', 12, 2.8, 6},
+  {'T', 34, -28, 1}, {'L', 10, -4, 5},   {'O', 34, 12, 3},   {'H', 38, -1, 3},   {'Z', 12, 2.8, 6},
   {'D', 32, 1, 3},   {'A', 26, 16, 3},   {'R', 36, -1, 0},   {'C', 13, 3.4, 6},  {'M', 52, 4.0, 3},
 }};
 
