@@ -75,8 +75,7 @@ ordered_json shape(const std::string& name, double x, double y, double z, double
 }
 
 
-Level build_level(const Vehicle& v, int index) {
-  const Row& row = row_of(v, index);
+Level build_level(const Vehicle& v, int index, const Row& row) {
   Level l;
   l.index = index;
   l.theme = row.theme;
@@ -450,20 +449,24 @@ void check_all_different(const Vehicle& v, const std::vector<Level>& levels) {
                              std::to_string(kind_count()) + " layout kinds are played");
 }
 
-// Seconds a careful player needs for a level: the route at a careful speed, a stop for each
-// change of direction and a wait for each moving barrier, and a start.
+// Seconds a careful keyboard player needs for a level: a start, the route at a careful speed,
+// a stop for each change of direction and a wait for each moving barrier (the figures fit what
+// `loadspot autoplay --inputs keyboard` takes, within a tenth).
 double needed_time(const Vehicle& v, const Level& l) {
-  return 6.0 + l.route_length / v.speed + 6.0 * l.cusps + 5.0 * l.moving +
-         (l.reverse_in ? 6.0 : 0.0);
+  return 6.0 + l.route_length / v.speed + v.turn_back * l.cusps + v.barrier * l.moving;
 }
 
-// The allotted time of each slot: the levels n, n+10, ..., n+40 share slot n % 10, so it is
-// set by the most demanding of them: one and a half times what it needs, in whole 5 s.
+// The allotted time of each slot: the levels n, n+10, ..., n+40 share slot n % 10 and come in
+// the order of what they need, so the time is set by the last of them: 1.36 times its need
+// (where a careful keyboard player keeps about a quarter of the time), and at least 1.45 times
+// what each earlier level of the slot needs; the earlier levels, which need less, keep more. In
+// whole seconds, and at least 30.
 std::array<int, kSlots> allotted_times(const Vehicle& v, const std::vector<Level>& levels) {
   std::array<int, kSlots> times{};
   for (const Level& l : levels) {
-    const double want = std::max(45.0, 1.5 * needed_time(v, l));
-    const int seconds = static_cast<int>(std::ceil(want / 5.0)) * 5;
+    const bool last = l.index + kSlots >= kLevels;
+    const double want = std::max(30.0, (last ? 1.36 : 1.45) * needed_time(v, l));
+    const int seconds = static_cast<int>(std::ceil(want));
     int& slot = times[static_cast<std::size_t>(l.index % kSlots)];
     slot = std::max(slot, seconds);
   }
@@ -866,14 +869,25 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
 
 void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   const Vehicle& v = *s.vehicle;
-  std::vector<Level> levels;
-  for (int k = 0; k < kLevels; ++k) {
-    Level l = build_level(v, k);
+  // Levels n, n+10, ..., n+40 share a countdown slot: they are played in the order of what
+  // they need, so that the slot's time is set by its last level, the tightest.
+  auto build = [&](int k, const Row& row) {
+    Level l = build_level(v, k, row);
     place_and_fence(v, l);
     check(v, l);
     check_start_view(v, l);
-    levels.push_back(std::move(l));
+    return l;
+  };
+  std::vector<int> order(kLevels);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    std::vector<std::pair<double, int>> rows;
+    for (int k = slot; k < kLevels; k += kSlots) rows.push_back({needed_time(v, build(k, row_of(v, k))), k});
+    std::stable_sort(rows.begin(), rows.end());
+    int k = slot;
+    for (const auto& r : rows) order[static_cast<std::size_t>(k)] = r.second, k += kSlots;
   }
+  std::vector<Level> levels;
+  for (int k = 0; k < kLevels; ++k) levels.push_back(build(k, row_of(v, order[static_cast<std::size_t>(k)])));
   check_all_different(v, levels);
   const auto times = allotted_times(v, levels);
   if (std::getenv("SCENEGEN_PARKING_REPORT")) {

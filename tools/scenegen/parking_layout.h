@@ -73,11 +73,13 @@ struct Vehicle {
   double free_last;      // ... and of level 49
   double lane_first;     // free width of the lanes the cones line, level 0 and 49
   double lane_last;
-  double speed;  // metres per second a careful driver averages
+  double speed;       // metres per second a careful keyboard driver averages along the route
+  double turn_back;   // seconds each change of direction costs
+  double barrier;     // seconds each moving barrier costs (watching it, waiting for the gap)
 };
 
-inline const Vehicle kCar{loadspot::CarParking.scene, loadspot::ModeVehicle::car, 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
-inline const Vehicle kBike{loadspot::BikeParking.scene, loadspot::ModeVehicle::bike, 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
+inline const Vehicle kCar{loadspot::CarParking.scene, loadspot::ModeVehicle::car, 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 4.7, 5.0, 5.7};
+inline const Vehicle kBike{loadspot::BikeParking.scene, loadspot::ModeVehicle::bike, 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.75, 3.7, 3.8};
 
 inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
 inline double progress(int level) { return static_cast<double>(level) / (kLevels - 1); }

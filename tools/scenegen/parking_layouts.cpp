@@ -140,7 +140,7 @@ void alley(const Vehicle& v, const Row& row, Level& l) {
     wp(l, x, z + std::fabs(row.b) * 2.5);
     z += std::fabs(row.b) * 2.5;
   }
-  wp(l, x, z + v.turn_radius + approach_distance(v) + 1.0);
+  wp(l, x, z + v.turn_radius + approach_distance(v) + v.length * 1.5);
   line_with(v, l, 2.2, Kind::block, 0.55);
   finish(v, l);
 }
@@ -242,7 +242,7 @@ void hairpin(const Vehicle& v, const Row& row, Level& l) {
 void parked_street(const Vehicle& v, const Row& row, Level& l) {
   double z = row.a;
   // Each car stands a body's width and a little from the line that passes it.
-  const double gap = v.width / 2 + 0.8 + kParkedWidth / 2;
+  const double gap = v.width / 2 + 1.1 + kParkedWidth / 2;
   for (int k = 0; k < row.n; ++k, z += row.a) {
     const double side = k % 2 == 0 ? 1.0 : -1.0;  // the route passes on this side
     l.pieces.push_back({Kind::parked_car, {side * (row.b * 0.5 - gap), z}, 0, 0, 0, (l.index + k) % 4});
@@ -250,7 +250,7 @@ void parked_street(const Vehicle& v, const Row& row, Level& l) {
     wp(l, side * row.b * 0.5, z + kParkedLength / 2);
   }
   wp(l, 0, z);
-  wp(l, 0, z + v.turn_radius + approach_distance(v));
+  wp(l, 0, z + v.turn_radius + approach_distance(v) + v.length);
   // Kerbs along the street's sides.
   const double edge = row.b * 0.5 + v.width / 2 + l.lane_free / 2 + 0.9;
   for (double s : {-1.0, 1.0}) wall(l, {s * edge, row.a * 0.5}, {s * edge, z});
