@@ -293,6 +293,12 @@ void Pilot::take(engine::Object& v) {
     path_.push_back(w.at);
     reverse_.push_back(w.reverse);
   }
+  // A bay is driven into up to its back part (where it counts), not only to its middle.
+  if (route_->end.rfind("Bay", 0) == 0 && path_.size() >= 2) {
+    const glm::vec3 last = path_.back(), before = path_[path_.size() - 2];
+    const glm::vec3 d = last - before;
+    if (glm::length(d) > 1e-3f) path_.back() = last + glm::normalize(d) * 0.4f;
+  }
   committed_ = false;
   segments_.clear();
   float along = 0.0f;

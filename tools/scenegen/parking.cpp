@@ -940,6 +940,10 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   objects.push_back(std::move(setup));
 
   objects.push_back(player_vehicle(s));
+  // A vehicle that falls below the ground goes back on its start marker.
+  ordered_json bounds = named("Bounds");
+  add(bounds, {{"type", "OutOfBounds"}, {"vehicles", ordered_json::array({player})}});
+  objects.push_back(std::move(bounds));
 
   ordered_json chase = named("CarCamera");
   chase["active"] = false;

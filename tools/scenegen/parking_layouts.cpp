@@ -326,7 +326,8 @@ void place_and_fence(const Vehicle& v, Level& l) {
   for (int k = 0; k < 4; ++k) wall(l, c[k], c[(k + 1) % 4]);
   // A spot and heading of its own: the start in one of nine places of the ground, facing one
   // of eight ways.
-  const int spot = (l.index * 7) % 9;
+  // (The first level keeps the ground's middle and faces north.)
+  const int spot = (l.index * 7 + 4) % 9;
   l.place = {((spot % 3) - 1) * 14.0, ((spot / 3) - 1) * 14.0};
   l.place_yaw = ((l.index * 3) % 8) * 45.0 - 180.0;
   if (l.index == 0) l.place_yaw = 0;

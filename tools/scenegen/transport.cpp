@@ -93,6 +93,19 @@ constexpr std::array<Route, kLevels> kRoutes{{
     {36, -1, 40, 6.2f, 6, 4, 20},   {36, 1, 42, 6.1f, 7, 4, 20},    {38, -1, 42, 6.0f, 7, 4, 22},
     {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
 }};
+
+// Bike transport's own roads: narrower for the kit's bikes, car-wide where its levels are driven
+// with the vehicle package (levels 1, 3, 7, 10, 14, 16 to 19 of the plan, counted from 0),
+// coming in from other sides and with other bends than car transport's.
+constexpr std::array<Route, kLevels> kBikeRoutes{{
+    {30, 1, 24, 6.0f, 2, 0, 0},     {36, 0, 0, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
+    {34, -1, 30, 8.2f, 0, 1, 0},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18},
+    {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 3, 1, 16},    {28, 1, 32, 5.4f, 4, 3, 16},
+    {30, -1, 34, 5.6f, 5, 2, 18},   {34, -1, 36, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
+    {26, -1, 36, 5.5f, 6, 3, 20},   {32, 1, 38, 5.5f, 6, 4, 0},     {38, 1, 40, 6.8f, 5, 3, 20},
+    {28, -1, 38, 6.0f, 6, 4, 22},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 44, 7.0f, 6, 4, 0},
+    {40, -1, 44, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
+}};
 // clang-format on
 
 // Allotted seconds per countdown slot (level n uses slot n % 10, so levels n and n + 10 share
@@ -282,6 +295,11 @@ J building_prefab() {
 
 enum class Mode { car, bike };
 
+// The road of level l of a mode.
+const Route& route_of(Mode mode, int l) {
+  return (mode == Mode::car ? kRoutes : kBikeRoutes)[static_cast<std::size_t>(l)];
+}
+
 // A small deterministic generator for scenery placement (the same files on every run).
 struct Lcg {
   uint32_t s;
@@ -379,8 +397,26 @@ J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
 float needed_seconds(Mode mode, int l) {
   const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const int deliveries = plan[static_cast<std::size_t>(l)].deliveries;
-  return deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
+  return deliveries * (route_length(route_of(mode, l)) / 4.0f + 15.0f) +
          (deliveries - 1) * 1.0f;
+}
+
+// A fence round the level's yard: the road, the truck and a few metres either side, so that
+// no vehicle leaves it into the open.
+J fence(const std::vector<Segment>& segs, float w) {
+  float x0 = -4.0f, x1 = 4.0f, z0 = kDeckFront - 8.0f, z1 = kRampFoot + 4.0f;
+  for (const Segment& g : segs) {
+    x0 = std::min({x0, g.x0 - w / 2 - 5.0f, g.x1 - w / 2 - 5.0f});
+    x1 = std::max({x1, g.x0 + w / 2 + 5.0f, g.x1 + w / 2 + 5.0f});
+    z1 = std::max({z1, g.z0 + w / 2 + 5.0f, g.z1 + w / 2 + 5.0f});
+  }
+  J f = node("Fence");
+  const float h = 1.0f, t = 0.4f;
+  child(f, solid("North", (x0 + x1) / 2, h / 2, z1, x1 - x0 + t, h, t, "Transport_Block"));
+  child(f, solid("South", (x0 + x1) / 2, h / 2, z0, x1 - x0 + t, h, t, "Transport_Block"));
+  child(f, solid("West", x0, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
+  child(f, solid("East", x1, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
+  return f;
 }
 
 // The level's own objects: road, kerbs, cones and blocks, scenery, props and the start pads
@@ -492,6 +528,7 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
   }
   child(level, std::move(road));
   child(level, std::move(kerbs));
+  child(level, fence(segs, w));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
@@ -515,21 +552,22 @@ const ModeInfo& mode_row(Mode mode) {
 }
 
 struct VehiclePlace {
+  Mode mode = Mode::car;
   int level = -1;  // first level that uses the vehicle
   bool second = false;
   bool kit = false;
   bool police = false;  // that level sounds the police siren
 };
 
-std::vector<VehiclePlace> places(const Plan& plan, int count) {
+std::vector<VehiclePlace> places(Mode mode, const Plan& plan, int count) {
   std::vector<VehiclePlace> out(static_cast<std::size_t>(count));
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
     auto& f = out[static_cast<std::size_t>(v.first)];
-    if (f.level < 0) f = {l, false, v.kit, v.police};
+    if (f.level < 0) f = {mode, l, false, v.kit, v.police};
     if (v.second != TransportPlan::None) {
       auto& s = out[static_cast<std::size_t>(v.second)];
-      if (s.level < 0) s = {l, true, v.kit, v.police};
+      if (s.level < 0) s = {mode, l, true, v.kit, v.police};
     }
   }
   for (int n = 0; n < count; ++n)
@@ -545,7 +583,7 @@ const char* car_prefab(int n) {
 
 // Where a vehicle starts: on the route of the first level that uses it.
 Start start_of(const VehiclePlace& p) {
-  const Route& r = kRoutes[static_cast<std::size_t>(p.level)];
+  const Route& r = route_of(p.mode, p.level);
   return p.second ? second_start(r) : first_start(r);
 }
 
@@ -787,7 +825,7 @@ J scene(Mode mode) {
   const bool car = mode == Mode::car;
   const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const int count = vehicle_count(plan);
-  const std::vector<VehiclePlace> where = places(plan, count);
+  const std::vector<VehiclePlace> where = places(mode, plan, count);
 
   J objects = J::array();
   props::SceneProps sp(mode_row(mode).scene, "/Canvas");
@@ -825,11 +863,19 @@ J scene(Mode mode) {
   for (int n = 0; n < count; ++n)
     child(vehicles, vehicle_object(mode, n, where[static_cast<std::size_t>(n)]));
   objects.push_back(std::move(vehicles));
+  // A vehicle that falls below the ground goes back on its start pad.
+  {
+    J bounds = node("Bounds");
+    J watched = J::array();
+    for (int n = 0; n < count; ++n) watched.push_back("/Vehicles/Vehicle" + std::to_string(n));
+    add(bounds, J{{"type", "OutOfBounds"}, {"vehicles", watched}});
+    objects.push_back(std::move(bounds));
+  }
 
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& lv = plan[static_cast<std::size_t>(l)];
-    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    const Route& r = route_of(mode, l);
     std::vector<Start> pads{start_of(where[static_cast<std::size_t>(lv.first)])};
     if (lv.second != TransportPlan::None)
       pads.push_back(start_of(where[static_cast<std::size_t>(lv.second)]));
@@ -919,11 +965,11 @@ void check_times(Mode mode) {
 // level's route, or beside its pad, is refused here.
 void check_starts(Mode mode) {
   const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
-  const std::vector<VehiclePlace> where = places(plan, vehicle_count(plan));
+  const std::vector<VehiclePlace> where = places(mode, plan, vehicle_count(plan));
   const J scene_json = scene(mode);
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
-    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    const Route& r = route_of(mode, l);
     const Start road = first_start(r);
     // The pads as the scene file holds them.
     std::vector<Start> pads;
@@ -986,8 +1032,8 @@ void write_start_check(const std::filesystem::path& out, Mode mode) {
 void generate(const std::filesystem::path& out) {
   if (std::getenv("SCENEGEN_TRANSPORT_TIMES"))
     for (int l = 0; l < kLevels; ++l)
-      std::fprintf(stderr, "level %d: route %.0f m\n", l,
-                   route_length(kRoutes[static_cast<std::size_t>(l)]));
+      std::fprintf(stderr, "level %d: route %.0f m, bike transport %.0f m\n", l,
+                   route_length(route_of(Mode::car, l)), route_length(route_of(Mode::bike, l)));
   check_times(Mode::car);
   check_times(Mode::bike);
   check_starts(Mode::car);
