@@ -85,12 +85,12 @@ struct Route {
 
 // clang-format off
 constexpr std::array<Route, kLevels> kRoutes{{
-    {34, 0, 0, 9.0f, 0, 0, 0},      {36, 0, 0, 8.8f, 0, 0, 0},      {38, 0, 0, 8.6f, 2, 0, 0},
-    {40, 0, 0, 8.4f, 3, 0, 0},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0},
+    {34, 0, 0, 9.0f, 0, 0, 0},      {30, 1, 28, 8.8f, 0, 0, 0},     {38, 0, 0, 8.6f, 2, 0, 0},
+    {32, -1, 30, 8.4f, 3, 0, 0},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0},
     {30, 1, 32, 7.8f, 3, 1, 0},     {30, 1, 32, 7.6f, 4, 2, 0},    {32, 1, 36, 7.4f, 4, 2, 0},
     {32, -1, 38, 7.2f, 4, 2, 0},    {32, 1, 40, 7.0f, 5, 3, 0},     {34, -1, 40, 6.8f, 5, 3, 0},
     {34, 1, 36, 6.6f, 5, 3, 16},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
-    {36, -1, 40, 6.2f, 6, 4, 20},   {36, 1, 42, 6.1f, 7, 4, 20},    {38, -1, 42, 6.0f, 7, 4, 22},
+    {36, -1, 40, 6.2f, 6, 4, 20},   {44, 1, 50, 6.1f, 7, 4, 24},    {38, -1, 42, 6.0f, 7, 4, 22},
     {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
 }};
 
@@ -98,23 +98,24 @@ constexpr std::array<Route, kLevels> kRoutes{{
 // with the vehicle package (levels 1, 3, 7, 10, 14, 16 to 19 of the plan, counted from 0),
 // coming in from other sides and with other bends than car transport's.
 constexpr std::array<Route, kLevels> kBikeRoutes{{
-    {30, 1, 24, 6.0f, 2, 0, 0},     {36, 0, 0, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
+    {30, 1, 24, 6.0f, 2, 0, 0},     {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
     {34, -1, 30, 8.2f, 0, 1, 0},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18},
     {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 3, 1, 16},    {28, 1, 32, 5.4f, 4, 3, 16},
-    {30, -1, 34, 5.6f, 5, 2, 18},   {34, -1, 36, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
+    {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
     {26, -1, 36, 5.5f, 6, 3, 20},   {32, 1, 38, 5.5f, 6, 4, 0},     {38, 1, 40, 6.8f, 5, 3, 20},
     {28, -1, 38, 6.0f, 6, 4, 22},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 44, 7.0f, 6, 4, 0},
-    {40, -1, 44, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
+    {46, -1, 50, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
 }};
 // clang-format on
 
 // Allotted seconds per countdown slot (level n uses slot n % 10, so levels n and n + 10 share
-// one). Chosen so that a careful player meets the harder level of each slot: its route at
-// 4 m/s, 15 s to line each vehicle up on the deck and the 1 s hand-over, rounded up to 10 s,
-// plus 10 s (20 s for the bike mode, whose bikes are slower to line up). check_times() refuses
-// a table below that need.
-constexpr std::array<int, 10> kCarTimes{{60, 80, 90, 90, 70, 90, 80, 100, 80, 80}};
-constexpr std::array<int, 10> kBikeTimes{{70, 90, 100, 100, 80, 100, 90, 110, 90, 110}};
+// one). Set from the autopilot's drives with a player's hands (`loadspot autoplay --inputs
+// keyboard --inputs gamepad`, docs/autoplay-report.csv): the slower of the two drives of the
+// later level over 0.73 and of the earlier level over 0.70, rounded up, so that a careful player
+// keeps about 27 % of the time on the last ten levels and more on the first ten. check_times()
+// refuses a table below the least a careful player needs.
+constexpr std::array<int, 10> kCarTimes{{30, 41, 51, 56, 46, 53, 45, 55, 44, 47}};
+constexpr std::array<int, 10> kBikeTimes{{32, 44, 44, 37, 34, 46, 36, 54, 43, 77}};
 
 // ------------------------------------------------------------------------------------------
 // Geometry of the truck (all in the truck's frame, which is the world's).
@@ -392,13 +393,13 @@ struct Hard {
 J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
               const std::vector<Hard>& hard);
 
-// Seconds a careful player needs for a level: its route at 4 m/s and 15 s to line each vehicle
-// up on the deck, per delivery, and the 1 s hand-over between them.
+// The least seconds a careful keyboard player needs for a level: its route at 6.5 m/s and 4 s
+// to line each vehicle up on the deck, per delivery, and the 1 s hand-over between them (the
+// autopilot's keyboard drives take 1.1 to 1.6 times that).
 float needed_seconds(Mode mode, int l) {
   const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const int deliveries = plan[static_cast<std::size_t>(l)].deliveries;
-  return deliveries * (route_length(route_of(mode, l)) / 4.0f + 15.0f) +
-         (deliveries - 1) * 1.0f;
+  return deliveries * (route_length(route_of(mode, l)) / 6.5f + 4.0f) + (deliveries - 1) * 1.0f;
 }
 
 // A fence round the level's yard: the road, the truck and a few metres either side, so that
