@@ -867,7 +867,7 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
   if (!f) throw std::runtime_error("cannot write " + file.string());
 }
 
-void write_scene(const std::filesystem::path& out, const SceneNames& s) {
+std::vector<char> write_scene(const std::filesystem::path& out, const SceneNames& s) {
   const Vehicle& v = *s.vehicle;
   // Levels n, n+10, ..., n+40 share a countdown slot: they are played in the order of what
   // they need, so that the slot's time is set by its last level, the tightest.
@@ -997,6 +997,9 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   scene["objects"] = std::move(objects);
   scenegen::write_json(out / "scenes" / (std::string(v.scene) + ".json"), scene);
   write_drive_in(out, s, levels);
+  std::vector<char> themes;
+  for (const Level& l : levels) themes.push_back(l.theme);
+  return themes;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1060,6 +1063,7 @@ void write_prefabs(const std::filesystem::path& out) {
 
 void generate(const std::filesystem::path& out) {
   write_prefabs(out);
+  std::vector<std::pair<std::string, std::vector<char>>> modes;
   // One scene per parking row of the mode table, with the row's names, on the row's vehicle.
   for (const loadspot::ModeInfo& m : loadspot::modes) {
     if (!m.parking()) continue;
@@ -1069,9 +1073,10 @@ void generate(const std::filesystem::path& out) {
                              std::to_string(m.levels));
     Vehicle v = m.vehicle == loadspot::ModeVehicle::car ? kCar : kBike;
     v.scene = m.scene;
-    write_scene(out, SceneNames{&v, {m, m.start_effect.field, m.start_effect.text}, m.goal_type,
-                                m.crash_type});
+    modes.push_back({m.scene, write_scene(out, SceneNames{&v, {m, m.start_effect.field, m.start_effect.text},
+                                                          m.goal_type, m.crash_type})});
   }
+  write_layouts_page(out, modes);
 }
 
 const scenegen::Register reg("parking", generate);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,12 @@ const char* kind_name(char theme);
 
 // How many layout kinds there are.
 int kind_count();
+
+// Writes docs/maps/layouts.md: each layout kind of each parking mode once, with the map of its
+// first level (docs/maps/levels/, copied there by tools/autoplay) and the list of its levels.
+// `modes`: each mode scene with its levels' themes in level order.
+void write_layouts_page(const std::filesystem::path& out,
+                        const std::vector<std::pair<std::string, std::vector<char>>>& modes);
 
 // Puts a level somewhere of its own in the scene (a start spot and heading of its own) and
 // closes its yard with a fence of blocks round everything it holds.
