@@ -404,13 +404,22 @@ float needed_seconds(Mode mode, int l) {
 
 // A fence round the level's yard: the road, the truck and a few metres either side, so that
 // no vehicle leaves it into the open.
-J fence(const std::vector<Segment>& segs, float w) {
-  float x0 = -4.0f, x1 = 4.0f, z0 = kDeckFront - 8.0f, z1 = kRampFoot + 4.0f;
+struct Yard {
+  float x0, x1, z0, z1;
+};
+Yard yard_of(const std::vector<Segment>& segs, float w) {
+  Yard y{-4.0f, 4.0f, kDeckFront - 8.0f, kRampFoot + 4.0f};
   for (const Segment& g : segs) {
-    x0 = std::min({x0, g.x0 - w / 2 - 5.0f, g.x1 - w / 2 - 5.0f});
-    x1 = std::max({x1, g.x0 + w / 2 + 5.0f, g.x1 + w / 2 + 5.0f});
-    z1 = std::max({z1, g.z0 + w / 2 + 5.0f, g.z1 + w / 2 + 5.0f});
+    y.x0 = std::min({y.x0, g.x0 - w / 2 - 5.0f, g.x1 - w / 2 - 5.0f});
+    y.x1 = std::max({y.x1, g.x0 + w / 2 + 5.0f, g.x1 + w / 2 + 5.0f});
+    y.z1 = std::max({y.z1, g.z0 + w / 2 + 5.0f, g.z1 + w / 2 + 5.0f});
   }
+  return y;
+}
+
+J fence(const std::vector<Segment>& segs, float w) {
+  const Yard y = yard_of(segs, w);
+  const float x0 = y.x0, x1 = y.x1, z0 = y.z0, z1 = y.z1;
   J f = node("Fence");
   const float h = 1.0f, t = 0.4f;
   child(f, solid("North", (x0 + x1) / 2, h / 2, z1, x1 - x0 + t, h, t, "Transport_Block"));
@@ -1021,6 +1030,31 @@ void write_start_check(const std::filesystem::path& out, Mode mode) {
     if (v.second != TransportPlan::None)
       text += "expect near /Vehicles/Vehicle" + std::to_string(v.second) + " " + level +
               "/StartPad2 1.2\n";
+  }
+  // The bounds: the first vehicle, turned off its road and driven at full throttle, stays
+  // inside the level's fence; dropped below the ground it is back on its pad.
+  text += "\n# The bounds: off the road at full throttle the vehicle stays in the fenced yard; dropped\n"
+          "# below the ground it is back on its start pad.\n";
+  for (int l = 0; l < kLevels; ++l) {
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const std::string level = "/Levels/Level" + std::to_string(l);
+    const std::string vehicle = "/Vehicles/Vehicle" + std::to_string(v.first);
+    const Route& r = route_of(mode, l);
+    const Start at = start_of(places(mode, plan, vehicle_count(plan))[static_cast<std::size_t>(v.first)]);
+    const Yard y = yard_of(segments(r), r.width);
+    float reach = 0;
+    for (float cx : {y.x0, y.x1})
+      for (float cz : {y.z0, y.z1}) reach = std::max(reach, std::hypot(cx - at.x, cz - at.z));
+    char buf[240];
+    std::snprintf(buf, sizeof buf,
+                  "\nfresh\npref int %s %d\nload %s\nframe\nplace %s %.2f 0.5 %.2f %.0f\ndrive %s 1 0\nrun 12\n"
+                  "expect near %s %s/StartPad %.0f\n",
+                  row.selected_level_key, l, row.scene, vehicle.c_str(), at.x, at.z,
+                  at.yaw + (l % 2 == 0 ? 90.0f : -90.0f), vehicle.c_str(), vehicle.c_str(), level.c_str(), reach + 1.0f);
+    text += buf;
+    std::snprintf(buf, sizeof buf, "drive %s 0 0\nplace %s %.2f -20 %.2f\nframe 2\nexpect near %s %s/StartPad 1.2\n",
+                  vehicle.c_str(), vehicle.c_str(), at.x, at.z, vehicle.c_str(), level.c_str());
+    text += buf;
   }
   const auto file = out / "tests" / "scenarios" / "game" /
                     (std::string("transport_starts_") + (mode == Mode::car ? "car" : "bike") + ".scenario");
