@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <array>
-#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -324,26 +323,27 @@ void Pilot::step() {
   }
   const float dt = 1.0f / 60.0f;
   if (frames_++ % 6 == 0 && !traces_.empty()) traces_.back().points.push_back(v->position());
-  const vehicles::DriveInput want = drive(*v, dt);
-  vehicles::DriveInput k = hands(want, last_forward_);
+  vehicles::DriveInput want = drive(*v, dt);
   // Pressed against something (a cone knocked into the way) without moving: back off a little,
-  // steering the other way, and try again, as a player does.
+  // steering the other way, and try again, as a player does (through the same hands).
   if (backing_ > 0.0f) {
     backing_ -= dt;
-    k.throttle = -backing_dir_;
-    k.steer = -backing_steer_;
-    k.handbrake = false;
+    want = vehicles::DriveInput{};
+    want.throttle = -backing_dir_;
+    want.steer = -backing_steer_;
     pushing_ = 0.0f;
-  } else if (std::fabs(k.throttle) > 0.5f && std::fabs(last_forward_) < 0.1f && !done_ && inputs_ != Inputs::throttle) {
+  } else if (std::fabs(want.throttle) > 0.5f && std::fabs(last_forward_) < 0.1f && !done_ &&
+             inputs_ != Inputs::throttle) {
     pushing_ += dt;
     if (pushing_ > 1.5f) {
       backing_ = 0.8f;
-      backing_dir_ = k.throttle > 0.0f ? 1.0f : -1.0f;
+      backing_dir_ = want.throttle > 0.0f ? 1.0f : -1.0f;
       backing_steer_ = want.steer > 0.1f ? 1.0f : (want.steer < -0.1f ? -1.0f : 0.0f);
     }
   } else {
     pushing_ = 0.0f;
   }
+  const vehicles::DriveInput k = hands(want, last_forward_);
   vehicles::DrivingControls::set_pilot(k);
 }
 

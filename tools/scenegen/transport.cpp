@@ -114,7 +114,7 @@ constexpr std::array<Route, kLevels> kBikeRoutes{{
 // later level over 0.73 and of the earlier level over 0.70, rounded up, so that a careful player
 // keeps about 27 % of the time on the last ten levels and more on the first ten. check_times()
 // refuses a table below the least a careful player needs.
-constexpr std::array<int, 10> kCarTimes{{30, 41, 51, 56, 46, 53, 45, 55, 44, 47}};
+constexpr std::array<int, 10> kCarTimes{{30, 41, 51, 56, 51, 53, 45, 55, 50, 46}};
 constexpr std::array<int, 10> kBikeTimes{{32, 44, 44, 37, 34, 46, 36, 54, 43, 77}};
 
 // ------------------------------------------------------------------------------------------
