@@ -94,11 +94,12 @@ constexpr std::array<Route, kLevels> kRoutes{{
     {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
 }};
 
-// Bike transport's own roads: narrower for the kit's bikes, car-wide where its levels are driven
+// Bike transport's own roads (the first straight at the truck, as a first level should be):
+// narrower for the kit's bikes, car-wide where its levels are driven
 // with the vehicle package (levels 1, 3, 7, 10, 14, 16 to 19 of the plan, counted from 0),
 // coming in from other sides and with other bends than car transport's.
 constexpr std::array<Route, kLevels> kBikeRoutes{{
-    {30, 1, 24, 6.0f, 2, 0, 0},     {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
+    {32, 0, 0, 7.5f, 0, 0, 0},      {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
     {34, -1, 30, 8.2f, 0, 1, 0},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18},
     {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 3, 1, 16},    {28, 1, 32, 5.4f, 4, 3, 16},
     {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
@@ -115,7 +116,7 @@ constexpr std::array<Route, kLevels> kBikeRoutes{{
 // keeps about 27 % of the time on the last ten levels and more on the first ten. check_times()
 // refuses a table below the least a careful player needs.
 constexpr std::array<int, 10> kCarTimes{{30, 41, 51, 56, 51, 53, 45, 55, 50, 46}};
-constexpr std::array<int, 10> kBikeTimes{{32, 44, 44, 37, 34, 46, 36, 54, 43, 77}};
+constexpr std::array<int, 10> kBikeTimes{{29, 44, 44, 37, 34, 46, 36, 54, 43, 77}};
 
 // ------------------------------------------------------------------------------------------
 // Geometry of the truck (all in the truck's frame, which is the world's).
