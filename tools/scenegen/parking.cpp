@@ -83,8 +83,7 @@ Level build_level(const Vehicle& v, int index, const Row& row) {
   l.bay_free = lerp(v.free_first, v.free_last, t);
   l.lane_free = lerp(v.lane_first, v.lane_last, t);
   // Each vehicle's table is in its own metres.
-  const double scale = 1.0;
-  const double a = row.a * scale;
+  const double a = row.a;
   l.start = {0, 0};
   l.start_yaw = 0;
   auto wp = [&](double x, double z, bool rev = false) { l.route.push_back({{x, z}, rev}); };
@@ -101,7 +100,7 @@ Level build_level(const Vehicle& v, int index, const Row& row) {
 
   switch (row.theme) {
     case 'S': {
-      const double off = row.b * scale;
+      const double off = row.b;
       if (off != 0.0) shift_lane(off, a, false);
       wp(off, a);
       line_route(v, l, 4.0);
@@ -109,7 +108,7 @@ Level build_level(const Vehicle& v, int index, const Row& row) {
       break;
     }
     case 'T': {
-      const double side = row.b > 0 ? 1.0 : -1.0, after = std::fabs(row.b) * scale;
+      const double side = row.b > 0 ? 1.0 : -1.0, after = std::fabs(row.b);
       wp(0, a);
       wp(side * after, a);
       line_route(v, l, 4.0);
