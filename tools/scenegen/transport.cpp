@@ -73,6 +73,7 @@ constexpr int vehicle_count(const Plan& plan) {
 //   blocks    concrete blocks narrowing the side road
 //   dogleg    a second bend: the side road starts offset this far along +Z
 //   parked    parked cars along the approach, on alternating sides (instead of cones)
+//   gate      a narrow gate across the approach after the corner: the opening between its posts
 // Level 7 drives vehicle 11, which level 6 brings in second, so it keeps level 6's road.
 struct Route {
   float approach;
@@ -83,15 +84,16 @@ struct Route {
   int blocks;
   float dogleg;
   int parked = 0;  // parked cars along the approach, alternating sides, to pass between
+  float gate = 0;  // a narrow gate across the approach just after the corner: its opening
 };
 
 // clang-format off
 constexpr std::array<Route, kLevels> kRoutes{{
     {34, 0, 0, 9.0f, 0, 0, 0},      {30, 1, 28, 8.8f, 0, 0, 0},     {38, 0, 0, 8.6f, 2, 0, 0},
-    {32, -1, 30, 8.4f, 0, 0, 0, 3},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0},
+    {32, -1, 30, 8.4f, 0, 0, 0, 3},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0, 0, 3.8f},
     {30, 1, 32, 7.8f, 3, 1, 0},     {30, 1, 32, 7.6f, 4, 2, 0},    {32, 1, 36, 7.4f, 4, 2, 0},
     {32, -1, 38, 7.2f, 0, 2, 0, 3},    {32, 1, 40, 7.0f, 5, 3, 0},     {34, -1, 40, 6.8f, 5, 3, 0},
-    {34, 1, 36, 6.6f, 5, 3, 16},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
+    {34, 1, 36, 6.6f, 5, 3, 16, 0, 3.6f},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
     {36, -1, 40, 6.2f, 6, 4, 20},   {44, 1, 50, 6.1f, 7, 4, 24},    {38, -1, 42, 6.0f, 7, 4, 22},
     {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
 }};
@@ -102,10 +104,10 @@ constexpr std::array<Route, kLevels> kRoutes{{
 // coming in from other sides and with other bends than car transport's.
 constexpr std::array<Route, kLevels> kBikeRoutes{{
     {32, 0, 0, 7.5f, 0, 0, 0},      {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
-    {34, -1, 30, 8.2f, 0, 1, 0, 3},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18},
+    {34, -1, 30, 8.2f, 0, 1, 0, 3},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18, 0, 2.6f},
     {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 0, 1, 16, 3},    {28, 1, 32, 5.4f, 4, 3, 16},
     {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
-    {26, -1, 36, 5.5f, 6, 3, 20},   {32, 1, 38, 5.5f, 6, 4, 0},     {38, 1, 40, 6.8f, 5, 3, 20},
+    {26, -1, 36, 5.5f, 6, 3, 20},   {32, 1, 38, 5.5f, 6, 4, 0, 0, 2.6f},     {38, 1, 40, 6.8f, 5, 3, 20},
     {28, -1, 38, 6.0f, 6, 4, 22},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 44, 7.0f, 6, 4, 0},
     {46, -1, 50, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
 }};
@@ -492,6 +494,17 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
     const float x = ((c % 2) ? 1.0f : -1.0f) * (w / 2 - 1.4f);
     child(obstacles, prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
     hard.push_back({x, z, 0.4f});
+  }
+  // A narrow gate across the approach, a few metres after the corner: two posts from the kerbs.
+  if (r.gate > 0 && segs.size() > 1) {
+    const float z = z_far - std::min(6.0f, w) - 3.0f;
+    const float post = (w - r.gate) / 2;
+    for (int s = -1; s <= 1; s += 2) {
+      const float x = s * (r.gate / 2 + post / 2);
+      child(obstacles, solid(std::string("GatePost") + (s < 0 ? "Left" : "Right"), x, 0.5f, z, post, 1.0f,
+                             0.8f, "Transport_Block"));
+      hard.push_back({x, z, post / 2});
+    }
   }
   // Parked cars along the approach, alternating sides, to pass between.
   for (int c = 0; c < r.parked; ++c) {
