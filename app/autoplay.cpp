@@ -67,6 +67,7 @@ const char* phase_name(loadspot::LevelHud::Phase p) {
 struct LevelRun {
   std::string mode;
   int level = 0;  // the scene's index; printed and written as the level's number
+  std::string inputs = "keyboard";  // the pilot's hands
   std::string result = "stuck";
   double used = 0, allotted = 0;
   int hits = 0;
@@ -78,7 +79,7 @@ struct LevelRun {
 };
 
 nlohmann::ordered_json to_json(const LevelRun& r) {
-  return {{"mode", r.mode},   {"level", level_number(r.level)},   {"result", r.result}, {"time_used", r.used},
+  return {{"mode", r.mode},   {"level", level_number(r.level)}, {"inputs", r.inputs},  {"result", r.result}, {"time_used", r.used},
           {"time_allotted", r.allotted}, {"hits", r.hits}, {"coins", r.coins},
           {"frames", r.frames}, {"why", r.why},   {"wall_seconds", r.wall}, {"loop_seconds", r.loop}};
 }
@@ -87,6 +88,7 @@ LevelRun from_json(const nlohmann::json& j) {
   LevelRun r;
   r.mode = j.value("mode", "");
   r.level = j.value("level", 1) - 1;
+  r.inputs = j.value("inputs", "keyboard");
   r.result = j.value("result", "stuck");
   r.used = j.value("time_used", 0.0);
   r.allotted = j.value("time_allotted", 0.0);
@@ -115,12 +117,14 @@ std::filesystem::path map_file(const std::filesystem::path& folder, const char* 
   return folder / (std::string(scene) + "-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png");
 }
 
-LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOptions& o) {
+LevelRun play_level(const loadspot::ModeInfo& mode, int level, autopilot::Inputs inputs,
+                    const AutoplayOptions& o) {
   const auto started = std::chrono::steady_clock::now();
   engine::Runtime& rt = engine::runtime();
   LevelRun run;
   run.mode = mode.scene;
   run.level = level;
+  run.inputs = autopilot::inputs_name(inputs);
   fresh(o.assets);
   rt.prefs().set_int(mode.selected_level_key, level);
   std::optional<autopilot::Recorder> recorder;
@@ -129,7 +133,7 @@ LevelRun play_level(const loadspot::ModeInfo& mode, int level, const AutoplayOpt
     recorder->begin(mode.scene, o.version);
   }
   rt.scenes().load_now(mode.scene);
-  autopilot::Pilot pilot;
+  autopilot::Pilot pilot(inputs);
   const int coins_before = rt.prefs().get_int(loadspot::PrefKeys::TotalCoins, 0);
   std::vector<glm::vec3> hit_places;
   int hits = 0;
@@ -234,9 +238,10 @@ struct Child {
   int fd = -1;
   const loadspot::ModeInfo* mode = nullptr;
   int level = 0;
+  autopilot::Inputs inputs = autopilot::Inputs::keyboard;
 };
 
-Child spawn(const loadspot::ModeInfo& mode, int level, const AutoplayOptions& o) {
+Child spawn(const loadspot::ModeInfo& mode, int level, autopilot::Inputs inputs, const AutoplayOptions& o) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   std::fflush(stdout);
@@ -248,11 +253,12 @@ Child spawn(const loadspot::ModeInfo& mode, int level, const AutoplayOptions& o)
     engine::log().set_sink([](const engine::LogLine&) {});
     std::string line;
     try {
-      line = to_json(play_level(mode, level, o)).dump() + "\n";
+      line = to_json(play_level(mode, level, inputs, o)).dump() + "\n";
     } catch (const std::exception& e) {
       LevelRun r;
       r.mode = mode.scene;
       r.level = level;
+      r.inputs = autopilot::inputs_name(inputs);
       r.result = "error";
       r.why = e.what();
       line = to_json(r).dump() + "\n";
@@ -269,7 +275,7 @@ Child spawn(const loadspot::ModeInfo& mode, int level, const AutoplayOptions& o)
     _exit(0);
   }
   close(fds[1]);
-  return {pid, fds[0], &mode, level};
+  return {pid, fds[0], &mode, level, inputs};
 }
 
 LevelRun collect(Child& c) {
@@ -287,6 +293,7 @@ LevelRun collect(Child& c) {
   LevelRun r;
   r.mode = c.mode->scene;
   r.level = c.level;
+  r.inputs = autopilot::inputs_name(c.inputs);
   r.result = "error";
   r.why = "the level's process ended without a result (" + ended_how(status) + ")";
   return r;
@@ -310,10 +317,11 @@ bool write_report(const std::filesystem::path& file, const std::vector<LevelRun>
     }
     out << all.dump(1) << "\n";
   } else {
-    out << "mode,level,result,time_used,time_allotted,hits,coins,frames,why\n";
+    out << "mode,level,inputs,result,time_used,time_allotted,hits,coins,frames,why\n";
     for (const LevelRun& r : runs) {
-      char buf[128];
-      std::snprintf(buf, sizeof buf, "%s,%d,%s,%.2f,%.0f,%d,%d,%lld,", r.mode.c_str(), level_number(r.level), r.result.c_str(),
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "%s,%d,%s,%s,%.2f,%.0f,%d,%d,%lld,", r.mode.c_str(), level_number(r.level),
+                    r.inputs.c_str(), r.result.c_str(),
                     r.used, r.allotted, r.hits, r.coins, static_cast<long long>(r.frames));
       std::string why = r.why;
       for (char& ch : why)
@@ -352,19 +360,35 @@ int run_autoplay(const AutoplayOptions& o) {
       modes.push_back(m);
     }
   }
-  std::vector<std::pair<const loadspot::ModeInfo*, int>> todo;
-  for (const loadspot::ModeInfo* m : modes) {
-    if (o.level) {
-      const std::optional<int> index = level_index(*m, *o.level);
-      if (!index) {
-        std::fprintf(stderr, "loadspot: autoplay: --level %ld: %s\n", *o.level, levels_text(m).c_str());
-        return 2;
-      }
-      todo.push_back({m, *index});
-    } else {
-      for (int l = 0; l < m->levels; ++l) todo.push_back({m, l});
+  std::vector<autopilot::Inputs> hands;
+  for (const std::string& name : o.inputs) {
+    const std::optional<autopilot::Inputs> i = autopilot::inputs_from(name);
+    if (!i) {
+      std::fprintf(stderr, "loadspot: autoplay: --inputs \"%s\": keyboard, gamepad or throttle\n", name.c_str());
+      return 2;
     }
+    hands.push_back(*i);
   }
+  if (hands.empty()) hands.push_back(autopilot::Inputs::keyboard);
+  struct Todo {
+    const loadspot::ModeInfo* mode;
+    int level;
+    autopilot::Inputs inputs;
+  };
+  std::vector<Todo> todo;
+  for (autopilot::Inputs i : hands)
+    for (const loadspot::ModeInfo* m : modes) {
+      if (o.level) {
+        const std::optional<int> index = level_index(*m, *o.level);
+        if (!index) {
+          std::fprintf(stderr, "loadspot: autoplay: --level %ld: %s\n", *o.level, levels_text(m).c_str());
+          return 2;
+        }
+        todo.push_back({m, *index, i});
+      } else {
+        for (int l = 0; l < m->levels; ++l) todo.push_back({m, l, i});
+      }
+    }
   if (o.record && todo.size() != 1) {
     std::fprintf(stderr, "loadspot: autoplay --record takes one level: give --mode NAME and --level N\n");
     return 2;
@@ -373,6 +397,8 @@ int run_autoplay(const AutoplayOptions& o) {
     std::error_code ec;
     std::filesystem::create_directories(*o.maps, ec);
   }
+  AutoplayOptions without_maps = o;
+  without_maps.maps.reset();
   const auto started = std::chrono::steady_clock::now();
   std::vector<LevelRun> runs(todo.size());
   std::vector<Child> live;
@@ -381,15 +407,17 @@ int run_autoplay(const AutoplayOptions& o) {
   auto print = [&](const LevelRun& r) {
     const loadspot::ModeInfo* m = loadspot::mode_by_scene(r.mode);
     const bool ok = margin_ok(r, m && m->parking());
-    std::printf("%-13s %2d  %-5s %6.1f of %3.0f s  hits %d  coins %d  frames %lld%s%s\n", r.mode.c_str(), level_number(r.level),
-                r.result.c_str(), r.used, r.allotted, r.hits, r.coins, static_cast<long long>(r.frames),
+    std::printf("%-13s %2d  %-8s %-5s %6.1f of %3.0f s  hits %d  coins %d  frames %lld%s%s\n", r.mode.c_str(),
+                level_number(r.level), r.inputs.c_str(), r.result.c_str(), r.used, r.allotted, r.hits, r.coins, static_cast<long long>(r.frames),
                 ok || r.result != "won" ? "" : "  (margin short)", r.why.empty() ? "" : ("  " + r.why).c_str());
     std::fflush(stdout);
   };
   const int jobs = std::max(1, o.jobs);
   while (next < todo.size() || !live.empty()) {
     while (next < todo.size() && static_cast<int>(live.size()) < jobs) {
-      Child c = spawn(*todo[next].first, todo[next].second, o);
+      // The maps show the first hands' drives.
+      Child c = spawn(*todo[next].mode, todo[next].level, todo[next].inputs,
+                      todo[next].inputs == hands.front() ? o : without_maps);
       if (c.pid < 0) {
         std::fprintf(stderr, "loadspot: autoplay: cannot start a process for a level\n");
         return 1;

@@ -13,6 +13,9 @@ namespace app {
 struct AutoplayOptions {
   std::vector<std::string> modes;  // mode scenes; empty: all four
   std::optional<long> level;       // one level, counted from 1 (app/level_numbers.h); empty: every level
+  // How the pilot's hands work: "keyboard", "gamepad", "throttle" (platform/autopilot/pilot.h);
+  // each level is driven once with each. Empty: keyboard.
+  std::vector<std::string> inputs;
   int jobs = 1;
   std::optional<std::filesystem::path> report;  // .csv or .json
   std::optional<std::filesystem::path> maps;    // a folder for the level maps

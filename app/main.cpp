@@ -110,12 +110,15 @@ Options:
 )";
 
 const char* const autoplay_usage = R"(Usage: loadspot autoplay [--mode NAME]... [--level N] [--jobs N] [--report FILE.csv|.json]
-                         [--maps DIR] [--record FILE] [--assets DIR]
+                         [--inputs keyboard|gamepad|throttle]... [--maps DIR] [--record FILE] [--assets DIR]
 The autopilot drives levels headless from their start through the driving controls, one line
 per level (all levels of every mode unless --mode and --level say which).
   --mode NAME     a mode scene: CarTransfer, BikeTransport, Parking or BikeParking (repeatable)
   --level N       only that level (from 1, as the level lists count) of the modes given
   --jobs N        levels run side by side, each in a process of its own
+  --inputs HANDS  the pilot's hands: keyboard (each key on or off, decided every 0.1 s; the
+                  default), gamepad (analog stick and triggers) or throttle (the forward key
+                  held, nothing else); repeatable: each level is driven with each
   --report FILE   every level's result as CSV, or as JSON for a name ending in .json
   --maps DIR      a map of each level (routes, driven path, hits) as PNG, and a contact sheet
   --record FILE   the input of the level driven, for `loadspot replay FILE`
@@ -508,7 +511,8 @@ int run_tools(const char* argv0, std::vector<std::string> args) {
       std::fputs(autoplay ? autoplay_usage : replay_usage, stdout);
       return 0;
     } else if (o == "--assets" || (autoplay && (o == "--mode" || o == "--report" || o == "--maps" ||
-                                         o == "--record" || o == "--level" || o == "--jobs"))) {
+                                         o == "--record" || o == "--level" || o == "--jobs" ||
+                                         o == "--inputs"))) {
       auto v = value();
       if (!v) return fail_usage(o + " needs a value");
       if (o == "--assets") assets = *v;
@@ -516,6 +520,7 @@ int run_tools(const char* argv0, std::vector<std::string> args) {
       else if (o == "--report") a.report = *v;
       else if (o == "--maps") a.maps = *v;
       else if (o == "--record") a.record = *v;
+      else if (o == "--inputs") a.inputs.push_back(*v);
       else {
         auto n = parse_count(*v);
         if (!n) return fail_usage(o + " needs a whole number");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <array>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -62,39 +63,14 @@ float speed_of(const Handling& h) {
   return 0.0f;
 }
 
-// The footprint (ground outline, as points along its edges) of a barrier's trigger `ahead`
-// seconds of game time from now, following its animator's clips on the object itself.
-std::vector<glm::vec2> footprint_ahead(engine::Object& o, float ahead) {
+// The footprint (ground outline, as points along its edges) of a barrier's trigger when the
+// barrier stands at `pos` and `rot` (its own place and turn under its parent).
+std::vector<glm::vec2> footprint_at(engine::Object& o, glm::vec3 pos, glm::quat rot) {
   std::vector<glm::vec2> out;
   engine::Collider* c = nullptr;
   for (engine::Collider* k : o.get_components<engine::Collider>())
     if (k->active_and_enabled()) c = k;
   if (!c) return out;
-  glm::vec3 pos = o.local_position();
-  glm::quat rot = o.local_rotation();
-  engine::Animator* a = o.get_component<engine::Animator>();
-  if (a && a->active_and_enabled() && ahead > 0.0f) {
-    for (const engine::AnimationClip& clip : a->clips) {
-      if (!clip.target.empty()) continue;
-      const bool on = clip.parameter.empty() || a->get_bool(clip.parameter);
-      if (!on || (clip.mode != engine::AnimationClip::Mode::pingpong &&
-                  clip.mode != engine::AnimationClip::Mode::loop))
-        continue;
-      auto shape = [&](float phase) {
-        return clip.mode == engine::AnimationClip::Mode::pingpong
-                   ? (phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f)
-                   : phase;
-      };
-      const float later = std::fmod(clip.phase + ahead * a->speed / clip.duration, 1.0f);
-      const glm::vec3 v_now = clip.from + (clip.to - clip.from) * shape(clip.phase);
-      const glm::vec3 v_then = clip.from + (clip.to - clip.from) * shape(later);
-      if (clip.property == engine::AnimationClip::Property::position) {
-        pos += v_then - v_now;
-      } else if (clip.property == engine::AnimationClip::Property::rotation) {
-        rot = rot * glm::inverse(engine::Object::euler_degrees(v_now)) * engine::Object::euler_degrees(v_then);
-      }
-    }
-  }
   glm::mat4 m = glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(rot) *
                 glm::scale(glm::mat4(1.0f), o.local_scale());
   if (engine::Object* parent = o.parent()) m = parent->world_matrix() * m;
@@ -113,6 +89,60 @@ std::vector<glm::vec2> footprint_ahead(engine::Object& o, float ahead) {
 
 }  // namespace
 
+const char* inputs_name(Inputs inputs) {
+  switch (inputs) {
+    case Inputs::keyboard: return "keyboard";
+    case Inputs::gamepad: return "gamepad";
+    case Inputs::throttle: return "throttle";
+  }
+  return "keyboard";
+}
+
+std::optional<Inputs> inputs_from(const std::string& name) {
+  for (Inputs i : {Inputs::keyboard, Inputs::gamepad, Inputs::throttle})
+    if (name == inputs_name(i)) return i;
+  return std::nullopt;
+}
+
+vehicles::DriveInput Pilot::hands(const vehicles::DriveInput& want, float speed) {
+  vehicles::DriveInput out;
+  if (inputs_ == Inputs::throttle) {
+    out.throttle = 1.0f;
+    return out;
+  }
+  // Slowing down is the other direction's key or trigger while the vehicle still rolls; near a
+  // standstill it is letting go (the vehicle then holds itself).
+  float throttle = want.throttle;
+  if (want.brake > 0.0f) {
+    throttle = std::fabs(speed) > 0.4f ? (speed > 0.0f ? -want.brake : want.brake) : 0.0f;
+  }
+  if (inputs_ == Inputs::gamepad) {
+    // A stick and two triggers of 8 bits each, the stick with a small dead zone.
+    auto bits = [](float x) { return std::round(std::clamp(x, -1.0f, 1.0f) * 127.0f) / 127.0f; };
+    const float stick = std::fabs(want.steer) < 0.04f ? 0.0f : want.steer;
+    out.steer = bits(stick);
+    out.throttle = bits(throttle);
+    out.handbrake = want.handbrake;
+    return out;
+  }
+  // Keyboard: a decision every sixth frame (0.1 s); each key full on or off, pulsed so that
+  // over a few decisions it gives what was wished for.
+  if (++keys_age_ >= 6) {
+    keys_age_ = 0;
+    auto key = [](float wish, float& owed) {
+      owed = std::clamp(owed + wish, -1.5f, 1.5f);
+      const float k = owed >= 0.5f ? 1.0f : (owed <= -0.5f ? -1.0f : 0.0f);
+      owed -= k;
+      return k;
+    };
+    keys_.throttle = key(std::clamp(throttle, -1.0f, 1.0f), owed_throttle_);
+    keys_.steer = key(std::clamp(want.steer, -1.0f, 1.0f), owed_steer_);
+    keys_.handbrake = want.handbrake;
+  }
+  out = keys_;
+  return out;
+}
+
 glm::vec2 Pilot::route_coords(glm::vec2 p, float s_lo, float s_hi) const {
   float best = 1e18f, s_best = -1e9f, d_best = 1e9f;
   for (const Segment& g : segments_) {
@@ -130,33 +160,84 @@ glm::vec2 Pilot::route_coords(glm::vec2 p, float s_lo, float s_hi) const {
   return {s_best, d_best};
 }
 
-void Pilot::find_gates(float half_width) {
+void Pilot::find_gates() {
   gates_.clear();
   engine::walk_objects(engine::Walk::active, [&](engine::Object& barrier) {
-    engine::Object* o = &barrier;
-    if (!o->compare_tag("barrier") || !o->get_component<engine::Animator>()) return;
+    if (!barrier.compare_tag("barrier")) return;
     Gate g;
-    g.object = engine::ObjectRef(o);
+    g.object = engine::ObjectRef(&barrier);
     g.s0 = 1e9f;
     g.s1 = -1e9f;
-    engine::Animator* a = o->get_component<engine::Animator>();
-    float cycle = 0.0f;
-    for (const auto& clip : a->clips) cycle = std::max(cycle, clip.duration / std::max(a->speed, 0.01f));
-    for (int i = 0; i < 32; ++i)
-      for (glm::vec2 p : footprint_ahead(*o, cycle * static_cast<float>(i) / 32.0f)) {
-        const glm::vec2 sd = route_coords(p);
-        if (std::fabs(sd.y) > half_width + 0.6f) continue;
-        g.s0 = std::min(g.s0, sd.x);
-        g.s1 = std::max(g.s1, sd.x);
-      }
-    if (g.s0 <= g.s1) gates_.push_back(g);
+    gates_.push_back(g);
   });
+}
+
+void Pilot::watch_gates(float half_width) {
+  const float now = static_cast<float>(frames_) / 60.0f;
+  for (Gate& g : gates_) {
+    engine::Object* o = g.object.get();
+    if (!o || !o->active_in_scene()) continue;
+    Gate::Seen seen{now, o->local_position(), o->local_rotation()};
+    // How it moves: two opposite corners of its outline on the ground.
+    auto pose = [o](const Gate::Seen& x) {
+      const std::vector<glm::vec2> f = footprint_at(*o, x.pos, x.rot);
+      if (f.size() < 17) return std::array<float, 6>{};
+      return std::array<float, 6>{f[0].x, f[0].y, f[16].x, f[16].y, 0.0f, 0.0f};
+    };
+    if (!g.seen.empty()) {
+      const auto a = pose(g.seen.back()), b = pose(seen);
+      std::array<float, 6> step{};
+      float moved = 0.0f;
+      for (int k = 0; k < 6; ++k) step[static_cast<std::size_t>(k)] = b[static_cast<std::size_t>(k)] - a[static_cast<std::size_t>(k)], moved += std::fabs(step[static_cast<std::size_t>(k)]);
+      if (moved > 1e-5f) {
+        g.moves = true;
+        float along = 0.0f;
+        for (int k = 0; k < 6; ++k) along += step[static_cast<std::size_t>(k)] * g.last_step[static_cast<std::size_t>(k)];
+        // It turned back: one end of its stroke.
+        // (A turn after a few frames of steady motion only: not the first twitch as it starts.)
+        const bool turned = g.stepped && along < 0.0f;
+        g.steady = turned ? 0 : g.steady + 1;
+        if (turned && g.steady_before >= 3) g.ends.push_back(g.seen.back().t);
+        g.last_step = step;
+        g.stepped = true;
+        g.steady_before = g.steady;
+      }
+    }
+    g.seen.push_back(seen);
+    // The stretch of route it sweeps, as far as seen.
+    for (glm::vec2 p : footprint_at(*o, seen.pos, seen.rot)) {
+      const glm::vec2 sd = route_coords(p);
+      if (std::fabs(sd.y) > half_width + 0.6f) continue;
+      g.s0 = std::min(g.s0, sd.x);
+      g.s1 = std::max(g.s1, sd.x);
+    }
+  }
+}
+
+bool Pilot::Gate::learned() const { return ends.size() >= 3; }
+
+Pilot::Gate::Seen Pilot::Gate::at(float t) const {
+  // Back and forth between the ends of its stroke: a half period from one end to the other, as
+  // timed between the ends seen; a later time is folded back onto the last stroke seen.
+  const float half = (ends.back() - ends.front()) / static_cast<float>(ends.size() - 1);
+  const float e0 = ends[ends.size() - 2];
+  const float period = 2.0f * half;
+  float phase = std::fmod(t - e0, period);
+  if (phase < 0.0f) phase += period;
+  const float when = e0 + (phase <= half ? phase : period - phase);
+  // The pose seen then (the record holds every frame since the barrier came into view).
+  auto it = std::lower_bound(seen.begin(), seen.end(), when, [](const Seen& x, float v) { return x.t < v; });
+  if (it == seen.end()) return seen.back();
+  return *it;
 }
 
 bool Pilot::blocks(const Gate& g, float ahead, float s_lo, float s_hi, float half_width) const {
   engine::Object* o = g.object.get();
   if (!o || !o->active_in_scene()) return false;
-  for (glm::vec2 p : footprint_ahead(*o, ahead)) {
+  // Not yet watched long enough to know its rhythm: in the way.
+  if (!g.learned()) return true;
+  const Gate::Seen then = g.at(static_cast<float>(frames_) / 60.0f + ahead);
+  for (glm::vec2 p : footprint_at(*o, then.pos, then.rot)) {
     // Only the stretch of route near the body matters.
     const glm::vec2 sd = route_coords(p, s_lo - 3.0f, s_hi + 3.0f);
     if (sd.x >= s_lo && sd.x <= s_hi && std::fabs(sd.y) <= half_width + 0.45f) return true;
@@ -211,6 +292,12 @@ void Pilot::take(engine::Object& v) {
     path_.push_back(w.at);
     reverse_.push_back(w.reverse);
   }
+  // A bay is driven into up to its back part (where it counts), not only to its middle.
+  if (route_->end.rfind("Bay", 0) == 0 && path_.size() >= 2) {
+    const glm::vec3 last = path_.back(), before = path_[path_.size() - 2];
+    const glm::vec3 d = last - before;
+    if (glm::length(d) > 1e-3f) path_.back() = last + glm::normalize(d) * 0.4f;
+  }
   committed_ = false;
   segments_.clear();
   float along = 0.0f;
@@ -236,7 +323,28 @@ void Pilot::step() {
   }
   const float dt = 1.0f / 60.0f;
   if (frames_++ % 6 == 0 && !traces_.empty()) traces_.back().points.push_back(v->position());
-  vehicles::DrivingControls::set_pilot(drive(*v, dt));
+  vehicles::DriveInput want = drive(*v, dt);
+  // Pressed against something (a cone knocked into the way) without moving: back off a little,
+  // steering the other way, and try again, as a player does (through the same hands).
+  if (backing_ > 0.0f) {
+    backing_ -= dt;
+    want = vehicles::DriveInput{};
+    want.throttle = -backing_dir_;
+    want.steer = -backing_steer_;
+    pushing_ = 0.0f;
+  } else if (std::fabs(want.throttle) > 0.5f && std::fabs(last_forward_) < 0.1f && !done_ &&
+             inputs_ != Inputs::throttle) {
+    pushing_ += dt;
+    if (pushing_ > 1.5f) {
+      backing_ = 0.8f;
+      backing_dir_ = want.throttle > 0.0f ? 1.0f : -1.0f;
+      backing_steer_ = want.steer > 0.1f ? 1.0f : (want.steer < -0.1f ? -1.0f : 0.0f);
+    }
+  } else {
+    pushing_ = 0.0f;
+  }
+  const vehicles::DriveInput k = hands(want, last_forward_);
+  vehicles::DrivingControls::set_pilot(k);
 }
 
 vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
@@ -246,16 +354,18 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     return in;
   }
   const Handling h = handling_of(v);
-  // The barriers are looked at once their animators have taken their first pose.
-  if (!gates_found_ && frames_ - taken_frame_ >= 3) {
+  // The barriers in view are watched from the start: where they sweep and their rhythm.
+  if (!gates_found_) {
     gates_found_ = true;
-    find_gates(h.bike || (h.car && h.car->keep_upright) ? 0.6f : 1.0f);
+    find_gates();
   }
+  watch_gates(h.bike || (h.car && h.car->keep_upright) ? 0.6f : 1.0f);
   const glm::vec2 p = flat(v.position());
   glm::vec2 fwd = flat(v.forward());
   if (glm::length(fwd) < 1e-3f) fwd = {0.0f, 1.0f};
   fwd = glm::normalize(fwd);
   const float vf = speed_of(h);
+  last_forward_ = vf;
   const std::size_t last = path_.size() - 1;
 
   // The end of the current leg: the next stop (a change of direction or the last waypoint).
@@ -409,7 +519,7 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     const float accel = accel_;
     std::vector<const Gate*> ahead;
     for (const Gate& g : gates_)
-      if (g.s1 + length / 2 + 0.6f > s_now && g.s0 - s_now < 30.0f) ahead.push_back(&g);
+      if (g.moves && g.s0 <= g.s1 && g.s1 + length / 2 + 0.6f > s_now && g.s0 - s_now < 30.0f) ahead.push_back(&g);
     std::sort(ahead.begin(), ahead.end(), [](const Gate* a, const Gate* b) { return a->s0 < b->s0; });
     if (!ahead.empty()) {
       const Gate* next = ahead.front();

@@ -9,12 +9,14 @@
 // that the bike camera drives. When a hand-over gives control to the next vehicle, the pilot
 // takes up that vehicle's route.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/autopilot/route.h"
 #include "platform/engine/engine.h"
@@ -22,8 +24,24 @@
 
 namespace autopilot {
 
+// What the pilot's hands give the driving controls, as a player's would:
+//   keyboard  each control (forward, backward, left, right, handbrake) fully on or off, the keys
+//             decided at most every 0.1 s;
+//   gamepad   the stick's steering and the triggers' throttle and reverse, analog, read each frame;
+//   throttle  the forward key held and nothing else (what a careless player tries first).
+// None of them has a brake of its own: slowing down is the key or trigger of the other direction,
+// as for a player.
+enum class Inputs { keyboard, gamepad, throttle };
+
+// "keyboard", "gamepad", "throttle"; the name parsed back (nullopt for an unknown one).
+const char* inputs_name(Inputs inputs);
+std::optional<Inputs> inputs_from(const std::string& name);
+
 class Pilot {
  public:
+  explicit Pilot(Inputs inputs = Inputs::keyboard) : inputs_(inputs) {}
+  Inputs inputs() const { return inputs_; }
+
   // Works out this frame's input and hands it to the driving controls. Call before each frame.
   void step();
   // Takes the pilot's hands off the controls.
@@ -47,14 +65,42 @@ class Pilot {
  private:
   void take(engine::Object& vehicle);
   vehicles::DriveInput drive(engine::Object& v, float dt);
+  // The pilot's wish (`want`, whose brake stands for slowing down) as the hands of `inputs_`
+  // give it to the controls; `speed` is the vehicle's own forward speed.
+  vehicles::DriveInput hands(const vehicles::DriveInput& want, float speed);
 
-  // A moving barrier across the route: where along the route it sweeps, and how it moves
-  // (read off its animator as a player reads it off the screen).
+  Inputs inputs_;
+  // Keyboard: the keys held until the next decision, and what the on/off pulses still owe the
+  // wished-for values (so that over a few decisions they average out to them).
+  vehicles::DriveInput keys_;
+  int keys_age_ = 99;
+  float owed_throttle_ = 0.0f, owed_steer_ = 0.0f;
+  float last_forward_ = 0.0f;  // the vehicle's forward speed the last frame
+  float pushing_ = 0.0f;       // seconds pressed on without moving
+  float backing_ = 0.0f, backing_dir_ = 0.0f, backing_steer_ = 0.0f;  // backing off a knock
+
+  // A barrier near the route, watched as a player watches it on the screen: the poses seen
+  // every frame, the moments it turned back at an end of its stroke, and the stretch of route it
+  // has been seen to sweep. Its rhythm is known once it has been seen to turn back three times.
   struct Gate {
     engine::ObjectRef object;
-    float s0 = 0, s1 = 0;  // the stretch of the route its sweep covers
+    float s0 = 0, s1 = 0;  // the stretch of the route its sweep covers (as seen so far)
+    struct Seen {
+      float t;
+      glm::vec3 pos;
+      glm::quat rot;
+    };
+    std::vector<Seen> seen;
+    std::vector<float> ends;  // when it turned back
+    std::array<float, 6> last_step{};
+    bool stepped = false, moves = false;
+    int steady = 0, steady_before = 0;  // frames moving one way
+    bool learned() const;
+    // Its pose at game time `t` (seconds since the pilot took the vehicle), from its rhythm.
+    Seen at(float t) const;
   };
-  void find_gates(float half_width);
+  void find_gates();
+  void watch_gates(float half_width);
   // Along-route distance and sideways offset of a point.
   // Only legs that reach into [s_lo, s_hi] are looked at.
   glm::vec2 route_coords(glm::vec2 p, float s_lo = -1e9f, float s_hi = 1e9f) const;

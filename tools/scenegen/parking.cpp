@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,7 @@
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/objects.h"
+#include "tools/scenegen/parking_layout.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -38,11 +41,9 @@
 namespace {
 
 using namespace scenegen;  // the shared builders (objects.h)
+using namespace scenegen::parking_layout;  // the levels' geometry and tables
 
-// Every parking mode plays these levels (checked against each row in generate()).
-constexpr int kLevels = loadspot::CarParking.levels;
 constexpr int kSlots = 10;
-constexpr double kPi = 3.14159265358979323846;
 // How far a sliding boom's housing stands back from the lane: the boom is out of the lane for
 // that much more of each stroke.
 constexpr double kSliderRetreat = 2.5;
@@ -74,216 +75,16 @@ ordered_json shape(const std::string& name, double x, double y, double z, double
   return add(o, renderer(mesh, material));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Plane geometry for the checks
 
-struct P2 {
-  double x = 0, z = 0;
-};
-P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.z + b.z}; }
-P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.z - b.z}; }
-P2 operator*(P2 a, double s) { return {a.x * s, a.z * s}; }
-double dot(P2 a, P2 b) { return a.x * b.x + a.z * b.z; }
-double length(P2 a) { return std::sqrt(dot(a, a)); }
-P2 unit(P2 a) { return a * (1.0 / length(a)); }
-// Heading in degrees of a direction (yaw 0 faces +Z, yaw 90 faces +X).
-double yaw_of(P2 d) { return std::atan2(d.x, d.z) * 180.0 / kPi; }
-P2 dir_of(double yaw) { return {std::sin(yaw * kPi / 180.0), std::cos(yaw * kPi / 180.0)}; }
-// The lateral axis to the right of a heading.
-P2 right_of(P2 d) { return {d.z, -d.x}; }
-
-// An oriented rectangle on the ground: centre, heading, half extents (across, along).
-struct Rect {
-  P2 c;
-  double yaw = 0;
-  double hw = 0, hl = 0;
-  std::array<P2, 4> corners() const {
-    P2 f = dir_of(yaw), r = right_of(f);
-    return {c + f * hl + r * hw, c + f * hl - r * hw, c - f * hl - r * hw, c - f * hl + r * hw};
-  }
-};
-
-bool overlaps(const Rect& a, const Rect& b) {
-  const auto ca = a.corners(), cb = b.corners();
-  for (const Rect* r : {&a, &b}) {
-    P2 f = dir_of(r->yaw);
-    for (P2 axis : {f, right_of(f)}) {
-      double amin = 1e9, amax = -1e9, bmin = 1e9, bmax = -1e9;
-      for (P2 p : ca) amin = std::min(amin, dot(p, axis)), amax = std::max(amax, dot(p, axis));
-      for (P2 p : cb) bmin = std::min(bmin, dot(p, axis)), bmax = std::max(bmax, dot(p, axis));
-      if (amax < bmin || bmax < amin) return false;
-    }
-  }
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The two vehicles
-
-struct Vehicle {
-  const char* scene;
-  loadspot::ModeVehicle kind;
-  double width, length;  // footprint
-  double turn_radius;    // the smallest turn a careful driver makes
-  double spawn_height;   // height of the vehicle's origin when it stands on the ground
-  double free_first;     // free width left and right together in the bay of level 0 ...
-  double free_last;      // ... and of level 49
-  double lane_first;     // free width of the lanes the cones line, level 0 and 49
-  double lane_last;
-  double speed;  // metres per second a careful driver averages
-};
-
-const Vehicle kCar{loadspot::CarParking.scene, loadspot::ModeVehicle::car, 2.0, 4.5, 6.0, 0.0, 2.4, 0.8, 4.0, 2.2, 3.0};
-const Vehicle kBike{loadspot::BikeParking.scene, loadspot::ModeVehicle::bike, 0.9, 2.2, 3.5, 0.0, 1.6, 0.5, 2.6, 1.4, 3.0};
-
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
-double progress(int level) { return static_cast<double>(level) / (kLevels - 1); }
-
-// ---------------------------------------------------------------------------------------------
-// The level table
-
-// Themes:
-//   S  straight ahead: a = distance to the bay, b = lateral offset of the bay
-//   T  a turn into a side street: a = distance to the corner, b = distance after it (sign: +
-//      right, - left); n > 0 closes the corner's shortcut with a fixed barrier
-//   R  reversing in: a = distance behind the start, b = lateral offset of the bay
-//   B  driving past a side bay and reversing into it: a = distance to the bay, b = side (+1
-//      right, -1 left); n = parked cars along the lane
-//   Z  slalom round n cones a metres apart, b = how far the route swings out; tapes from each
-//      cone to the lane side the route must not take
-//   M  n moving barriers across a straight lane a metres long; b = their period in seconds
-//      (sliding gates, and swinging arms from level 45 on)
-struct Row {
-  char theme;
-  double a, b;
-  int n;
-};
-
-// clang-format off
-const std::array<Row, kLevels> kTable = {{
-  // 0-9: first drives
-  {'S', 24, 0, 0}, {'S', 28, 2, 0}, {'S', 30, -3, 0}, {'S', 32, 4, 0}, {'S', 34, -5, 0},
-  {'T', 22, 18, 0}, {'T', 22, -18, 0}, {'S', 36, 6, 0}, {'R', 16, 0, 0}, {'Z', 14, 2.6, 2},
-  // 10-19: corners
-  {'T', 24, 20, 0}, {'T', 26, -20, 1}, {'T', 24, 22, 1}, {'S', 40, -7, 0}, {'T', 28, -22, 1},
-  {'T', 26, 24, 1}, {'T', 30, -24, 1}, {'S', 42, 8, 0}, {'T', 30, 26, 1}, {'T', 32, -26, 1},
-  // 20-29: reversing in
-  {'R', 18, 0, 0}, {'R', 20, 2, 0}, {'R', 22, -3, 0}, {'R', 24, 4, 0}, {'R', 26, -5, 0},
-  {'B', 24, 1, 1}, {'B', 26, -1, 1}, {'B', 28, 1, 2}, {'B', 30, -1, 2}, {'B', 32, 1, 3},
-  // 30-39: slaloms
-  {'Z', 14, 2.6, 3}, {'Z', 14, 2.6, 4}, {'Z', 13, 2.6, 4}, {'Z', 13, 2.7, 5}, {'Z', 13, 2.7, 5},
-  {'Z', 12, 2.7, 5}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 6}, {'Z', 12, 2.8, 7}, {'Z', 12, 2.8, 7},
-  // 40-49: moving barriers
-  {'M', 36, 5.0, 1}, {'M', 40, 5.0, 2}, {'M', 44, 4.5, 2}, {'M', 48, 4.5, 3}, {'M', 52, 4.5, 3},
-  {'M', 44, 4.0, 2}, {'M', 48, 4.0, 3}, {'M', 52, 4.0, 3}, {'M', 74, 4.0, 4}, {'M', 78, 4.0, 4},
-}};
-// clang-format on
-
-// ---------------------------------------------------------------------------------------------
-// A level as built
-
-enum class Kind { cone, block, parked_car, kerb, gate, slider, arm };
-
-struct Piece {
-  Kind kind;
-  P2 at;
-  double yaw = 0;
-  double len = 0;     // block, kerb, gate, slider, arm: length across
-  double period = 0;  // slider, arm
-  int variant = 0;    // parked car colour
-};
-
-struct Waypoint {
-  P2 at;
-  bool reverse = false;  // the leg that ends here is driven backwards
-};
-
-struct Level {
-  int index = 0;
-  char theme = 'S';
-  P2 start;
-  double start_yaw = 0;
-  std::vector<Waypoint> route;  // from the start to the bay centre
-  P2 bay;
-  double bay_yaw = 0;   // the heading of travel into the bay
-  double bay_free = 0;  // bay width minus vehicle width
-  double lane_free = 0;
-  bool reverse_in = false;
-  std::vector<Piece> pieces;
-  double route_length = 0;
-  int moving = 0;
-  int cusps = 0;
-};
-
-double bay_width(const Vehicle& v, const Level& l) { return v.width + l.bay_free; }
-double bay_length(const Vehicle& v) { return v.length + 1.2; }
-// How far before the bay centre the straight run into the bay starts (the "Approach" marker).
-double approach_distance(const Vehicle& v) { return bay_length(v) / 2 + v.length * 1.5; }
-
-// The obstacles that frame the bay: the kerb behind it and, by band, cones at its mouth or
-// parked cars beside it.
-void frame_bay(const Vehicle& v, Level& l) {
-  const P2 f = dir_of(l.bay_yaw), r = right_of(f);
-  const double w = bay_width(v, l), len = bay_length(v);
-  l.pieces.push_back({Kind::kerb, l.bay + f * (len / 2 + 0.35), l.bay_yaw, w + 0.6});
-  if (l.index < 10) {
-    for (double s : {-1.0, 1.0})
-      l.pieces.push_back({Kind::cone, l.bay - f * (len / 2) + r * (s * (w / 2 + 0.3))});
-  } else {
-    const double car_w = kCar.width - 0.1;
-    for (double s : {-1.0, 1.0})
-      l.pieces.push_back({Kind::parked_car, l.bay + r * (s * (w / 2 + 0.25 + car_w / 2)), l.bay_yaw,
-                          0, 0, (l.index + (s > 0 ? 1 : 0)) % 4});
-    if (l.index >= 30)
-      for (double s : {-1.0, 1.0})
-        l.pieces.push_back({Kind::cone, l.bay - f * (len / 2 + 0.4) + r * (s * (w / 2 + 0.3))});
-  }
-}
-
-// Cones along both sides of the straight legs of the route, `spacing` metres apart, keeping
-// clear of the corners (where the vehicle's body swings out) and of the bay.
-void line_route(const Vehicle& v, Level& l, double spacing) {
-  const double half = v.width / 2 + l.lane_free / 2 + 0.2;
-  const auto& r = l.route;
-  // How far before and after a waypoint the turn there reaches, plus the body's swing.
-  auto reach = [&](std::size_t k) {
-    if (k == 0 || k + 1 >= r.size() || r[k].reverse != r[k + 1].reverse) return 1.5;
-    const P2 d0 = unit(r[k].at - r[k - 1].at), d1 = unit(r[k + 1].at - r[k].at);
-    const double turn = std::acos(std::clamp(dot(d0, d1), -1.0, 1.0));
-    return v.turn_radius * std::tan(turn / 2) + v.length * 0.6;
-  };
-  for (std::size_t k = 1; k < r.size(); ++k) {
-    const P2 a = r[k - 1].at, b = r[k].at;
-    const double seg = length(b - a);
-    const P2 f = unit(b - a), rt = right_of(f);
-    const double keep_start = k == 1 ? 3.0 : reach(k - 1);
-    const double keep_end = k + 1 == r.size() ? bay_length(v) / 2 + v.length : reach(k);
-    for (double s = keep_start; s <= seg - keep_end; s += spacing)
-      for (double side : {-1.0, 1.0})
-        l.pieces.push_back({Kind::cone, a + f * s + rt * (side * half)});
-  }
-}
-
-void finish(const Vehicle& v, Level& l) {
-  const Waypoint& last = l.route.back();
-  const P2 before = l.route[l.route.size() - 2].at;
-  l.bay = last.at;
-  l.bay_yaw = yaw_of(last.at - before);
-  l.reverse_in = last.reverse;
-  frame_bay(v, l);
-}
-
-Level build_level(const Vehicle& v, int index) {
-  const Row& row = kTable[static_cast<std::size_t>(index)];
+Level build_level(const Vehicle& v, int index, const Row& row) {
   Level l;
   l.index = index;
   l.theme = row.theme;
   const double t = progress(index);
   l.bay_free = lerp(v.free_first, v.free_last, t);
   l.lane_free = lerp(v.lane_first, v.lane_last, t);
-  // Distances in the table are for the car; the bike's levels are the same drawings, smaller.
-  const double scale = v.length / kCar.length * 0.5 + 0.5;
-  const double a = row.a * scale;
+  // Each vehicle's table is in its own metres.
+  const double a = row.a;
   l.start = {0, 0};
   l.start_yaw = 0;
   auto wp = [&](double x, double z, bool rev = false) { l.route.push_back({{x, z}, rev}); };
@@ -300,7 +101,7 @@ Level build_level(const Vehicle& v, int index) {
 
   switch (row.theme) {
     case 'S': {
-      const double off = row.b * scale;
+      const double off = row.b;
       if (off != 0.0) shift_lane(off, a, false);
       wp(off, a);
       line_route(v, l, 4.0);
@@ -308,7 +109,7 @@ Level build_level(const Vehicle& v, int index) {
       break;
     }
     case 'T': {
-      const double side = row.b > 0 ? 1.0 : -1.0, after = std::fabs(row.b) * scale;
+      const double side = row.b > 0 ? 1.0 : -1.0, after = std::fabs(row.b);
       wp(0, a);
       wp(side * after, a);
       line_route(v, l, 4.0);
@@ -327,14 +128,6 @@ Level build_level(const Vehicle& v, int index) {
         const double len = std::min(2.5, reach - 0.5);
         l.pieces.push_back({Kind::gate, centre + u * (reach - len / 2), yaw_of(u) - 90, len});
       }
-      finish(v, l);
-      break;
-    }
-    case 'R': {
-      const double off = row.b * scale;
-      if (off != 0.0) shift_lane(off, a, true);
-      wp(off, -a, true);
-      line_route(v, l, 4.0);
       finish(v, l);
       break;
     }
@@ -385,12 +178,23 @@ Level build_level(const Vehicle& v, int index) {
       break;
     }
     case 'M': {
+      // The lane ends at a wall: the bay lies round the corner at its end, so that rushing
+      // through a barrier wins no time (the corner wants a slow car anyway).
+      const double turn = index % 2 == 0 ? 1.0 : -1.0;
       wp(0, a);
+      wp(turn * (approach_distance(v) + v.turn_radius + 2.0), a);
       const double lane_half = v.width / 2 + l.lane_free / 2 + 0.2;
-      // The barriers stand between the start and the straight run into the bay.
+      {
+        const double outer = v.width / 2 + l.lane_free / 2 + 1.2;
+        for (double s = -outer + 1.0; s <= v.turn_radius + 1.0; s += 2.0)
+          l.pieces.push_back({Kind::block, {turn * s, a + outer}, 0, 1.9});
+        for (double z = a + outer - 2.0; z >= a - v.turn_radius; z -= 2.0)
+          l.pieces.push_back({Kind::block, {-turn * outer, z}, 90, 1.9});
+      }
+      // The barriers stand between the start and the corner.
       // The first barrier leaves room for a run-up: a driver waits well back and goes as the
       // lane clears.
-      const double lo = 9.5, hi = a - approach_distance(v) - v.length - 5.5;
+      const double lo = 9.5, hi = a - v.turn_radius - v.length - 4.0;
       std::vector<double> at;
       for (int k = 1; k <= row.n; ++k) at.push_back(lo + (hi - lo) * (k - 0.5) / row.n);
       for (int k = 1; k <= row.n; ++k) {
@@ -432,8 +236,9 @@ Level build_level(const Vehicle& v, int index) {
       break;
     }
     default:
-      throw std::runtime_error("level " + std::to_string(index) + ": unknown theme '" +
-                               std::string(1, row.theme) + "'");
+      if (!build_more(v, row, l))
+        throw std::runtime_error("level " + std::to_string(index) + ": unknown theme '" +
+                                 std::string(1, row.theme) + "'");
   }
   l.start_yaw = yaw_of(l.route[1].at - l.route[0].at);
   if (l.route[1].reverse) l.start_yaw += 180;
@@ -608,28 +413,60 @@ void check(const Vehicle& v, Level& l) {
       if (overlaps(body, *fp)) {
         char buf[200];
         std::snprintf(buf, sizeof buf,
-                      ": the route at (%.1f, %.1f) runs into an obstacle at (%.1f, %.1f)", p.at.x,
-                      p.at.z, piece.at.x, piece.at.z);
+                      ": the route at (%.1f, %.1f) runs into an obstacle (piece kind %d) at (%.1f, %.1f)",
+                      p.at.x, p.at.z, static_cast<int>(piece.kind), piece.at.x, piece.at.z);
         throw std::runtime_error(where + buf);
       }
     }
   }
 }
 
-// Seconds a careful player needs for a level: the route at a careful speed, a stop for each
-// change of direction and a wait for each moving barrier, and a start.
-double needed_time(const Vehicle& v, const Level& l) {
-  return 6.0 + l.route_length / v.speed + 6.0 * l.cusps + 5.0 * l.moving +
-         (l.reverse_in ? 6.0 : 0.0);
+// The start shows where to go: the first leg is driven forwards and the bay lies in the view of
+// the camera behind the vehicle.
+void check_start_view(const Vehicle& v, const Level& l) {
+  const P2 eye{0, -6.0};
+  const double off = std::fabs(yaw_of(l.bay - eye));
+  if (l.route.size() < 2 || l.route[1].reverse || off > 55.0)
+    throw std::runtime_error(std::string(v.scene) + " level " + std::to_string(l.index) +
+                             ": the start does not show the bay (" + std::to_string(off) +
+                             " degrees off the heading)");
 }
 
-// The allotted time of each slot: the levels n, n+10, ..., n+40 share slot n % 10, so it is
-// set by the most demanding of them: one and a half times what it needs, in whole 5 s.
+// No two levels of a mode are alike, and every kind of layout is played.
+void check_all_different(const Vehicle& v, const std::vector<Level>& levels) {
+  std::map<std::string, int> seen;
+  std::set<char> kinds;
+  for (const Level& l : levels) {
+    kinds.insert(l.theme);
+    const auto [it, fresh] = seen.emplace(layout_signature(l), l.index);
+    if (!fresh)
+      throw std::runtime_error(std::string(v.scene) + " level " + std::to_string(l.index + 1) +
+                               " has the layout of level " + std::to_string(it->second + 1) + " (" +
+                               it->first + ")");
+  }
+  if (static_cast<int>(kinds.size()) < kind_count())
+    throw std::runtime_error(std::string(v.scene) + ": " + std::to_string(kinds.size()) + " of the " +
+                             std::to_string(kind_count()) + " layout kinds are played");
+}
+
+// Seconds a careful keyboard player needs for a level: a start, the route at a careful speed,
+// a stop for each change of direction and a wait for each moving barrier (the figures fit what
+// `loadspot autoplay --inputs keyboard` takes, within a tenth).
+double needed_time(const Vehicle& v, const Level& l) {
+  return 6.0 + l.route_length / v.speed + v.turn_back * l.cusps + v.barrier * l.moving;
+}
+
+// The allotted time of each slot: the levels n, n+10, ..., n+40 share slot n % 10 and come in
+// the order of what they need, so the time is set by the last of them: 1.36 times its need
+// (where a careful keyboard player keeps about a quarter of the time), and at least 1.45 times
+// what each earlier level of the slot needs; the earlier levels, which need less, keep more. In
+// whole seconds, and at least 30.
 std::array<int, kSlots> allotted_times(const Vehicle& v, const std::vector<Level>& levels) {
   std::array<int, kSlots> times{};
   for (const Level& l : levels) {
-    const double want = std::max(45.0, 1.5 * needed_time(v, l));
-    const int seconds = static_cast<int>(std::ceil(want / 5.0)) * 5;
+    const bool last = l.index + kSlots >= kLevels;
+    const double want = std::max(30.0, (last ? 1.36 : 1.45) * needed_time(v, l));
+    const int seconds = static_cast<int>(std::ceil(want));
     int& slot = times[static_cast<std::size_t>(l.index % kSlots)];
     slot = std::max(slot, seconds);
   }
@@ -755,6 +592,7 @@ ordered_json route_object(const Vehicle& v, const Level& l) {
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
+  locate(o, l.place.x, 0, l.place.z, l.place_yaw);
   int n = 1;
   for (const Piece& p : l.pieces) child(o, piece_object(p, n++));
   child(o, bay_object(v, l, bay_type));
@@ -1046,20 +884,77 @@ void write_drive_in(const std::filesystem::path& out, const SceneNames& s,
   if (!f) throw std::runtime_error("cannot write " + file.string());
 }
 
-void write_scene(const std::filesystem::path& out, const SceneNames& s) {
+// A scenario of the bounds: in every level the vehicle, turned off its route and driven at full
+// throttle, stays in the level's yard (its fence stops it), and a vehicle dropped below the
+// ground is back on its start marker a frame later.
+void write_bounds_check(const std::filesystem::path& out, const SceneNames& s, const std::vector<Level>& levels) {
   const Vehicle& v = *s.vehicle;
-  std::vector<Level> levels;
-  for (int k = 0; k < kLevels; ++k) {
-    Level l = build_level(v, k);
-    check(v, l);
-    levels.push_back(std::move(l));
+  const bool car = v.kind == loadspot::ModeVehicle::car;
+  const std::string player = car ? "/PlayerCar" : "/PlayerBike";
+  std::string text =
+      "# Generated by tools/scenegen (parking.cpp) from the level table: do not edit.\n"
+      "# Every level of \"" + std::string(v.scene) +
+      "\" keeps its vehicle in the yard: driven off the route, turned a\n"
+      "# quarter left or right or backwards, at full throttle, it stays inside the level's fence; dropped\n"
+      "# below the ground, it is back on its start marker.\n";
+  char buf[200];
+  for (const Level& l : levels) {
+    const std::string n = std::to_string(l.index + 1);
+    // How far from the start the fence's farthest corner lies.
+    double reach = 0;
+    for (const Piece& p : l.pieces) reach = std::max(reach, length(p.at - l.start) + p.len / 2);
+    const P2 at = in_scene(l, l.start);
+    const double turn = l.index % 3 == 0 ? 90.0 : l.index % 3 == 1 ? -90.0 : 180.0;
+    text += "\nfresh\npref int " + std::string(s.mode.row.selected_level_key) + " " + std::to_string(l.index) +
+            "\nload " + v.scene + "\nframe\n";
+    std::snprintf(buf, sizeof buf, "place %s %.3f %.3f %.3f %.1f\n", player.c_str(), at.x, v.spawn_height, at.z,
+                  l.start_yaw + l.place_yaw + turn);
+    text += buf;
+    text += "drive " + player + " 1 0\nrun 12\n";
+    std::snprintf(buf, sizeof buf, "expect near %s /StartPositions/Start%s %.1f\n", player.c_str(), n.c_str(), reach + 1.0);
+    text += buf;
+    std::snprintf(buf, sizeof buf, "drive %s 0 0\nplace %s %.3f -20 %.3f\nframe 2\n", player.c_str(), player.c_str(),
+                  at.x, at.z);
+    text += buf;
+    text += "expect near " + player + " /StartPositions/Start" + n + " 0.8\n";
   }
+  std::string scene = v.scene;
+  for (char& c : scene) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto file = out / "tests" / "scenarios" / "game" / ("bounds_" + scene + ".scenario");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream f(file, std::ios::binary);
+  f << text;
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::vector<char> write_scene(const std::filesystem::path& out, const SceneNames& s) {
+  const Vehicle& v = *s.vehicle;
+  // Levels n, n+10, ..., n+40 share a countdown slot: they are played in the order of what
+  // they need, so that the slot's time is set by its last level, the tightest.
+  auto build = [&](int k, const Row& row) {
+    Level l = build_level(v, k, row);
+    place_and_fence(v, l);
+    check(v, l);
+    check_start_view(v, l);
+    return l;
+  };
+  std::vector<int> order(kLevels);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    std::vector<std::pair<double, int>> rows;
+    for (int k = slot; k < kLevels; k += kSlots) rows.push_back({needed_time(v, build(k, row_of(v, k))), k});
+    std::stable_sort(rows.begin(), rows.end());
+    int k = slot;
+    for (const auto& r : rows) order[static_cast<std::size_t>(k)] = r.second, k += kSlots;
+  }
+  std::vector<Level> levels;
+  for (int k = 0; k < kLevels; ++k) levels.push_back(build(k, row_of(v, order[static_cast<std::size_t>(k)])));
+  check_all_different(v, levels);
   const auto times = allotted_times(v, levels);
   if (std::getenv("SCENEGEN_PARKING_REPORT")) {
     // A table of the levels for docs/levels-parking.md: theme, route, what it needs, its time.
     for (const Level& l : levels)
-      std::printf("%s %2d %c route %5.1f m pieces %3zu free %.2f needs %5.1f s allotted %3d s\n",
-                  v.scene, l.index, l.theme, l.route_length, l.pieces.size(), l.bay_free,
+      std::printf("%s %2d %c route %5.1f m cusps %d moving %d reverse %d pieces %3zu free %.2f needs %5.1f s allotted %3d s\n",
+                  v.scene, l.index, l.theme, l.route_length, l.cusps, l.moving, l.reverse_in ? 1 : 0, l.pieces.size(), l.bay_free,
                   needed_time(v, l), times[static_cast<std::size_t>(l.index % kSlots)]);
   }
 
@@ -1072,9 +967,16 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   add(light, {{"type", "Light"}});
   objects.push_back(std::move(light));
 
+  // The ground reaches well past every level's fence.
+  double gx0 = 0, gx1 = 0, gz0 = 0, gz1 = 0;
+  for (const Level& l : levels)
+    for (const Piece& p : l.pieces) {
+      const P2 w = in_scene(l, p.at);
+      gx0 = std::min(gx0, w.x), gx1 = std::max(gx1, w.x), gz0 = std::min(gz0, w.z), gz1 = std::max(gz1, w.z);
+    }
   ordered_json ground = named("Ground");
-  locate(ground, 0, -0.05, 40);
-  ground["scale"] = mm3(160, 0.1, 200);
+  locate(ground, std::round((gx0 + gx1) / 2), -0.05, std::round((gz0 + gz1) / 2));
+  ground["scale"] = mm3(std::ceil(gx1 - gx0) + 60, 0.1, std::ceil(gz1 - gz0) + 60);
   add(ground, renderer("box", "Parking_Ground"));
   add(ground, box_collider(false));
   objects.push_back(std::move(ground));
@@ -1098,6 +1000,10 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   objects.push_back(std::move(setup));
 
   objects.push_back(player_vehicle(s));
+  // A vehicle that falls below the ground goes back on its start marker.
+  ordered_json bounds = named("Bounds");
+  add(bounds, {{"type", "OutOfBounds"}, {"vehicles", ordered_json::array({player})}});
+  objects.push_back(std::move(bounds));
 
   ordered_json chase = named("CarCamera");
   chase["active"] = false;
@@ -1128,7 +1034,8 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   ordered_json starts = named("StartPositions");
   for (const Level& l : levels) {
     ordered_json m = named("Start" + std::to_string(l.index + 1));
-    locate(m, l.start.x, v.spawn_height, l.start.z, l.start_yaw);
+    const P2 at = in_scene(l, l.start);
+    locate(m, at.x, v.spawn_height, at.z, l.start_yaw + l.place_yaw);
     child(starts, std::move(m));
   }
   objects.push_back(std::move(starts));
@@ -1157,6 +1064,10 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   scene["objects"] = std::move(objects);
   scenegen::write_json(out / "scenes" / (std::string(v.scene) + ".json"), scene);
   write_drive_in(out, s, levels);
+  write_bounds_check(out, s, levels);
+  std::vector<char> themes;
+  for (const Level& l : levels) themes.push_back(l.theme);
+  return themes;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1220,6 +1131,7 @@ void write_prefabs(const std::filesystem::path& out) {
 
 void generate(const std::filesystem::path& out) {
   write_prefabs(out);
+  std::vector<std::pair<std::string, std::vector<char>>> modes;
   // One scene per parking row of the mode table, with the row's names, on the row's vehicle.
   for (const loadspot::ModeInfo& m : loadspot::modes) {
     if (!m.parking()) continue;
@@ -1229,9 +1141,10 @@ void generate(const std::filesystem::path& out) {
                              std::to_string(m.levels));
     Vehicle v = m.vehicle == loadspot::ModeVehicle::car ? kCar : kBike;
     v.scene = m.scene;
-    write_scene(out, SceneNames{&v, {m, m.start_effect.field, m.start_effect.text}, m.goal_type,
-                                m.crash_type});
+    modes.push_back({m.scene, write_scene(out, SceneNames{&v, {m, m.start_effect.field, m.start_effect.text},
+                                                          m.goal_type, m.crash_type})});
   }
+  write_layouts_page(out, modes);
 }
 
 const scenegen::Register reg("parking", generate);

@@ -73,6 +73,8 @@ constexpr int vehicle_count(const Plan& plan) {
 //   cones     cones set out in a slalom on the approach
 //   blocks    concrete blocks narrowing the side road
 //   dogleg    a second bend: the side road starts offset this far along +Z
+//   parked    parked cars along the approach, on alternating sides (instead of cones)
+//   gate      a narrow gate across the approach after the corner: the opening between its posts
 // Level 7 drives vehicle 11, which level 6 brings in second, so it keeps level 6's road.
 struct Route {
   float approach;
@@ -82,27 +84,44 @@ struct Route {
   int cones;
   int blocks;
   float dogleg;
+  int parked = 0;  // parked cars along the approach, alternating sides, to pass between
+  float gate = 0;  // a narrow gate across the approach just after the corner: its opening
 };
 
 // clang-format off
 constexpr std::array<Route, kLevels> kRoutes{{
-    {34, 0, 0, 9.0f, 0, 0, 0},      {36, 0, 0, 8.8f, 0, 0, 0},      {38, 0, 0, 8.6f, 2, 0, 0},
-    {40, 0, 0, 8.4f, 3, 0, 0},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0},
+    {34, 0, 0, 9.0f, 0, 0, 0},      {30, 1, 28, 8.8f, 0, 0, 0},     {38, 0, 0, 8.6f, 2, 0, 0},
+    {32, -1, 30, 8.4f, 0, 0, 0, 3},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0, 0, 3.8f},
     {30, 1, 32, 7.8f, 3, 1, 0},     {30, 1, 32, 7.6f, 4, 2, 0},    {32, 1, 36, 7.4f, 4, 2, 0},
-    {32, -1, 38, 7.2f, 4, 2, 0},    {32, 1, 40, 7.0f, 5, 3, 0},     {34, -1, 40, 6.8f, 5, 3, 0},
-    {34, 1, 36, 6.6f, 5, 3, 16},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
-    {36, -1, 40, 6.2f, 6, 4, 20},   {36, 1, 42, 6.1f, 7, 4, 20},    {38, -1, 42, 6.0f, 7, 4, 22},
+    {32, -1, 38, 7.2f, 0, 2, 0, 3},    {32, 1, 40, 7.0f, 5, 3, 0},     {34, -1, 40, 6.8f, 5, 3, 0},
+    {34, 1, 36, 6.6f, 5, 3, 16, 0, 3.6f},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
+    {36, -1, 40, 6.2f, 6, 4, 20},   {44, 1, 50, 6.1f, 7, 4, 24},    {38, -1, 42, 6.0f, 7, 4, 22},
     {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
+}};
+
+// Bike transport's own roads (the first straight at the truck, as a first level should be):
+// narrower for the kit's bikes, car-wide where its levels are driven
+// with the vehicle package (levels 1, 3, 7, 10, 14, 16 to 19 of the plan, counted from 0),
+// coming in from other sides and with other bends than car transport's.
+constexpr std::array<Route, kLevels> kBikeRoutes{{
+    {32, 0, 0, 7.5f, 0, 0, 0},      {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
+    {34, -1, 30, 8.2f, 0, 1, 0, 3},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18, 0, 2.6f},
+    {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 0, 1, 16, 3},    {28, 1, 32, 5.4f, 4, 3, 16},
+    {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
+    {26, -1, 36, 5.5f, 6, 3, 20},   {32, 1, 38, 5.5f, 6, 4, 0, 0, 2.6f},     {38, 1, 40, 6.8f, 5, 3, 20},
+    {28, -1, 38, 6.0f, 6, 4, 22},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 44, 7.0f, 6, 4, 0},
+    {46, -1, 50, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
 }};
 // clang-format on
 
 // Allotted seconds per countdown slot (level n uses slot n % 10, so levels n and n + 10 share
-// one). Chosen so that a careful player meets the harder level of each slot: its route at
-// 4 m/s, 15 s to line each vehicle up on the deck and the 1 s hand-over, rounded up to 10 s,
-// plus 10 s (20 s for the bike mode, whose bikes are slower to line up). check_times() refuses
-// a table below that need.
-constexpr std::array<int, 10> kCarTimes{{60, 80, 90, 90, 70, 90, 80, 100, 80, 80}};
-constexpr std::array<int, 10> kBikeTimes{{70, 90, 100, 100, 80, 100, 90, 110, 90, 110}};
+// one). Set from the autopilot's drives with a player's hands (`loadspot autoplay --inputs
+// keyboard --inputs gamepad`, docs/autoplay-report.csv): the slower of the two drives of the
+// later level over 0.73 and of the earlier level over 0.70, rounded up, so that a careful player
+// keeps about 27 % of the time on the last ten levels and more on the first ten. check_times()
+// refuses a table below the least a careful player needs.
+constexpr std::array<int, 10> kCarTimes{{30, 41, 51, 56, 51, 53, 45, 55, 50, 46}};
+constexpr std::array<int, 10> kBikeTimes{{29, 44, 44, 37, 34, 46, 36, 54, 43, 77}};
 
 // ------------------------------------------------------------------------------------------
 // Geometry of the truck (all in the truck's frame, which is the world's).
@@ -283,6 +302,11 @@ J building_prefab() {
 
 enum class Mode { car, bike };
 
+// The road of level l of a mode.
+const Route& route_of(Mode mode, int l) {
+  return (mode == Mode::car ? kRoutes : kBikeRoutes)[static_cast<std::size_t>(l)];
+}
+
 // A small deterministic generator for scenery placement (the same files on every run).
 struct Lcg {
   uint32_t s;
@@ -375,13 +399,40 @@ struct Hard {
 J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
               const std::vector<Hard>& hard);
 
-// Seconds a careful player needs for a level: its route at 4 m/s and 15 s to line each vehicle
-// up on the deck, per delivery, and the 1 s hand-over between them.
+// The least seconds a careful keyboard player needs for a level: its route at 6.5 m/s and 4 s
+// to line each vehicle up on the deck, per delivery, and the 1 s hand-over between them (the
+// autopilot's keyboard drives take 1.1 to 1.6 times that).
 float needed_seconds(Mode mode, int l) {
   const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const int deliveries = plan[static_cast<std::size_t>(l)].deliveries;
-  return deliveries * (route_length(kRoutes[static_cast<std::size_t>(l)]) / 4.0f + 15.0f) +
-         (deliveries - 1) * 1.0f;
+  return deliveries * (route_length(route_of(mode, l)) / 6.5f + 4.0f) + (deliveries - 1) * 1.0f;
+}
+
+// A fence round the level's yard: the road, the truck and a few metres either side, so that
+// no vehicle leaves it into the open.
+struct Yard {
+  float x0, x1, z0, z1;
+};
+Yard yard_of(const std::vector<Segment>& segs, float w) {
+  Yard y{-4.0f, 4.0f, kDeckFront - 8.0f, kRampFoot + 4.0f};
+  for (const Segment& g : segs) {
+    y.x0 = std::min({y.x0, g.x0 - w / 2 - 5.0f, g.x1 - w / 2 - 5.0f});
+    y.x1 = std::max({y.x1, g.x0 + w / 2 + 5.0f, g.x1 + w / 2 + 5.0f});
+    y.z1 = std::max({y.z1, g.z0 + w / 2 + 5.0f, g.z1 + w / 2 + 5.0f});
+  }
+  return y;
+}
+
+J fence(const std::vector<Segment>& segs, float w) {
+  const Yard y = yard_of(segs, w);
+  const float x0 = y.x0, x1 = y.x1, z0 = y.z0, z1 = y.z1;
+  J f = node("Fence");
+  const float h = 1.0f, t = 0.4f;
+  child(f, solid("North", (x0 + x1) / 2, h / 2, z1, x1 - x0 + t, h, t, "Transport_Block"));
+  child(f, solid("South", (x0 + x1) / 2, h / 2, z0, x1 - x0 + t, h, t, "Transport_Block"));
+  child(f, solid("West", x0, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
+  child(f, solid("East", x1, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
+  return f;
 }
 
 // The level's own objects: road, kerbs, cones and blocks, scenery, props and the start pads
@@ -445,6 +496,27 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
     child(obstacles, prefab("transport/cone", "Cone" + std::to_string(c), x, 0.375f, z));
     hard.push_back({x, z, 0.4f});
   }
+  // A narrow gate across the approach, a few metres after the corner: two posts from the kerbs.
+  if (r.gate > 0 && segs.size() > 1) {
+    const float z = z_far - std::min(6.0f, w) - 3.0f;
+    const float post = (w - r.gate) / 2;
+    for (int s = -1; s <= 1; s += 2) {
+      const float x = s * (r.gate / 2 + post / 2);
+      child(obstacles, solid(std::string("GatePost") + (s < 0 ? "Left" : "Right"), x, 0.5f, z, post, 1.0f,
+                             0.8f, "Transport_Block"));
+      hard.push_back({x, z, post / 2});
+    }
+  }
+  // Parked cars along the approach, alternating sides, to pass between.
+  for (int c = 0; c < r.parked; ++c) {
+    const float z = kRampFoot + 9.0f + c * ((z_far - kRampFoot - 14.0f) / std::max(1, r.parked));
+    const float x = ((c % 2) ? 1.0f : -1.0f) * (w / 2 - 1.1f);
+    J car = prefab("parking/parked_car", "ParkedCar" + std::to_string(c), x, 0.7f, z);
+    car["overrides"][""]["fields"]["MeshRenderer"]["materials"] =
+        J::array({c % 2 ? "Parking_CarBlue" : "Parking_CarRed"});
+    child(obstacles, std::move(car));
+    hard.push_back({x, z, 1.0f});  // its half width across the road
+  }
   // Blocks narrowing the first side road, alternating sides.
   if (segs.size() > 1) {
     const Segment& side = segs[segs.size() - 2];
@@ -493,6 +565,7 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
   }
   child(level, std::move(road));
   child(level, std::move(kerbs));
+  child(level, fence(segs, w));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
@@ -516,21 +589,22 @@ const ModeInfo& mode_row(Mode mode) {
 }
 
 struct VehiclePlace {
+  Mode mode = Mode::car;
   int level = -1;  // first level that uses the vehicle
   bool second = false;
   bool kit = false;
   bool police = false;  // that level sounds the police siren
 };
 
-std::vector<VehiclePlace> places(const Plan& plan, int count) {
+std::vector<VehiclePlace> places(Mode mode, const Plan& plan, int count) {
   std::vector<VehiclePlace> out(static_cast<std::size_t>(count));
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
     auto& f = out[static_cast<std::size_t>(v.first)];
-    if (f.level < 0) f = {l, false, v.kit, v.police};
+    if (f.level < 0) f = {mode, l, false, v.kit, v.police};
     if (v.second != TransportPlan::None) {
       auto& s = out[static_cast<std::size_t>(v.second)];
-      if (s.level < 0) s = {l, true, v.kit, v.police};
+      if (s.level < 0) s = {mode, l, true, v.kit, v.police};
     }
   }
   for (int n = 0; n < count; ++n)
@@ -546,7 +620,7 @@ const char* car_prefab(int n) {
 
 // Where a vehicle starts: on the route of the first level that uses it.
 Start start_of(const VehiclePlace& p) {
-  const Route& r = kRoutes[static_cast<std::size_t>(p.level)];
+  const Route& r = route_of(p.mode, p.level);
   return p.second ? second_start(r) : first_start(r);
 }
 
@@ -799,7 +873,8 @@ J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
   if (car && l % 4 == 2)
     sp.park_door("/Vehicles/Vehicle" + std::to_string(plan[static_cast<std::size_t>(l)].first),
                  r.width);
-  if (car && (l == 1 || l == 7 || l == 9 || l == 11)) sp.ramp(-1, r.width - 1.0f);
+  // Jump ramps on long straights; in the bike mode on levels driven with cars only.
+  if (car ? (l == 1 || l == 7 || l == 9 || l == 11) : (l == 10 || l == 16)) sp.ramp(-1, r.width - 1.0f);
   return sp.level(c, 4, 2);
 }
 
@@ -807,7 +882,7 @@ J scene(Mode mode) {
   const bool car = mode == Mode::car;
   const Plan& plan = car ? TransportPlan::car_levels : TransportPlan::bike_levels;
   const int count = vehicle_count(plan);
-  const std::vector<VehiclePlace> where = places(plan, count);
+  const std::vector<VehiclePlace> where = places(mode, plan, count);
 
   J objects = J::array();
   props::SceneProps sp(mode_row(mode).scene, "/Canvas");
@@ -845,11 +920,19 @@ J scene(Mode mode) {
   for (int n = 0; n < count; ++n)
     child(vehicles, vehicle_object(mode, n, where[static_cast<std::size_t>(n)]));
   objects.push_back(std::move(vehicles));
+  // A vehicle that falls below the ground goes back on its start pad.
+  {
+    J bounds = node("Bounds");
+    J watched = J::array();
+    for (int n = 0; n < count; ++n) watched.push_back("/Vehicles/Vehicle" + std::to_string(n));
+    add(bounds, J{{"type", "OutOfBounds"}, {"vehicles", watched}});
+    objects.push_back(std::move(bounds));
+  }
 
   J levels = node("Levels");
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& lv = plan[static_cast<std::size_t>(l)];
-    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    const Route& r = route_of(mode, l);
     std::vector<Start> pads{start_of(where[static_cast<std::size_t>(lv.first)])};
     if (lv.second != TransportPlan::None)
       pads.push_back(start_of(where[static_cast<std::size_t>(lv.second)]));
@@ -940,11 +1023,11 @@ void check_times(Mode mode) {
 // level's route, or beside its pad, is refused here.
 void check_starts(Mode mode) {
   const Plan& plan = mode == Mode::car ? TransportPlan::car_levels : TransportPlan::bike_levels;
-  const std::vector<VehiclePlace> where = places(plan, vehicle_count(plan));
+  const std::vector<VehiclePlace> where = places(mode, plan, vehicle_count(plan));
   const J scene_json = scene(mode);
   for (int l = 0; l < kLevels; ++l) {
     const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
-    const Route& r = kRoutes[static_cast<std::size_t>(l)];
+    const Route& r = route_of(mode, l);
     const Start road = first_start(r);
     // The pads as the scene file holds them.
     std::vector<Start> pads;
@@ -996,6 +1079,31 @@ void write_start_check(const std::filesystem::path& out, Mode mode) {
       text += "expect near /Vehicles/Vehicle" + std::to_string(v.second) + " " + level +
               "/StartPad2 1.2\n";
   }
+  // The bounds: the first vehicle, turned off its road and driven at full throttle, stays
+  // inside the level's fence; dropped below the ground it is back on its pad.
+  text += "\n# The bounds: off the road at full throttle the vehicle stays in the fenced yard; dropped\n"
+          "# below the ground it is back on its start pad.\n";
+  for (int l = 0; l < kLevels; ++l) {
+    const TransportPlan::Level& v = plan[static_cast<std::size_t>(l)];
+    const std::string level = "/Levels/Level" + std::to_string(l);
+    const std::string vehicle = "/Vehicles/Vehicle" + std::to_string(v.first);
+    const Route& r = route_of(mode, l);
+    const Start at = start_of(places(mode, plan, vehicle_count(plan))[static_cast<std::size_t>(v.first)]);
+    const Yard y = yard_of(segments(r), r.width);
+    float reach = 0;
+    for (float cx : {y.x0, y.x1})
+      for (float cz : {y.z0, y.z1}) reach = std::max(reach, std::hypot(cx - at.x, cz - at.z));
+    char buf[240];
+    std::snprintf(buf, sizeof buf,
+                  "\nfresh\npref int %s %d\nload %s\nframe\nplace %s %.2f 0.5 %.2f %.0f\ndrive %s 1 0\nrun 12\n"
+                  "expect near %s %s/StartPad %.0f\n",
+                  row.selected_level_key, l, row.scene, vehicle.c_str(), at.x, at.z,
+                  at.yaw + (l % 2 == 0 ? 90.0f : -90.0f), vehicle.c_str(), vehicle.c_str(), level.c_str(), reach + 1.0f);
+    text += buf;
+    std::snprintf(buf, sizeof buf, "drive %s 0 0\nplace %s %.2f -20 %.2f\nframe 2\nexpect near %s %s/StartPad 1.2\n",
+                  vehicle.c_str(), vehicle.c_str(), at.x, at.z, vehicle.c_str(), level.c_str());
+    text += buf;
+  }
   const auto file = out / "tests" / "scenarios" / "game" /
                     (std::string("transport_starts_") + (mode == Mode::car ? "car" : "bike") + ".scenario");
   std::filesystem::create_directories(file.parent_path());
@@ -1007,8 +1115,8 @@ void write_start_check(const std::filesystem::path& out, Mode mode) {
 void generate(const std::filesystem::path& out) {
   if (std::getenv("SCENEGEN_TRANSPORT_TIMES"))
     for (int l = 0; l < kLevels; ++l)
-      std::fprintf(stderr, "level %d: route %.0f m\n", l,
-                   route_length(kRoutes[static_cast<std::size_t>(l)]));
+      std::fprintf(stderr, "level %d: route %.0f m, bike transport %.0f m\n", l,
+                   route_length(route_of(Mode::car, l)), route_length(route_of(Mode::bike, l)));
   check_times(Mode::car);
   check_times(Mode::bike);
   check_starts(Mode::car);
