@@ -54,9 +54,9 @@ CODE_FOLDERS = ['app', 'core', 'frontend', 'modes', 'parking', 'props', 'service
 # of western and central European languages, punctuation, currency signs and arrows.
 FONT_RANGES = ['U+0020-007E', 'U+00A0-017F', 'U+2000-206F', 'U+20A0-20BF', 'U+2190-21FF',
                'U+FFFD']
-# Vorbis quality for the sounds (oggenc -q: 0 about 64 kbit/s at 44.1 kHz stereo; the game's
-# clips are 22.05 kHz mono, well under half of that).
-VORBIS_QUALITY = '3'
+# Vorbis quality for the sounds (oggenc -q 1: about 80 kbit/s at 44.1 kHz stereo; the game's
+# clips, 22.05 kHz mono, come out near 30 kbit/s).
+VORBIS_QUALITY = '1'
 LEVELS_MARKER = re.compile(r'(<script type="application/json" id="game-packages">)(.*?)(</script>)', re.S)
 
 
@@ -266,7 +266,7 @@ def assign(top, entries):
             out[place] = 0  # build list, modes and the like
             continue
         if names & code:
-            out[place] = 0
+            out[place] = 0  # the code may ask for it in any scene (the ads' close button, ...)
             continue
         named = [package for package, texts in scene_texts if names & texts]
         out[place] = min(named) if named else 0
