@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs the game's scenes and assets for the browser (tools/web runs it):
 
-    python3 tools/webtools/packages.py SITE [--work FOLDER] [--top TOP]
+    python3 tools/webtools/packages.py SITE [--work FOLDER] [--top TOP] [--as-is]
 
 A phone on a slow network should see the first scene while the rest is still on its way, so the
 files are cut into packages by what needs them, in the order the game needs them:
@@ -26,7 +26,7 @@ On the way in, files are made smaller for the web where the game reads the small
                     punctuation, currency signs and arrows (fontTools); fonts-dejavu-core's DejaVu Sans Bold unless assets/fonts has ui.ttf
   PNG pictures      recompressed without loss (optipng), when it saves something
 Each is cached in the work folder by the content it was made from. A tool that is missing leaves
-the file as it is and says so.
+the file as it is and says so; --as-is leaves every file as it is.
 
 The packages' index (each package's files and where they lie in it) goes into SITE/index.html,
 which the page reads before it fetches anything. Prints each package's size.
@@ -176,7 +176,7 @@ class Tools:
         return self.cached('fonts', key, '.ttf', make)
 
 
-def collect(top, tools):
+def collect(top):
     """[(place in the game's files, source file, texts of a JSON file or None)]."""
     entries = []
     scenes = os.path.join(top, 'scenes')
@@ -297,8 +297,10 @@ def smaller_forms(entries, tools, top):
     return out
 
 
-def main():
-    args = sys.argv[1:]
+def main(argv=None):
+    args = list(sys.argv[1:] if argv is None else argv)
+    as_is = '--as-is' in args
+    args = [a for a in args if a != '--as-is']
     work, top = None, TOP
     if '--work' in args:
         k = args.index('--work')
@@ -309,16 +311,16 @@ def main():
         top = args[k + 1]
         del args[k:k + 2]
     if len(args) != 1 or not os.path.isfile(os.path.join(args[0], 'index.html')):
-        print('usage: packages.py SITE [--work FOLDER] [--top TOP] (SITE: a folder with the built '
-              'index.html)', file=sys.stderr)
+        print('usage: packages.py SITE [--work FOLDER] [--top TOP] [--as-is] (SITE: a folder with '
+              'the built index.html)', file=sys.stderr)
         return 2
     site = args[0]
     work = work or os.path.join(site, '..', 'web-data')
     tools = Tools(work)
 
-    entries = collect(top, tools)
+    entries = collect(top)
     package_of = assign(top, entries)
-    web = smaller_forms(entries, tools, top)
+    web = [(p, p, f) for p, f in entries] if as_is else smaller_forms(entries, tools, top)
 
     index = {'wasm': os.path.getsize(os.path.join(site, 'loadspot.wasm')), 'packages': []}
     for name in PACKAGE_FILES:
