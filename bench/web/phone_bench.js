@@ -11,7 +11,8 @@
 // the menu drawn; a second visit (the service worker's copy, same network): the same; then
 // level 1 of each mode entered by touch and driven with GO held: frames a second (the browser's
 // requestAnimationFrame over 5 s), the game's work a frame, and the main thread's long tasks
-// (over 50 ms). Times are from the start of the page's navigation, on the page's clock.
+// (over 50 ms), and when each of the game's files arrived. Times are from the start of the page's
+// navigation, on the page's clock.
 'use strict';
 
 const fs = require('fs');
@@ -52,6 +53,11 @@ async function visit(page, p, first) {
     await p.tap('/Canvas/ConsentTick/OKButton');
   }
   out.menu_ms = await p.until('the menu drawn', () => drawn('Main'), 120);
+  // When each of the game's files began and finished arriving, and its bytes on the wire.
+  out.files = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => /\/(loadspot[^/]*|sw\.js)$/.test(new URL(e.name).pathname))
+      .map((e) => ({file: new URL(e.name).pathname.split('/').pop(), start_ms: Math.round(e.startTime),
+                    end_ms: Math.round(e.responseEnd), bytes: e.transferSize})));
   out.long_tasks = await page.evaluate(() => {
     const t = window.loadspotLongTasks;
     return {count: t.length, total_ms: Math.round(t.reduce((a, e) => a + e.duration, 0)),

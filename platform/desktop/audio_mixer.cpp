@@ -10,6 +10,7 @@
 
 #include "platform/desktop/assets.h"
 #include "platform/desktop/library_chatter.h"
+#include "platform/desktop/vorbis_clip.h"
 #include "platform/engine/file_read.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -259,13 +260,13 @@ std::shared_ptr<const Clip> SdlAudio::clip(std::string_view name, const std::str
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
   std::shared_ptr<const Clip> c;
-  auto file = Assets::instance().find("sounds", name, {".wav"});
+  auto file = Assets::instance().find("sounds", name, {".wav", ".ogg"});
   if (!file) {
     warn_once(who + "clip \"" + std::string(name) + "\": no file " + std::string(name) +
-              ".wav in " + Assets::instance().describe("sounds") + "; not heard");
+              ".wav (or .ogg) in " + Assets::instance().describe("sounds") + "; not heard");
   } else {
     std::string error;
-    c = load_wav(*file, error);
+    c = file->extension() == ".ogg" ? load_vorbis(*file, error) : load_wav(*file, error);
     if (!c) warn_once(who + "clip \"" + std::string(name) + "\": " + file->string() + " " + error);
   }
   clips_.emplace(std::string(name), c);

@@ -609,17 +609,24 @@ void SceneManager::end_of_frame() {
   std::optional<std::string> next;
   if (pending_) {
     next = pending_->name;
-    pending_.reset();
-    pending_async_.reset();  // the scene it was meant to replace is going anyway
   } else if (pending_async_) {
     if (pending_async_->frames_left > 0) {
       --pending_async_->frames_left;
     } else {
       next = pending_async_->name;
-      pending_async_.reset();
     }
   }
-  if (!next) return;
+  if (!next) {
+    waiting_for_.clear();
+    return;
+  }
+  if (arrived_ && !arrived_(*next)) {
+    waiting_for_ = *next;  // asked again at the end of the next frame
+    return;
+  }
+  waiting_for_.clear();
+  pending_.reset();
+  pending_async_.reset();  // (after a plain load: the scene it was meant to replace is going anyway)
   try {
     load_now(*next);
   } catch (const SceneError& e) {
@@ -744,6 +751,7 @@ std::vector<Object*> SceneManager::roots() const {
 void SceneManager::unload_all() {
   pending_.reset();
   pending_async_.reset();
+  waiting_for_.clear();
   if (active_) {
     while (!active_->roots_.empty()) rt_.destroy_now(*active_->roots_.back());
     active_.reset();

@@ -4,6 +4,7 @@
 // loads, and the active scene.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,12 @@ class SceneManager {
   void load_async(std::string_view name);
   void load_async(int build_index);
   bool load_pending() const { return pending_.has_value() || pending_async_.has_value(); }
+  // Where a scene's files may arrive after the game has started (a browser page fetches the
+  // levels while the menu runs): a requested load is carried out only once `arrived(name)`
+  // says so, the request kept till then. No check: every load goes ahead.
+  void set_arrival_check(std::function<bool(const std::string&)> arrived) { arrived_ = std::move(arrived); }
+  // The scene a request waits for (its files not yet arrived); empty when none waits.
+  const std::string& waiting_for() const { return waiting_for_; }
 
   // Loads at once: creation and enable steps now, opening steps with the next frame.
   // Throws SceneError when the file is refused; the current scene then stays.
@@ -142,6 +149,8 @@ class SceneManager {
   std::optional<Request> pending_async_;
   MaterialLibrary materials_;
   std::map<std::string, nlohmann::json> prefab_cache_;
+  std::function<bool(const std::string&)> arrived_;
+  std::string waiting_for_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 #include <memory>
 #include <sstream>
@@ -35,6 +36,7 @@ struct Page {
   uint64_t writes_kept = 0;  // the store's writes already handed to IndexedDB
   int awake = -1;            // whether the page was told to keep the screen on (-1: not yet)
   std::string drawn_scene;   // the scene whose first drawn frame the page was told of
+  std::string waiting;       // the scene the page was told a load waits for (its package)
   double last_keep = 0;      // when the folder was last written out (ms)
   // How long the last frames took to run and draw (ms), oldest first overwritten.
   std::array<double, 120> step_ms{};
@@ -92,6 +94,9 @@ EM_JS(void, js_scene_drawn, (const char* name), {
   Module.loadspot.drawn.push({scene: UTF8ToString(name), at: performance.now()});
 });
 
+// A load waits for a scene whose package is still on its way (empty: none waits any more).
+EM_JS(void, js_waiting, (const char* scene), { Module.loadspot.waitingFor(UTF8ToString(scene)); });
+
 // How long the phone buzzes when the game vibrates it (short: a hit, a coin, a win).
 constexpr int buzz_ms = 40;
 
@@ -141,6 +146,12 @@ void start() {
   config.msaa = 0;
   config.vsync = true;
   config.source_tree_assets = false;
+  // The page fetches the menu's and the levels' packages while the first scene runs; a scene is
+  // loaded once its file is there, and a package's files arrive all at once.
+  rt.scenes().set_arrival_check([](const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(engine::runtime().scenes().scene_file(name), ec);
+  });
   page->app = std::make_unique<desktop::App>();
   desktop::App::OpenError kind;
   if (std::string error = page->app->open(config, &kind); !error.empty()) {
@@ -205,6 +216,10 @@ void frame() {
     return;
   }
   engine::Runtime& rt = engine::runtime();
+  if (rt.scenes().waiting_for() != page->waiting) {
+    page->waiting = rt.scenes().waiting_for();
+    js_waiting(page->waiting.c_str());
+  }
   // The screen stays on while the game asks it never to sleep (the menu and the levels do).
   const int awake = rt.device().sleep_timeout() == engine::Device::sleep_never ? 1 : 0;
   if (awake != page->awake) {
@@ -261,6 +276,8 @@ std::string probe_text(const std::string& query) {
                           page->step_ms.begin() + std::min(page->steps, page->step_ms.size()));
     std::sort(v.begin(), v.end());
     out = v[v.size() / 2];
+  } else if (what == "waiting") {
+    out = rt.scenes().waiting_for();
   } else if (what == "vibrations") {
     out = rt.device().vibrations();
   } else if (what == "paused") {

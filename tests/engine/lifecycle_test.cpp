@@ -105,6 +105,48 @@ TEST_F(LifecycleTest, AsynchronousLoadLetsTheOldSceneRunAFrameLonger) {
   EXPECT_EQ(rt().scenes().active()->name(), "Start");
 }
 
+// A scene whose files have not arrived yet (a browser still fetching the levels): the request
+// waits, the running scene goes on, and the load happens in the frame its files are there. A
+// request made while one waits takes its place.
+TEST_F(LifecycleTest, ALoadWaitsForItsSceneToArriveWhileTheOldSceneRuns) {
+  for (bool async : {false, true}) {
+    SCOPED_TRACE(async ? "asynchronous load" : "load");
+    rt().scenes().load_now("Probes");
+    frames(1);
+    bool arrived = false;
+    std::vector<std::string> asked;
+    rt().scenes().set_arrival_check([&](const std::string& name) {
+      asked.push_back(name);
+      return arrived || name == "Probes";
+    });
+    if (async) rt().scenes().load_async("Start"); else rt().scenes().load("Start");
+    journal().clear();
+    frames(3);
+    EXPECT_EQ(rt().scenes().active()->name(), "Probes");
+    EXPECT_EQ(rt().scenes().waiting_for(), "Start");
+    EXPECT_TRUE(rt().scenes().load_pending());
+    EXPECT_EQ(steps_of("first"), (Steps{"frame", "late", "frame", "late", "frame", "late"}));
+    EXPECT_FALSE(asked.empty());
+    arrived = true;
+    frames(1);
+    EXPECT_EQ(rt().scenes().active()->name(), "Start");
+    EXPECT_EQ(rt().scenes().waiting_for(), "");
+    EXPECT_FALSE(rt().scenes().load_pending());
+
+    // Waiting for one scene, then asked for another that is there: that one loads.
+    arrived = false;
+    rt().scenes().load_now("Probes");
+    rt().scenes().load("Start");
+    frames(2);
+    EXPECT_EQ(rt().scenes().waiting_for(), "Start");
+    rt().scenes().load("Probes");
+    frames(1);
+    EXPECT_EQ(rt().scenes().active()->name(), "Probes");
+    EXPECT_EQ(rt().scenes().waiting_for(), "");
+    rt().scenes().set_arrival_check(nullptr);
+  }
+}
+
 TEST_F(LifecycleTest, HandlesReadEmptyAfterDestroyAndAfterALoad) {
   rt().scenes().load_now("Probes");
   auto& second = probe_at("/Second");

@@ -61,6 +61,9 @@ async function main() {
     if (process.env.LOADSPOT_BROWSER_LOG) {
       page.on('console', (m) => console.log('  page: ' + m.type() + ': ' + m.text().slice(0, 300)));
     }
+    // Every sound the game plays is there, in the form the site ships it.
+    const unheard = [];
+    page.on('console', (m) => { if (m.text().includes('not heard')) unheard.push(m.text().slice(0, 200)); });
     const headers = {};
     page.on('response', (r) => { headers[path.basename(new URL(r.url()).pathname) || 'index.html'] = r.headers(); });
 
@@ -89,6 +92,14 @@ async function main() {
     await tap('/Canvas/ConsentTick/OKButton');
     await menu(20);
     figures.menu_ms_first_visit = Date.now() - started;
+    // The game's files come in packages: the first before the game starts, the others after.
+    const packs = fs.readdirSync(site).filter((f) => /^loadspot.*\.data$/.test(f));
+    const arrived = await until('every package arrived', async () => {
+      const a = await page.evaluate(() => Module.loadspot.arrived);
+      return a.length === packs.length && a;
+    }, 60);
+    check(packs.length >= 2 && arrived[0] === 'loadspot.data',
+          'the scenes and assets come in ' + packs.length + ' packages, the first scene\'s first', arrived);
     check(await page.evaluate(() => Module.loadspot.awakeWanted), 'the menu keeps the screen on');
 
     // Installable: the manifest and its icons.
@@ -438,7 +449,7 @@ async function main() {
     // every cached file the new version's.
     const next = fs.mkdtempSync(path.join(os.tmpdir(), 'loadspot-update-'));
     temporary.push(next);
-    for (const f of ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data'])
+    for (const f of ['index.html', 'loadspot.js', 'loadspot.wasm', ...packs])
       fs.copyFileSync(path.join(site, f), path.join(next, f));
     fs.appendFileSync(path.join(next, 'index.html'), '<!-- the next version -->\n');
     execFileSync('python3', [path.join(phone.top, 'tools', 'webtools', 'site.py'), next, '--no-compress'],
@@ -463,7 +474,7 @@ async function main() {
         if (!r || (await r.arrayBuffer()).byteLength !== size) wrong.push(name);
       }
       return wrong;
-    }, Object.fromEntries(['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data', 'manifest.webmanifest']
+    }, Object.fromEntries(['index.html', 'loadspot.js', 'loadspot.wasm', ...packs, 'manifest.webmanifest']
         .map((f) => [f, fs.statSync(path.join(next, f)).size])));
     check(mixed.length === 0, 'every cached file is the new version\'s', mixed);
     await page.reload({waitUntil: 'load'});
@@ -479,6 +490,42 @@ async function main() {
     const ended = await until('the page after quitting', () => page.evaluate(() =>
         !document.getElementById('again').hidden && document.getElementById('error-text').textContent), 10);
     check(ended.includes('Thanks for playing'), 'quitting shows the end of the game', ended);
+
+    // A level chosen on a first visit before the levels' package has arrived (held back here):
+    // the menu stays under the loading view, and the level starts once the package is in.
+    const heldContext = await browser.createBrowserContext();
+    try {
+      const held = await heldContext.newPage();
+      await held.setViewport({width: 1280, height: 720, hasTouch: true, isLandscape: true});
+      held.on('pageerror', (e) => errors.push(e.message));
+      await held.setRequestInterception(true);
+      let release = null;
+      held.on('request', (r) => {
+        if (new URL(r.url()).pathname.endsWith('/loadspot-levels.data')) release = () => r.continue();
+        else r.continue();
+      });
+      const h = phone.player(held, check);
+      await held.goto(address, {waitUntil: 'load'});
+      await h.tap('/Canvas/ConsentUntick/TickBox');
+      await h.tap('/Canvas/ConsentTick/OKButton');
+      await h.menu(30);
+      await h.tap('/Canvas/MainMenuPanel/PlayButton');
+      await h.closeAd();
+      await h.tap('/Canvas/ModePanel/' + modes[0].button);
+      await h.closeAd();
+      await h.tap('/Canvas/' + modes[0].list + '/List/Content/Level1');
+      await h.until('the level waits for its package', async () => (await h.probe('waiting')) === modes[0].scene, 15);
+      const view = await held.evaluate(() => ({shown: !document.getElementById('loading').hidden,
+                                               says: document.getElementById('status').textContent}));
+      check(release !== null && (await h.probe('scene')) === 'Main' && view.shown && /MB/.test(view.says),
+            'a level chosen before its package arrived: the menu waits under the loading view', view);
+      release();
+      await h.until(modes[0].scene + ' loaded once its package is in', async () => (await h.probe('scene')) === modes[0].scene, 60);
+      check(await held.evaluate(() => document.getElementById('loading').hidden && Module.loadspot.waiting === ''),
+            'the loading view is gone when the level starts');
+    } finally {
+      await heldContext.close();
+    }
 
     // A phone held sideways (844 x 390 CSS pixels at a pixel ratio of 3) on a first visit: the
     // consent box takes a tap where the picture draws it (the picture keeps its shape), and the
@@ -513,6 +560,7 @@ async function main() {
     }
 
     check(errors.length === 0, 'no errors on the page', errors.slice(0, 5));
+    check(unheard.length === 0, 'every sound the game asked for was found', unheard.slice(0, 5));
   } finally {
     await browser.close();
   }

@@ -3,7 +3,8 @@
 
     python3 tools/webtools/site.py SITE [--no-compress]
 
-In SITE (index.html, loadspot.js, .wasm, .data as the build left them) it writes
+In SITE (index.html, loadspot.js, .wasm and the packages loadspot*.data as the build left them)
+it writes
   icon-192.png, icon-512.png   the game's icon (tools/assets/icons/make_icon.py) at the sizes phones ask for,
   icon-maskable-512.png        and the form a phone crops to its own shape
   manifest.webmanifest         name, icons, fullscreen, landscape, the theme colours
@@ -32,10 +33,16 @@ TOP = os.path.normpath(os.path.join(HERE, '..', '..'))
 WORKER = os.path.join(TOP, 'platform', 'web', 'service-worker.js')
 THEME = '#1b2430'
 # What the page needs, in the order the worker caches it; index.html stands for the page itself.
-CACHED = ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data', 'manifest.webmanifest',
+# The packages of scenes and assets (loadspot.data, loadspot-NAME.data) come after the code.
+CACHED = ['index.html', 'loadspot.js', 'loadspot.wasm', 'manifest.webmanifest',
           'icon-192.png', 'icon-512.png', 'icon-maskable-512.png']
-COMPRESSED = ['index.html', 'loadspot.js', 'loadspot.wasm', 'loadspot.data', 'manifest.webmanifest',
-              'sw.js']
+COMPRESSED = ['index.html', 'loadspot.js', 'loadspot.wasm', 'manifest.webmanifest', 'sw.js']
+
+
+def packages(site):
+    """The site's packages of scenes and assets, the first one first."""
+    found = [n for n in os.listdir(site) if n.startswith('loadspot') and n.endswith('.data')]
+    return sorted(found, key=lambda n: (n != 'loadspot.data', n))
 
 
 def sha256(path):
@@ -120,11 +127,15 @@ def main():
         json.dump(manifest(), f, indent=2)
         f.write('\n')
 
-    missing = [n for n in CACHED if not os.path.isfile(os.path.join(site, n))]
+    cached = CACHED[:3] + packages(site) + CACHED[3:]
+    compressed = COMPRESSED + packages(site)
+    if 'loadspot.data' not in cached:
+        cached.insert(3, 'loadspot.data')  # said to be missing below
+    missing = [n for n in cached if not os.path.isfile(os.path.join(site, n))]
     if missing:
         print('site.py: the site lacks ' + ', '.join(missing), file=sys.stderr)
         return 1
-    files = {n: sha256(os.path.join(site, n)) for n in CACHED}
+    files = {n: sha256(os.path.join(site, n)) for n in cached}
     version = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
     with open(WORKER) as f:
         worker = f.read()
@@ -137,10 +148,10 @@ def main():
         f.write(version + '\n')
 
     total = {'raw': 0, 'gz': 0, 'br': 0}
-    for name in CACHED + ['sw.js']:
+    for name in cached + ['sw.js']:
         path = os.path.join(site, name)
         raw = os.path.getsize(path)
-        sizes = compress(path) if squeeze and name in COMPRESSED else {'gz': None, 'br': None}
+        sizes = compress(path) if squeeze and name in compressed else {'gz': None, 'br': None}
         gz = sizes['gz'] or raw
         br = sizes['br'] or gz
         total['raw'] += raw
