@@ -24,7 +24,8 @@ namespace {
 //   SMOOTH    the mesh has smooth normals. A flat-faced mesh (every triangle's three normals the
 //             same) has one normal a triangle, so its light from the sun and the sky is the same
 //             all over the triangle: worked out once a vertex for either side of the face and
-//             handed on unchanged ("flat", not interpolated), the pixel only picks its side's.
+//             handed on unchanged ("flat", not interpolated), the pixel only picks its side's;
+//             without a texture, the lit colour itself is worked out a vertex.
 // The rest is the same light worked out with fewer operations a pixel: the hemisphere
 // ambient's two colours, the highlight's power and colour and the fog's factor come in from the
 // CPU; the way to the eye is interpolated (it is linear across a triangle, as the position
@@ -47,6 +48,10 @@ out vec3 v_normal;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;  // colour times intensity
 uniform vec3 u_ambient_down, u_ambient_up;  // hemisphere ambient: faces turned down, up
+#ifndef TEXTURED
+uniform vec4 u_color;
+uniform vec3 u_emission;
+#endif
 flat out vec3 v_normal;
 flat out vec3 v_lit_front, v_lit_back;  // ambient and sunlight on the face's front, its back
 flat out float v_facing_light;  // the front's cosine to the light
@@ -63,6 +68,10 @@ void main() {
   v_facing_light = c;
   v_lit_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(c, 0.0);
   v_lit_back = mix(u_ambient_down, u_ambient_up, 0.5 - 0.5 * n.y) + u_light_color * max(-c, 0.0);
+#ifndef TEXTURED
+  v_lit_front = u_color.rgb * v_lit_front + u_emission;
+  v_lit_back = u_color.rgb * v_lit_back + u_emission;
+#endif
 #endif
   v_uv = a_uv;
   gl_Position = u_view_proj * world;
@@ -107,7 +116,11 @@ void main() {
 #else
   vec4 base = u_color;
 #endif
+#if defined(SMOOTH) || defined(TEXTURED)
   vec3 color = base.rgb * lit + u_emission;
+#else
+  vec3 color = lit;
+#endif
   float dd = dot(v_eye, v_eye);
 #ifdef SPECULAR
   vec3 halfway = normalize(u_to_light + v_eye * inversesqrt(dd));
