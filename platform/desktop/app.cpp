@@ -450,12 +450,20 @@ namespace {
 // A framebuffer with a colour texture and a depth buffer. The texture filters linearly: it is
 // stretched over a window (or the frame) of another size; at the same size each pixel is read
 // at its centre, unchanged.
+// On a desktop its pixels are asked for in the window's own order (blue, green, red, alpha):
+// Mesa then stores them so, and its software renderer stretches or copies such a texture over
+// the window on a fast path of its own (a third of the time of its general shading path).
+// OpenGL ES has no such order.
 void make_target(glm::ivec2 size, GLuint& fbo, GLuint& color, GLuint& depth) {
   gl::GenFramebuffers(1, &fbo);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
   gl::GenTextures(1, &color);
   gl::BindTexture(GL_TEXTURE_2D, color);
+#ifdef __EMSCRIPTEN__
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
