@@ -309,6 +309,8 @@ void Runtime::reset() {
   run_pending_destroys();
   scheduler_.clear();
   for (StepList* list : {&frame_list_, &late_list_, &fixed_list_}) {
+    for (const StepList::Entry& x : list->entries)
+      if (Component* c = component_table().get(x.id)) c->listed_ &= ~list->step;
     list->entries.clear();
     list->dirty = false;
   }
