@@ -130,7 +130,14 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       gl::profile.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the 3D view draws straight into the window
+  // At full scale the 3D view draws straight into the window, which then needs a depth buffer
+  // of its own. A window that starts below full scale (or unseen) draws its 3D view into a
+  // buffer of its own, and without depth in the window's own picture llvmpipe passes over it
+  // more cheaply (the stretch and the UI); set to full scale later, such a window draws the
+  // 3D view into a full-size buffer and copies it over.
+  const float scale = std::isfinite(config.render_scale) ? std::clamp(config.render_scale, 0.25f, 1.0f) : 1.0f;
+  window_depth_ = scale >= 1.0f && !config.hidden;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, window_depth_ ? 24 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (config.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -169,7 +176,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
   samples_ = std::clamp(samples_, 0, std::max(0, static_cast<int>(max_samples)));
   if (samples_ == 1) samples_ = 0;
-  render_scale_ = std::isfinite(config.render_scale) ? std::clamp(config.render_scale, 0.25f, 1.0f) : 1.0f;
+  render_scale_ = scale;
   // The 3D view at a lower resolution is drawn without multisampling: it is for slow machines.
   if (render_scale_ < 1.0f) samples_ = 0;
 
@@ -443,12 +450,20 @@ namespace {
 // A framebuffer with a colour texture and a depth buffer. The texture filters linearly: it is
 // stretched over a window (or the frame) of another size; at the same size each pixel is read
 // at its centre, unchanged.
+// On a desktop its pixels are asked for in the window's own order (blue, green, red, alpha):
+// Mesa then stores them so, and its software renderer stretches or copies such a texture over
+// the window on a fast path of its own (a third of the time of its general shading path).
+// OpenGL ES has no such order.
 void make_target(glm::ivec2 size, GLuint& fbo, GLuint& color, GLuint& depth) {
   gl::GenFramebuffers(1, &fbo);
   gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
   gl::GenTextures(1, &color);
   gl::BindTexture(GL_TEXTURE_2D, color);
+#ifdef __EMSCRIPTEN__
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -467,7 +482,7 @@ void App::ensure_buffers() {
   release_buffers();
   buffers_made_ = true;
   buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
-  if (render_scale_ < 1.0f) {
+  if (render_scale_ < 1.0f || (!window_depth_ && !config_.hidden)) {
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(buffer_size_) * render_scale_)), glm::ivec2(1));
     make_target(scene_size_, scene_fbo_, scene_color_, scene_depth_);
   } else {

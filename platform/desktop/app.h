@@ -165,6 +165,7 @@ class App final : public engine::FrameHook {
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   glm::ivec2 buffer_size_{0}, frame_size_{0}, scene_size_{0};
   float render_scale_ = 1.0f;
+  bool window_depth_ = true;  // the window's own picture has a depth buffer
   bool have_frame_ = false;
   bool buffers_made_ = false;
   // The window's back buffer holds the frame drawn last, not yet presented.

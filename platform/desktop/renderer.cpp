@@ -21,12 +21,17 @@ namespace {
 // instruction for every pixel, so an unused texture or highlight costs as much as a used one):
 //   TEXTURED  the material has a texture (without it, the white texture was read)
 //   SPECULAR  the material has a highlight (shininess above 0)
-//   SMOOTH    the mesh has smooth normals; a flat-faced mesh (every triangle's three normals the
-//             same) gets its normal made unit length per vertex, which is the same per pixel
-// The rest is the same light worked out with fewer operations: the hemisphere ambient's two
-// colours and the fog's square come in from the CPU, the squared distance serves the fog and
-// the eye direction, and the highlight's power x^e is taken as exp(e (x - 1)), which equals it
-// at the highlight's centre and stays within 1/255 of it everywhere it shows.
+//   SMOOTH    the mesh has smooth normals. A flat-faced mesh (every triangle's three normals the
+//             same) has one normal a triangle, so its light from the sun and the sky is the same
+//             all over the triangle: worked out once a vertex for either side of the face and
+//             handed on unchanged ("flat", not interpolated), the pixel only picks its side's;
+//             without a texture, the lit colour itself is worked out a vertex.
+// The rest is the same light worked out with fewer operations a pixel: the hemisphere
+// ambient's two colours, the highlight's power and colour and the fog's factor come in from the
+// CPU; the way to the eye is interpolated (it is linear across a triangle, as the position
+// is), its squared length serves the fog and the highlight; the highlight's power x^e is taken
+// as exp(e (x - 1)), which equals it at the highlight's centre and stays within 1/255 of it
+// everywhere it shows.
 const char* mesh_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -34,16 +39,39 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_matrix;
-out vec3 v_normal;
-out vec3 v_world;
+uniform vec3 u_camera;
+out vec3 v_eye;  // from the surface to the eye
 out vec2 v_uv;
+#ifdef SMOOTH
+out vec3 v_normal;
+#else
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;  // colour times intensity
+uniform vec3 u_ambient_down, u_ambient_up;  // hemisphere ambient: faces turned down, up
+#ifndef TEXTURED
+uniform vec4 u_color;
+uniform vec3 u_emission;
+#endif
+flat out vec3 v_normal;
+flat out vec3 v_lit_front, v_lit_back;  // ambient and sunlight on the face's front, its back
+flat out float v_facing_light;  // the front's cosine to the light
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
+  v_eye = u_camera - world.xyz;
 #ifdef SMOOTH
   v_normal = u_normal_matrix * a_normal;
 #else
-  v_normal = normalize(u_normal_matrix * a_normal);
+  vec3 n = normalize(u_normal_matrix * a_normal);
+  v_normal = n;
+  float c = dot(n, u_to_light);
+  v_facing_light = c;
+  v_lit_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(c, 0.0);
+  v_lit_back = mix(u_ambient_down, u_ambient_up, 0.5 - 0.5 * n.y) + u_light_color * max(-c, 0.0);
+#ifndef TEXTURED
+  v_lit_front = u_color.rgb * v_lit_front + u_emission;
+  v_lit_back = u_color.rgb * v_lit_back + u_emission;
+#endif
 #endif
   v_uv = a_uv;
   gl_Position = u_view_proj * world;
@@ -51,46 +79,55 @@ void main() {
 )";
 
 const char* mesh_fragment = R"(
-in vec3 v_normal;
-in vec3 v_world;
+in vec3 v_eye;
 in vec2 v_uv;
+#ifdef SMOOTH
+in vec3 v_normal;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_down, u_ambient_up;
+#else
+flat in vec3 v_normal;
+flat in vec3 v_lit_front, v_lit_back;
+flat in float v_facing_light;
+#endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_shininess;
+uniform float u_spec_power;  // the highlight's exponent, in powers of two
+uniform vec3 u_spec_color;   // the highlight's colour at its centre
 uniform sampler2D u_tex;
-uniform vec3 u_light_dir;    // the way the light travels
-uniform vec3 u_light_color;  // colour times intensity
-uniform vec3 u_ambient_down, u_ambient_up;  // hemisphere ambient: faces turned down, up
+uniform vec3 u_to_light;     // against the way the light travels
 uniform vec3 u_sky;
-uniform vec3 u_camera;
-uniform float u_fog2;  // the fog's density, squared
+uniform float u_fog_k;  // minus the fog's density squared, in powers of two
 out vec4 frag;
 void main() {
 #ifdef SMOOTH
   vec3 n = normalize(v_normal);
-#else
-  vec3 n = v_normal;
-#endif
   if (!gl_FrontFacing) n = -n;
+  float facing_light = dot(n, u_to_light);
+  // Hemisphere ambient: faces turned up see the sky, faces turned down the ground.
+  vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(facing_light, 0.0);
+#else
+  vec3 n = gl_FrontFacing ? v_normal : -v_normal;
+  vec3 lit = gl_FrontFacing ? v_lit_front : v_lit_back;
+  float facing_light = gl_FrontFacing ? v_facing_light : -v_facing_light;
+#endif
 #ifdef TEXTURED
   vec4 base = u_color * texture(u_tex, v_uv);
 #else
   vec4 base = u_color;
 #endif
-  vec3 to_light = -u_light_dir;
-  float diffuse = max(dot(n, to_light), 0.0);
-  // Hemisphere ambient: faces turned up see the sky, faces turned down the ground.
-  vec3 ambient = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y);
-  vec3 color = base.rgb * (ambient + u_light_color * diffuse) + u_emission;
-  vec3 eye_ray = u_camera - v_world;
-  float dd = dot(eye_ray, eye_ray);
-#ifdef SPECULAR
-  vec3 halfway = normalize(to_light + eye_ray * inversesqrt(dd));
-  float power = mix(8.0, 80.0, u_shininess);
-  float specular = diffuse > 0.0 ? exp2(power * 1.442695 * (max(dot(n, halfway), 0.0) - 1.0)) : 0.0;
-  color += u_light_color * specular * u_shininess * 0.35;
+#if defined(SMOOTH) || defined(TEXTURED)
+  vec3 color = base.rgb * lit + u_emission;
+#else
+  vec3 color = lit;
 #endif
-  color = mix(color, u_sky, clamp(1.0 - exp2(-1.442695 * dd * u_fog2), 0.0, 1.0));
+  float dd = dot(v_eye, v_eye);
+#ifdef SPECULAR
+  vec3 halfway = normalize(u_to_light + v_eye * inversesqrt(dd));
+  float specular = facing_light > 0.0 ? exp2(u_spec_power * (max(dot(n, halfway), 0.0) - 1.0)) : 0.0;
+  color += u_spec_color * specular;
+#endif
+  color = mix(color, u_sky, 1.0 - exp2(dd * u_fog_k));
   frag = vec4(color, base.a);
 }
 )";
@@ -232,15 +269,16 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
   p.normal_matrix = at("u_normal_matrix");
   p.color = at("u_color");
   p.emission = at("u_emission");
-  p.shininess = at("u_shininess");
+  p.spec_power = at("u_spec_power");
+  p.spec_color = at("u_spec_color");
   p.tex = at("u_tex");
-  p.light_dir = at("u_light_dir");
+  p.to_light = at("u_to_light");
   p.light_color = at("u_light_color");
   p.ambient_down = at("u_ambient_down");
   p.ambient_up = at("u_ambient_up");
   p.sky = at("u_sky");
   p.camera = at("u_camera");
-  p.fog2 = at("u_fog2");
+  p.fog_k = at("u_fog_k");
   return &p;
 }
 
@@ -419,7 +457,7 @@ bool Renderer::use_program(int variant) {
   current_program_ = variant;
   gl::UseProgram(p->id);
   gl::UniformMatrix4fv(p->view_proj, 1, GL_FALSE, glm::value_ptr(view_.view_proj));
-  gl::Uniform3f(p->light_dir, view_.light_dir.x, view_.light_dir.y, view_.light_dir.z);
+  gl::Uniform3f(p->to_light, -view_.light_dir.x, -view_.light_dir.y, -view_.light_dir.z);
   gl::Uniform3f(p->light_color, view_.light_color.r, view_.light_color.g, view_.light_color.b);
   glm::vec3 down = view_.ambient * glm::vec3(0.62f, 0.58f, 0.54f);
   glm::vec3 up = view_.ambient * glm::mix(glm::vec3(1.0f), view_.sky, 0.35f) * 1.1f;
@@ -427,7 +465,7 @@ bool Renderer::use_program(int variant) {
   gl::Uniform3f(p->ambient_up, up.r, up.g, up.b);
   gl::Uniform3f(p->sky, view_.sky.r, view_.sky.g, view_.sky.b);
   gl::Uniform3f(p->camera, view_.eye.x, view_.eye.y, view_.eye.z);
-  gl::Uniform1f(p->fog2, view_.fog * view_.fog);
+  gl::Uniform1f(p->fog_k, -1.442695f * (view_.fog * view_.fog));
   gl::Uniform1i(p->tex, 0);
   return true;
 }
@@ -456,7 +494,12 @@ void Renderer::draw_item(const Item& item) {
     if (d.texture) gl::BindTexture(GL_TEXTURE_2D, d.texture);
     gl::Uniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
     gl::Uniform3f(p.emission, d.emission.r, d.emission.g, d.emission.b);
-    gl::Uniform1f(p.shininess, d.shininess);
+    if (d.shininess > 0.0f) {
+      float power = 8.0f + (80.0f - 8.0f) * d.shininess;
+      glm::vec3 spec = view_.light_color * (d.shininess * 0.35f);
+      gl::Uniform1f(p.spec_power, power * 1.442695f);
+      gl::Uniform3f(p.spec_color, spec.r, spec.g, spec.b);
+    }
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(d.first) * sizeof(uint32_t)));
   }

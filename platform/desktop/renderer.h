@@ -78,8 +78,8 @@ class Renderer {
     GLuint id = 0;
     bool failed = false;
     GLint model = -1, view_proj = -1, normal_matrix = -1, color = -1, emission = -1,
-          shininess = -1, tex = -1, light_dir = -1, light_color = -1, ambient_down = -1,
-          ambient_up = -1, sky = -1, camera = -1, fog2 = -1;
+          spec_power = -1, spec_color = -1, tex = -1, to_light = -1, light_color = -1,
+          ambient_down = -1, ambient_up = -1, sky = -1, camera = -1, fog_k = -1;
   };
   static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4;
   const Program* program(int variant, std::string& error);

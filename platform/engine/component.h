@@ -101,6 +101,7 @@ class Component {
   bool start_queued_ = false;
   bool destroy_pending_ = false;
   bool destroyed_ = false;
+  uint32_t listed_ = 0;  // the runtime's step lists it is in (Step bits)
   uint64_t creation_order_ = 0;
   const TypeInfo* variant_ = nullptr;
 };

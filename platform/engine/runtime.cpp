@@ -45,10 +45,8 @@ Component* Runtime::create_component(Object& owner, const TypeInfo& type) {
   c->id_ = component_table().insert(c);
   c->creation_order_ = next_creation_order_++;
   owner.components_.push_back(std::move(made));
-  if (type.steps & step_frame) frame_list_.push_back(c->id_);
-  if (type.steps & step_late_frame) late_list_.push_back(c->id_);
   if (type.steps & step_overlay) overlay_list_.push_back(c->id_);
-  if (type.steps & step_fixed) fixed_list_.push_back(c->id_);
+  // Not live yet: it joins its step lists when enabled.
   return c;
 }
 
@@ -67,6 +65,7 @@ void Runtime::activate(const std::vector<Component*>& components) {
     Component* c = component_table().get(id);
     if (!c || c->destroyed_ || !c->created_ || c->live_ || !c->active_and_enabled()) continue;
     c->live_ = true;
+    relist(*c);
     c->on_enable();
     if (!c->started_) queue_start(*c);
   }
@@ -83,6 +82,7 @@ void Runtime::deactivate(const std::vector<Component*>& components) {
     if (!c->object_->active_in_scene()) scheduler_.stop(*c, {});
     if (!c->live_) continue;
     c->live_ = false;
+    unlisted(*c);
     c->on_disable();
   }
 }
@@ -106,23 +106,60 @@ void Runtime::run_starts() {
   }
 }
 
-void Runtime::run_list(std::vector<Id>& list, void (Component::*step)(), bool& dirty) {
+void Runtime::relist(Component& c) {
+  const uint32_t steps = c.type().steps;
+  for (StepList* list : {&frame_list_, &late_list_, &fixed_list_}) {
+    if (!(steps & list->step) || (c.listed_ & list->step)) continue;
+    c.listed_ |= list->step;
+    // Its place in creation order: usually the end (a new component); a component enabled
+    // again goes back between the older and the newer ones.
+    auto& e = list->entries;
+    auto at = std::upper_bound(e.begin(), e.end(), c.creation_order_,
+                               [](uint64_t order, const StepList::Entry& x) { return order < x.order; });
+    const auto index = static_cast<std::size_t>(at - e.begin());
+    e.insert(at, {c.creation_order_, c.id_});
+    // Enabled by a step of the list being run: it runs in this pass if its place is still
+    // ahead, as it would have where it stood, and not if the pass is already past it.
+    // Components made during the pass come after the pass's end and wait for the next frame.
+    if (list->running) {
+      if (index < list->next) ++list->next;
+      if (index < list->end || (index == list->end && c.started_)) ++list->end;
+    }
+  }
+}
+
+void Runtime::unlisted(Component& c) {
+  // Taken out of its lists after the next pass over each (not during one).
+  for (StepList* list : {&frame_list_, &late_list_, &fixed_list_})
+    if (c.listed_ & list->step) list->dirty = true;
+}
+
+void Runtime::run_list(StepList& list, void (Component::*step)()) {
   // Components added during the loop are not started yet, so they wait for the next frame.
-  const std::size_t count = list.size();
   SlotTable<Component>& table = component_table();
-  for (std::size_t k = 0; k < count; ++k) {
-    Component* c = table.get(list[k]);
+  list.running = true;
+  list.next = 0;
+  list.end = list.entries.size();
+  while (list.next < list.end) {
+    Component* c = table.get(list.entries[list.next++].id);
     if (!c) {
-      dirty = true;
+      list.dirty = true;
       continue;
     }
     if (c->started_ && c->live_ && !c->destroyed_) (c->*step)();
   }
-  if (dirty) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](Id id) { return component_table().get(id) == nullptr; }),
-               list.end());
-    dirty = false;
+  list.running = false;
+  if (list.dirty) {
+    const uint32_t bit = list.step;
+    list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(),
+                                      [bit](const StepList::Entry& x) {
+                                        Component* c = component_table().get(x.id);
+                                        if (c && c->live_ && !c->destroyed_) return false;
+                                        if (c) c->listed_ &= ~bit;
+                                        return true;
+                                      }),
+                       list.entries.end());
+    list.dirty = false;
   }
 }
 
@@ -133,7 +170,7 @@ void Runtime::fixed_steps() {
   while (time_.fixed_accumulator >= time_.fixed_delta * 0.9999f && steps < max_steps) {
     time_.fixed_accumulator -= time_.fixed_delta;
     ++steps;
-    run_list(fixed_list_, &Component::on_fixed_frame, fixed_dirty_);
+    run_list(fixed_list_, &Component::on_fixed_frame);
     for (FrameHook* h : hooks_) h->fixed_step(time_.fixed_delta);
   }
   if (time_.fixed_accumulator < 0.0f) time_.fixed_accumulator = 0.0f;
@@ -155,9 +192,9 @@ void Runtime::frame(float unscaled_dt) {
   web_.complete_finished();
   run_starts();
   fixed_steps();
-  run_list(frame_list_, &Component::on_frame, frame_dirty_);
+  run_list(frame_list_, &Component::on_frame);
   scheduler_.run_due(time_.game_time);
-  run_list(late_list_, &Component::on_late_frame, late_dirty_);
+  run_list(late_list_, &Component::on_late_frame);
   for (FrameHook* h : hooks_) h->draw();
   run_pending_destroys();
   scenes_.end_of_frame();
@@ -230,6 +267,7 @@ void Runtime::teardown_component(Component& c) {
   if (c.destroyed_) return;
   if (c.live_) {
     c.live_ = false;
+    unlisted(c);
     c.on_disable();
   }
   if (c.created_) c.on_destroy();
@@ -270,10 +308,13 @@ void Runtime::reset() {
   scenes_.unload_all();
   run_pending_destroys();
   scheduler_.clear();
-  frame_list_.clear();
-  late_list_.clear();
+  for (StepList* list : {&frame_list_, &late_list_, &fixed_list_}) {
+    for (const StepList::Entry& x : list->entries)
+      if (Component* c = component_table().get(x.id)) c->listed_ &= ~list->step;
+    list->entries.clear();
+    list->dirty = false;
+  }
   overlay_list_.clear();
-  fixed_list_.clear();
   start_queue_.clear();
   destroy_objects_.clear();
   destroy_components_.clear();

@@ -98,7 +98,24 @@ class Runtime {
 
  private:
   void run_starts();
-  void run_list(std::vector<Id>& list, void (Component::*step)(), bool& dirty);
+  // A step list: the components of one kind of step, in creation order. A component leaves
+  // it while it is not live (disabled, on an inactive object, gone), so that a frame walks only
+  // the components it may run, and comes back into its place when enabled again.
+  struct StepList {
+    struct Entry {
+      uint64_t order;
+      Id id;
+    };
+    std::vector<Entry> entries;
+    uint32_t step;
+    bool dirty = false;  // some entry's component is no longer live or gone
+    // While the list runs: the next entry and the end of the entries the run takes.
+    bool running = false;
+    std::size_t next = 0, end = 0;
+  };
+  void run_list(StepList& list, void (Component::*step)());
+  void relist(Component& c);
+  void unlisted(Component& c);
   void run_pending_destroys();
   void fixed_steps();
   void teardown_object(Object& o);
@@ -114,8 +131,9 @@ class Runtime {
   WebRequests web_;
   std::vector<FrameHook*> hooks_;
 
-  std::vector<Id> frame_list_, late_list_, overlay_list_, fixed_list_;
-  bool frame_dirty_ = false, late_dirty_ = false, overlay_dirty_ = false, fixed_dirty_ = false;
+  StepList frame_list_{{}, step_frame}, late_list_{{}, step_late_frame}, fixed_list_{{}, step_fixed};
+  std::vector<Id> overlay_list_;
+  bool overlay_dirty_ = false;
   std::vector<Id> start_queue_;
   std::vector<Id> destroy_objects_;
   std::vector<Id> destroy_components_;

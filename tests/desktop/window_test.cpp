@@ -442,6 +442,20 @@ TEST_F(DesktopWindow, TheWindowShowsThePictureAScreenshotTakes) {
   load("DesktopDemo");
   frames(33);  // as many engine frames as above (none ran while held)
   EXPECT_LE(pixels_off(window_frame, picture()), allowed) << "the hidden window's screenshot";
+
+  // A window opened below full scale has no depth buffer of its own; set to full scale, it
+  // draws the 3D view into a buffer and copies it over, and shows the same picture.
+  app.close();
+  engine::runtime().reset();
+  engine::runtime().scenes().set_data_root(LOADSPOT_TEST_DATA);
+  engine::runtime().scenes().load_build_list();
+  config.hidden = false;
+  config.render_scale = 0.5f;
+  ASSERT_EQ(app.open(config), "");
+  app.set_render_scale(1.0f);
+  load("DesktopDemo");
+  frames(33);
+  EXPECT_LE(pixels_off(window_picture(), window_frame), allowed) << "set to full scale from 0.5";
 }
 
 TEST_F(DesktopWindow, AClickWhereAButtonIsDrawnRunsItsOperation) {

@@ -10,6 +10,24 @@ using Steps = std::vector<std::string>;
 
 class LifecycleTest : public EngineTest {};
 
+namespace {
+
+// In its frame step, writes it down and turns its targets on or off.
+class Switcher : public engine::Component {
+  ENGINE_COMPONENT(Switcher)
+ public:
+  std::vector<engine::Component*> targets;
+  bool turn_on = true;
+  void on_frame() override {
+    journal().push_back("switch:frame");
+    for (engine::Component* c : targets) c->set_enabled(turn_on);
+    targets.clear();
+  }
+};
+ENGINE_REGISTER_COMPONENT(Switcher, t) { (void)t; }
+
+}  // namespace
+
 TEST_F(LifecycleTest, LoadCreatesEveryActiveComponentThenEnablesThemThenStartsNextFrame) {
   rt().scenes().load_now("Probes");
   EXPECT_EQ(journal(), (Steps{"first:create", "parent:create", "child:create", "off:create",
@@ -218,4 +236,59 @@ TEST_F(LifecycleTest, TransformsComposeThroughParents) {
   EXPECT_NEAR(e.x, 10.0f, 1e-3);
   EXPECT_NEAR(e.y, 20.0f, 1e-3);
   EXPECT_NEAR(e.z, 30.0f, 1e-3);
+}
+
+// Frame steps run in creation order, whatever was off for a while: a component turned off and
+// on again steps in its old place; one turned on by an earlier component's step in the same
+// frame steps in that frame if its place is still ahead, and from the next frame if not.
+TEST_F(LifecycleTest, FrameStepsKeepCreationOrderAcrossDisableAndEnable) {
+  rt().scenes().load_now("Start");
+  auto make = [&](const char* label) {
+    auto* p = rt().scenes().create_object(label)->add_component<probe::Probe>();
+    p->label = label;
+    p->log_frames = true;
+    return p;
+  };
+  probe::Probe* a = make("a");
+  auto* sw = rt().scenes().create_object("Switch")->add_component<Switcher>();
+  probe::Probe* c = make("c");
+  probe::Probe* d = make("d");
+  frames(1);
+  journal().clear();
+  frames(1);
+  const Steps every{"a:frame", "switch:frame", "c:frame", "d:frame",
+                    "a:late", "c:late", "d:late"};
+  EXPECT_EQ(journal(), every);
+
+  // Off for some frames, then on again: back in its place, not at the end.
+  a->set_enabled(false);
+  c->object().set_active(false);
+  frames(3);
+  a->set_enabled(true);
+  c->object().set_active(true);
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), every);
+
+  // Turned on during the frame by the switch: "d" (after it) steps in the same frame, "a"
+  // (before it) from the next.
+  a->set_enabled(false);
+  d->set_enabled(false);
+  frames(2);
+  sw->targets = {a, d};
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), (Steps{"switch:frame", "a:enable", "d:enable", "c:frame", "d:frame",
+                              "a:late", "c:late", "d:late"}));
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), every);
+
+  // Turned off during the frame: no step after that in this frame; a component made then
+  // waits for the next frame.
+  sw->targets = {c};
+  sw->turn_on = false;
+  journal().clear();
+  frames(1);
+  EXPECT_EQ(journal(), (Steps{"a:frame", "switch:frame", "c:disable", "d:frame", "a:late", "d:late"}));
 }
