@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/desktop/assets.h"
+#include "platform/desktop/gltf_mesh.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render.h"
 #include "platform/engine/runtime.h"
@@ -277,9 +278,17 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
   if (it != meshes_.end()) return it->second.data ? &it->second : nullptr;
   GpuMesh g;
   g.data = builtin_mesh(r.mesh);
+  if (!g.data && is_model_name(r.mesh)) {
+    std::string why;
+    g.data = model_mesh(r.mesh, why);
+    if (!g.data) {
+      warn_once("object " + r.object().path() + ": MeshRenderer: " + why + "; not drawn");
+      return nullptr;
+    }
+  }
   if (!g.data) {
     warn_once("object " + r.object().path() + ": MeshRenderer: unknown mesh \"" + r.mesh +
-              "\" (built in: " + builtin_mesh_list() + "); not drawn");
+              "\" (built in: " + builtin_mesh_list() + "; or a model file NAME.glb); not drawn");
     return nullptr;
   }
   g.flat = true;
