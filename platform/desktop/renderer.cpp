@@ -199,6 +199,7 @@ bool Renderer::warm_up() {
                                   specular_bit | smooth_bit | textured_bit,
                                   smooth_bit | textured_bit};
   constexpr int steps = 1 + static_cast<int>(std::size(order));
+  if (sky_.warm_up()) return true;
   while (warm_up_next_ < steps) {
     int step = warm_up_next_++;
     if (step == 0) {
@@ -246,6 +247,7 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
 }
 
 void Renderer::release() {
+  sky_.release();
   for (auto& [name, m] : meshes_) {
     if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
@@ -614,6 +616,11 @@ bool Renderer::prepare(glm::ivec2 size) {
   view_.view_proj = proj * view;
   view_.eye = co.position();
   view_.fog = 1.0f / std::max(far_plane * 0.6f, 60.0f);
+  sky_look_.horizon = view_.sky;
+  sky_look_.zenith = cam->sky_top;
+  sky_look_.clouds = std::clamp(cam->clouds, 0.0f, 1.0f);
+  put(signature_, sky_look_.zenith);
+  put(signature_, sky_look_.clouds);
 
   collect();
   put(signature_, view_.view_proj);
@@ -700,6 +707,9 @@ void Renderer::render() {
   current_program_ = -1;
 
   for (const Item* item : opaque_) draw_item(*item);
+  gl::Disable(GL_CULL_FACE);
+  if (sky_.draw(view_.view_proj, view_.eye, sky_look_)) current_program_ = -1;
+  gl::Enable(GL_CULL_FACE);
   draw_shadows();
   if (!transparent_.empty()) {
     gl::Enable(GL_BLEND);

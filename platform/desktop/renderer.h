@@ -18,6 +18,7 @@
 
 #include "platform/desktop/gl.h"
 #include "platform/desktop/meshes.h"
+#include "platform/desktop/sky.h"
 #include "platform/desktop/textures.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ class Renderer {
     int shadows = 0;  // blob shadows drawn
   };
 
-  explicit Renderer(TextureCache& textures) : textures_(textures) {}
+  explicit Renderer(TextureCache& textures) : textures_(textures), sky_(textures) {}
   bool init(std::string& error);
   void release();
   // Drawing the view in two halves: prepare() works out on the CPU what the view of `size`
@@ -93,6 +94,8 @@ class Renderer {
   void draw_shadows();
 
   TextureCache& textures_;
+  SkyPass sky_;
+  SkyPass::Look sky_look_;
   Program programs_[8];
   int current_program_ = -1;
   GLuint shadow_program_ = 0;

@@ -29,6 +29,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
@@ -754,6 +755,7 @@ ordered_json route_object(const Vehicle& v, const Level& l) {
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
+  add(o, scenegen::world_look(scenegen::LookFamily::parking, l.index, kLevels));
   int n = 1;
   for (const Piece& p : l.pieces) child(o, piece_object(p, n++));
   child(o, bay_object(v, l, bay_type));

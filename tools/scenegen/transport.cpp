@@ -21,6 +21,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
@@ -265,14 +266,17 @@ J tree_prefab() {
   J trunk = solid("Trunk", 0, 1.2f, 0, 0.4f, 2.4f, 0.4f, "Transport_Trunk");
   trunk["components"][0]["mesh"] = "cylinder";
   child(root, std::move(trunk));
-  child(root, look("Crown", "sphere", 0, 3.2f, 0, 2.6f, 2.6f, 2.6f, "Transport_Leaves"));
+  child(root, look("Crown", "tree_crown.glb", 0, 3.2f, 0, 3.0f, 2.8f, 3.0f, "Transport_Leaves"));
   return J{{"object", root}};
 }
 
 J building_prefab() {
   J root = node("Building");
-  child(root, solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building"));
-  J roof = look("Roof", "wedge", 0, 5.75f, 0, 8.4f, 1.5f, 8.4f, "Transport_Roof");
+  // The modelled house (windows, door) and its gabled roof (tools/assets/models).
+  J walls = solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building");
+  walls["components"][0]["mesh"] = "house.glb";
+  child(root, std::move(walls));
+  J roof = look("Roof", "roof.glb", 0, 6.0f, 0, 8.6f, 2.0f, 8.6f, "Transport_Roof");
   child(root, std::move(roof));
   return J{{"object", root}};
 }
@@ -834,6 +838,7 @@ J scene(Mode mode) {
     if (lv.second != TransportPlan::None)
       pads.push_back(start_of(where[static_cast<std::size_t>(lv.second)]));
     J level = level_object(mode, l, r, pads, sp);
+    add(level, scenegen::world_look(scenegen::LookFamily::transport, l, kLevels));
     std::vector<J> routes;
     for (int n : {lv.first, lv.second}) {
       if (n < 0) continue;

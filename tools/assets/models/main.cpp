@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model_kit.h"
 
@@ -14,7 +15,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   int failed = 0;
-  for (const models::Entry& e : models::vehicle_models()) {
+  std::vector<models::Entry> all = models::vehicle_models();
+  for (const models::Entry& e : models::scenery_models()) all.push_back(e);
+  for (const models::Entry& e : all) {
     std::string error;
     if (!e.make().write(out / e.file, e.file, error)) {
       std::fprintf(stderr, "make_models: %s: %s\n", e.file, error.c_str());

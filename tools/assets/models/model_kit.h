@@ -72,5 +72,6 @@ struct Entry {
   Model (*make)();
 };
 std::vector<Entry> vehicle_models();
+std::vector<Entry> scenery_models();
 
 }  // namespace models

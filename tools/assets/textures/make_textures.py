@@ -6,6 +6,9 @@
     rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
+    clouds.png   soft white clouds on nothing, seamless (the sky's clouds, seen from below)
+    grass.png    a green tile of light and dark patches and blades (verges, fields; repeats)
+    paving.png   light paving slabs with darker joints (pavements, quays; repeats)
     blob.png     a white patch fading out towards its edges (soft shadows under things)
     beam.png     a white patch, bright at its top edge and fading downwards and to the sides
                  (a headlight's light on the road, the lamp at the top)
@@ -193,7 +196,53 @@ def main():
         along = smooth(0.0, 0.12, v) * (1.0 - smooth(0.1, 1.0, v))
         return white(along * (1.0 - smooth(0.35 + 0.3 * v, 1.0, u)))
 
-    for name, w, h, fn in [('circle', size, size, circle), ('ring', size, size, ring),
+    def tile_noise(n, cells, seed):
+        # Value noise on a grid of cells that wraps round, so the tile repeats without a seam.
+        r = random.Random(seed)
+        grid_v = [[r.random() for _ in range(cells)] for _ in range(cells)]
+
+        def at(x, y):
+            fx, fy = x * cells / n, y * cells / n
+            x0, y0 = int(fx), int(fy)
+            tx, ty = fx - x0, fy - y0
+            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+            a = grid_v[y0 % cells][x0 % cells]
+            b = grid_v[y0 % cells][(x0 + 1) % cells]
+            c2 = grid_v[(y0 + 1) % cells][x0 % cells]
+            d = grid_v[(y0 + 1) % cells][(x0 + 1) % cells]
+            return (a * (1 - tx) + b * tx) * (1 - ty) + (c2 * (1 - tx) + d * tx) * ty
+        return at
+
+    cloud_octaves = [(tile_noise(256, 4, 'clouds1'), 0.5), (tile_noise(256, 8, 'clouds2'), 0.27),
+                     (tile_noise(256, 16, 'clouds3'), 0.15), (tile_noise(256, 32, 'clouds4'), 0.08)]
+
+    def clouds(x, y):
+        v = sum(f(x, y) * w for f, w in cloud_octaves)
+        a = smooth(0.5, 0.78, v)
+        shade = int(255 - 40 * smooth(0.6, 0.9, v))  # thicker parts a little grey underneath
+        return (shade, shade, min(255, shade + 6), int(255 * a))
+
+    grass_octaves = [(tile_noise(128, 8, 'grass1'), 0.6), (tile_noise(128, 32, 'grass2'), 0.4)]
+    blades = random.Random('grass')
+    blade = [[blades.randint(-18, 18) for _ in range(128)] for _ in range(128)]
+
+    def grass(x, y):
+        v = sum(f(x, y) * w for f, w in grass_octaves)
+        g = int(110 + 60 * v) + blade[y][x]
+        return (max(0, int(g * 0.52)), max(0, min(255, g)), max(0, int(g * 0.3)), 255)
+
+    paving_rng = random.Random('paving')
+    slab = [[paving_rng.randint(-10, 10) for _ in range(4)] for _ in range(4)]
+
+    def paving(x, y):
+        joint = x % 32 < 2 or y % 32 < 2
+        if joint:
+            return (120, 120, 118, 255)
+        v = 196 + slab[y // 32][x // 32] + speckle[y][x] // 3
+        return (v, v, v - 4, 255)
+
+    for name, w, h, fn in [('clouds', 256, 256, clouds), ('grass', 128, 128, grass),
+                           ('paving', 128, 128, paving), ('circle', size, size, circle), ('ring', size, size, ring),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
                            ('beam', size, size, beam), ('palette', 240, 120, palette)] + [
