@@ -1171,7 +1171,7 @@ void write_prefabs(const std::filesystem::path& out) {
                              mm3(1.9, 0.8, 0.6), false));
   write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
                             mm3(3, 0.25, 0.4), false));
-  write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
+  write("parked_car", piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
                             mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that
   // driving under or through it counts.

@@ -179,7 +179,10 @@ J truck_prefab() {
   J root = node("Truck");
   const float deck_len = kDeckRear - kDeckFront;
   const float deck_mid = (kDeckRear + kDeckFront) / 2;
-  child(root, solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab"));
+  // The modelled cab (tools/assets/models); its box collider as before.
+  J cab = solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab");
+  cab["components"][0]["mesh"] = "truck_cab.glb";
+  child(root, std::move(cab));
   child(root,
         solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck"));
   child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
@@ -225,9 +228,9 @@ J truck_prefab() {
   int k = 0;
   for (float z : axles)
     for (float x : {-1.35f, 1.35f}) {
-      J w = look("Wheel" + std::to_string(k++), "cylinder", x, 0.5f, z, 1.0f, 0.4f, 1.0f,
+      J w = look("Wheel" + std::to_string(k++), "wheel.glb", x, 0.5f, z, 0.4f, 1.0f, 1.0f,
                  "Transport_Tyre");
-      rotate(w, 0, 0, 90);
+      w["components"][0]["materials"].push_back("Vehicle_Silver");
       child(wheels, std::move(w));
     }
   child(root, std::move(wheels));

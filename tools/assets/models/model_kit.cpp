@@ -285,6 +285,28 @@ void Model::ellipsoid(int look, glm::vec3 c, glm::vec3 radii, int rings, int seg
     }
 }
 
+void Model::add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first_look) {
+  const auto base = static_cast<uint32_t>(positions_.size());
+  for (std::size_t k = 0; k < other.positions_.size(); ++k) {
+    positions_.push_back(snap(other.positions_[k] * scale + offset));
+    normals_.push_back(glm::normalize(other.normals_[k] / scale));
+    uvs_.push_back(other.uvs_[k]);
+  }
+  // A mirroring scale turns the triangles inside out: wind them back.
+  const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+  for (std::size_t look = 0; look < other.parts_.size(); ++look) {
+    auto& list = parts_[look + static_cast<std::size_t>(first_look)];
+    const auto& from = other.parts_[look];
+    for (std::size_t k = 0; k + 2 < from.size(); k += 3) {
+      if (mirrored) {
+        list.insert(list.end(), {base + from[k], base + from[k + 2], base + from[k + 1]});
+      } else {
+        list.insert(list.end(), {base + from[k], base + from[k + 1], base + from[k + 2]});
+      }
+    }
+  }
+}
+
 bool Model::write(const std::filesystem::path& file, const std::string& name, std::string& error) const {
   tinygltf::Model m;
   m.asset.version = "2.0";

@@ -53,6 +53,10 @@ class Model {
   void triangle(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
   void quad(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside);
 
+  // Everything of `other`, stretched by `scale` and moved by `offset`, its look k drawn in look
+  // k + first_look of this model.
+  void add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first_look = 0);
+
   // Writes the model as one mesh of one primitive per look. False with `error` on failure.
   bool write(const std::filesystem::path& file, const std::string& name, std::string& error) const;
 

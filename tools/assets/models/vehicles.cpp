@@ -3,6 +3,7 @@
 // and is stretched in the scene to the car's width, height and length; its wheel arches sit where
 // the car's table in tools/scenegen/vehicles.cpp puts its wheels.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -319,6 +320,59 @@ Model helmet() {
   return m;
 }
 
+// A parked car: the sedan's body on its four wheels in one unit box, for cars that stand in a car
+// park as obstacles (1.7 m wide, 1.4 m tall, 4.2 m long in the scene). Looks: the car body's,
+// then tyre and rim.
+Model parked_car() {
+  std::vector<Look> looks = car_looks();
+  looks.push_back({"Tyre", {0.08f, 0.08f, 0.09f, 1}, {}, 0.95f});
+  looks.push_back({"Rim", {0.76f, 0.78f, 0.8f, 1}, {}, 0.25f});
+  looks.push_back({"Gap", {0.05f, 0.05f, 0.06f, 1}, {}, 0.9f});
+  Model m(looks);
+  const float w = 1.7f, h = 1.4f, l = 4.2f, r = 0.36f;
+  // The body from 0.7 r above the ground to the roof.
+  const float bottom = 0.7f * r / h - 0.5f;
+  m.add(sedan(), {1.0f, 0.5f - bottom, 1.0f}, {0.0f, (0.5f + bottom) * 0.5f, 0.0f});
+  const int first = static_cast<int>(looks.size()) - 3;
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f})
+      m.add(wheel(), {0.26f / w, 2.0f * r / h, 2.0f * r / l}, {x * 0.78f / w, r / h - 0.5f, z * 1.35f / l}, first);
+  return m;
+}
+
+// The transporter's cab, nose towards -Z (the truck drives that way; its deck trails behind at
+// +Z). Looks: paint, glass, lamps, trim, chrome.
+Model truck_cab() {
+  Model m({{"Paint", {0.12f, 0.32f, 0.62f, 1}, {}, 0.4f},
+           {"Glass", {0.11f, 0.15f, 0.2f, 1}, {}, 0.08f},
+           {"HeadLight", {1.0f, 0.97f, 0.85f, 1}, {0.75f, 0.72f, 0.6f}, 0.3f},
+           {"Trim", {0.12f, 0.12f, 0.13f, 1}, {}, 0.7f},
+           {"Chrome", {0.78f, 0.8f, 0.83f, 1}, {}, 0.2f}});
+  // The cab: upright, its roof rounded towards the front.
+  m.prism(0, {{-0.5f, -0.32f}, {0.5f, -0.32f}, {0.5f, 0.42f}, {-0.36f, 0.46f}, {-0.5f, 0.3f}}, -0.5f, 0.5f, 0.03f);
+  // The roof's wind deflector.
+  m.prism(0, {{-0.3f, 0.44f}, {0.3f, 0.42f}, {0.3f, 0.5f}, {-0.1f, 0.5f}}, -0.46f, 0.46f, 0.02f, 0.05f);
+  const vec3 inside{0.0f, 0.0f, 0.0f};
+  // Windscreen and side windows.
+  m.panel(1, {-0.44f, 0.0f, -0.5f}, {0.44f, 0.0f, -0.5f}, {0.44f, 0.27f, -0.5f}, {-0.44f, 0.27f, -0.5f}, inside, 0.005f);
+  for (float side : {-1.0f, 1.0f})
+    m.panel(1, {side * 0.5f, 0.0f, -0.4f}, {side * 0.5f, 0.0f, -0.05f}, {side * 0.5f, 0.34f, -0.05f},
+            {side * 0.5f, 0.34f, -0.32f}, inside, 0.005f);
+  // Grille, lamps, bumper, steps and mirrors.
+  m.panel(3, {-0.3f, -0.26f, -0.5f}, {0.3f, -0.26f, -0.5f}, {0.3f, -0.04f, -0.5f}, {-0.3f, -0.04f, -0.5f}, inside, 0.006f);
+  for (float side : {-1.0f, 1.0f}) {
+    const float a = side * 0.33f, b = side * 0.46f;
+    m.panel(2, {std::min(a, b), -0.22f, -0.5f}, {std::max(a, b), -0.22f, -0.5f}, {std::max(a, b), -0.12f, -0.5f},
+            {std::min(a, b), -0.12f, -0.5f}, inside, 0.006f);
+    m.box(3, {side > 0 ? 0.5f : -0.56f, 0.02f, -0.5f}, {side > 0 ? 0.56f : -0.5f, 0.24f, -0.44f}, 0.005f);
+    m.box(4, {side > 0 ? 0.36f : -0.52f, -0.48f, -0.3f}, {side > 0 ? 0.52f : -0.36f, -0.42f, -0.05f}, 0.005f);
+  }
+  m.box(3, {-0.52f, -0.5f, -0.54f}, {0.52f, -0.32f, -0.46f}, 0.02f);
+  // Below the cab, between the wheels.
+  m.box(3, {-0.42f, -0.5f, -0.46f}, {0.42f, -0.32f, 0.5f}, 0.0f);
+  return m;
+}
+
 }  // namespace
 
 std::vector<Entry> vehicle_models() {
@@ -326,7 +380,8 @@ std::vector<Entry> vehicle_models() {
           {"police_car.glb", police_car}, {"sports_car.glb", sports_car},
           {"wheel.glb", wheel},         {"bike.glb", bike},     {"bike_fork.glb", bike_fork},
           {"rider.glb", rider},
-          {"helmet.glb", helmet}};
+          {"helmet.glb", helmet},     {"truck_cab.glb", truck_cab},
+          {"parked_car.glb", parked_car}};
 }
 
 }  // namespace models
