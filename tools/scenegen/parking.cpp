@@ -1059,7 +1059,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   ordered_json ground = named("Ground");
   locate(ground, 0, -0.05, 40);
   ground["scale"] = mm3(160, 0.1, 200);
-  add(ground, renderer("box", "Parking_Ground"));
+  add(ground, renderer("lot.glb", "Parking_Ground"));
   add(ground, box_collider(false));
   objects.push_back(std::move(ground));
 

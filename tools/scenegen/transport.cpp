@@ -805,7 +805,7 @@ J scene(Mode mode) {
   objects.push_back(std::move(sun));
 
   J ground = node("Ground", 0, 0, 0);
-  J ground_look = look("Surface", "plane", 0, 0, 0, 600, 1, 600, "Transport_Ground");
+  J ground_look = look("Surface", "field.glb", 0, 0, 0, 600, 1, 600, "Transport_Ground");
   child(ground, std::move(ground_look));
   J ground_body = node("Body", 0, -0.5f, 0);
   scale(ground_body, 600, 1, 600);

@@ -86,6 +86,14 @@ void Model::quad(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, g
   flat(look, {a, b, c, d}, inside);
 }
 
+void Model::quad_uv(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside,
+                    glm::vec2 repeats) {
+  const std::size_t first = positions_.size();
+  flat(look, {a, b, c, d}, inside);
+  for (std::size_t k = first; k < positions_.size(); ++k)
+    uvs_[k] = {(positions_[k].x + 0.5f) * repeats.x, (positions_[k].z + 0.5f) * repeats.y};
+}
+
 void Model::panel(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside,
                   float lift) {
   glm::vec3 n = glm::cross(b - a, c - a);

@@ -52,6 +52,10 @@ class Model {
   // A triangle, turned to face away from `inside`.
   void triangle(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 inside);
   void quad(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside);
+  // A flat quad on the ground (y constant) whose texture coordinates are its x and z (from -0.5
+  // to 0.5) times `repeats`, from 0 at the -x -z corner.
+  void quad_uv(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside,
+               glm::vec2 repeats);
 
   // Everything of `other`, stretched by `scale` and moved by `offset`, its look k drawn in look
   // k + first_look of this model.

@@ -103,10 +103,40 @@ Model lamp_post() {
   return m;
 }
 
+// Ground that repeats its texture: the unit square at y = 0 facing up, its texture coordinates
+// running over `repeats` tiles each way (a 600 m field in 4 m tiles: 150).
+Model ground(float repeats_x, float repeats_z, bool slab) {
+  Model m({{"Ground", {1, 1, 1, 1}, {}, 0.95f}});
+  // Split into a grid so that the far corners are not one huge triangle (the haze is worked out
+  // per pixel, but a finer grid keeps the depth precise near the eye).
+  const int n = 8;
+  const float y = slab ? 0.5f : 0.0f;
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k) {
+      const float x0 = -0.5f + static_cast<float>(i) / n, x1 = x0 + 1.0f / n;
+      const float z0 = -0.5f + static_cast<float>(k) / n, z1 = z0 + 1.0f / n;
+      m.quad_uv(0, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0.0f, y - 1.0f, 0.0f},
+                {repeats_x, repeats_z});
+    }
+  if (slab) {
+    // The slab's sides, for the edge of the world.
+    m.quad(0, {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    m.quad(0, {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0, 0, 0});
+    m.quad(0, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, {0, 0, 0});
+    m.quad(0, {-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}, {0, 0, 0});
+  }
+  return m;
+}
+
+// The transport levels' field (600 m square) and the car parks' lot (a slab 160 m by 200 m).
+Model field() { return ground(150.0f, 150.0f, false); }
+Model lot() { return ground(40.0f, 50.0f, true); }
+
 }  // namespace
 
 std::vector<Entry> scenery_models() {
-  return {{"house.glb", house}, {"roof.glb", roof}, {"tree_crown.glb", crown}, {"lamp_post.glb", lamp_post}};
+  return {{"house.glb", house}, {"roof.glb", roof}, {"tree_crown.glb", crown}, {"lamp_post.glb", lamp_post},
+          {"field.glb", field}, {"lot.glb", lot}};
 }
 
 }  // namespace models

@@ -7,7 +7,8 @@
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
     clouds.png   soft white clouds on nothing, seamless (the sky's clouds, seen from below)
-    grass.png    a green tile of light and dark patches and blades (verges, fields; repeats)
+    grass.png    a light green-grey tile of patches and blades, tinted by its material (fields;
+                 repeats)
     paving.png   light paving slabs with darker joints (pavements, quays; repeats)
     blob.png     a white patch fading out towards its edges (soft shadows under things)
     beam.png     a white patch, bright at its top edge and fading downwards and to the sides
@@ -227,9 +228,10 @@ def main():
     blade = [[blades.randint(-18, 18) for _ in range(128)] for _ in range(128)]
 
     def grass(x, y):
+        # Light, so that the ground material's colour gives the hue and the tile the detail.
         v = sum(f(x, y) * w for f, w in grass_octaves)
-        g = int(110 + 60 * v) + blade[y][x]
-        return (max(0, int(g * 0.52)), max(0, min(255, g)), max(0, int(g * 0.3)), 255)
+        g = max(0, min(255, int(190 + 55 * v) + blade[y][x]))
+        return (int(g * 0.88), g, int(g * 0.8), 255)
 
     paving_rng = random.Random('paving')
     slab = [[paving_rng.randint(-10, 10) for _ in range(4)] for _ in range(4)]
