@@ -14,7 +14,6 @@ void WorldLook::apply() {
     if (auto* cam = o.get_component<engine::Camera>()) {
       cam->background = sky;
       cam->sky_top = sky_top;
-      cam->clouds = clouds;
     }
     if (auto* light = o.get_component<engine::Light>()) {
       light->color = sun_color;
@@ -42,7 +41,6 @@ ENGINE_REGISTER_COMPONENT(WorldLook, t) {
   t.field("theme", &WorldLook::theme)
       .field("sky", &WorldLook::sky)
       .field("sky_top", &WorldLook::sky_top)
-      .field("clouds", &WorldLook::clouds)
       .field("sun_color", &WorldLook::sun_color)
       .field("sun_intensity", &WorldLook::sun_intensity)
       .field("ambient", &WorldLook::ambient)

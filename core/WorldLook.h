@@ -18,7 +18,6 @@ class WorldLook : public engine::Component {
   std::string theme;                           // its name, for the log and the tests
   glm::vec3 sky{0.53f, 0.74f, 0.92f};          // at the horizon, and the haze
   glm::vec3 sky_top{0.26f, 0.47f, 0.82f};      // overhead
-  float clouds = 0.6f;
   glm::vec3 sun_color{1.0f, 0.97f, 0.9f};
   float sun_intensity = 1.0f;
   float ambient = 0.4f;

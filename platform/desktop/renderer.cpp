@@ -618,9 +618,7 @@ bool Renderer::prepare(glm::ivec2 size) {
   view_.fog = 1.0f / std::max(far_plane * 0.6f, 60.0f);
   sky_look_.horizon = view_.sky;
   sky_look_.zenith = cam->sky_top;
-  sky_look_.clouds = std::clamp(cam->clouds, 0.0f, 1.0f);
   put(signature_, sky_look_.zenith);
-  put(signature_, sky_look_.clouds);
 
   collect();
   put(signature_, view_.view_proj);

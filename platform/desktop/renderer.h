@@ -36,7 +36,7 @@ class Renderer {
     int shadows = 0;  // blob shadows drawn
   };
 
-  explicit Renderer(TextureCache& textures) : textures_(textures), sky_(textures) {}
+  explicit Renderer(TextureCache& textures) : textures_(textures) {}
   bool init(std::string& error);
   void release();
   // Drawing the view in two halves: prepare() works out on the CPU what the view of `size`

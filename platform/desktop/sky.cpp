@@ -9,40 +9,35 @@ namespace desktop {
 
 namespace {
 
-// One triangle over the whole screen at the far plane. Each corner carries the direction of its
-// ray (the far point seen from the eye, before the division by w: a linear function of the
-// screen position, so interpolating it is exact).
+// A grid over the whole screen at the far plane, its colour worked out at the corners from the
+// direction of their rays and blended between them: the fragment program only writes what it is
+// given (on a processor-drawn frame the sky's pixels are many, and cost what their program does).
+constexpr int kColumns = 8, kRows = 24;
+
 const char* sky_vertex = R"(
 uniform mat4 u_inverse;  // of the view-projection
 uniform vec3 u_eye;
-out vec3 v_ray;
+uniform vec3 u_horizon, u_zenith;
+uniform int u_columns, u_rows;
+out vec3 v_color;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  int col = cell - (cell / u_columns) * u_columns, row = cell / u_columns;
+  // Two triangles a cell: corners (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+  int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(float(col + dx) / float(u_columns), float(row + dy) / float(u_rows)) * 2.0 - 1.0;
   vec4 far_point = u_inverse * vec4(p, 1.0, 1.0);
-  v_ray = far_point.xyz - u_eye * far_point.w;
+  vec3 d = normalize(far_point.xyz - u_eye * far_point.w);
+  v_color = mix(u_horizon, u_zenith, sqrt(max(d.y, 0.0)));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment = R"(
-in vec3 v_ray;
-uniform vec3 u_horizon, u_zenith;
-uniform float u_clouds;
-uniform sampler2D u_tex;
+in vec3 v_color;
 out vec4 frag;
-void main() {
-  vec3 d = normalize(v_ray);
-  float up = max(d.y, 0.0);
-  vec3 color = mix(u_horizon, u_zenith, sqrt(up));
-  if (d.y > 0.01) {
-    // A cloud layer: the ray's point on a plane high above, the clouds thinning into the haze.
-    vec2 uv = d.xz * (0.35 / d.y);
-    vec4 c = texture(u_tex, uv * 0.25 + vec2(0.13, 0.41));
-    float a = c.a * u_clouds * clamp((d.y - 0.01) * 6.0, 0.0, 1.0);
-    color = mix(color, c.rgb * mix(vec3(1.0), u_horizon * 1.2, 0.25), a);
-  }
-  frag = vec4(color, 1.0);
-}
+void main() { frag = vec4(v_color, 1.0); }
 )";
 
 }  // namespace
@@ -61,8 +56,8 @@ bool SkyPass::ready() {
   eye_ = gl::GetUniformLocation(program_, "u_eye");
   horizon_ = gl::GetUniformLocation(program_, "u_horizon");
   zenith_ = gl::GetUniformLocation(program_, "u_zenith");
-  clouds_ = gl::GetUniformLocation(program_, "u_clouds");
-  tex_ = gl::GetUniformLocation(program_, "u_tex");
+  columns_ = gl::GetUniformLocation(program_, "u_columns");
+  rows_ = gl::GetUniformLocation(program_, "u_rows");
   gl::GenVertexArrays(1, &vao_);
   return true;
 }
@@ -75,20 +70,17 @@ bool SkyPass::warm_up() {
 
 bool SkyPass::draw(const glm::mat4& view_proj, glm::vec3 eye, const Look& look) {
   if (!ready()) return false;
-  const Texture clouds = textures_.find("clouds", true, [] { return std::string("the sky"); });
   gl::UseProgram(program_);
   const glm::mat4 inverse = glm::inverse(view_proj);
   gl::UniformMatrix4fv(inverse_, 1, GL_FALSE, glm::value_ptr(inverse));
   gl::Uniform3f(eye_, eye.x, eye.y, eye.z);
   gl::Uniform3f(horizon_, look.horizon.r, look.horizon.g, look.horizon.b);
   gl::Uniform3f(zenith_, look.zenith.r, look.zenith.g, look.zenith.b);
-  gl::Uniform1f(clouds_, clouds ? look.clouds : 0.0f);
-  gl::Uniform1i(tex_, 0);
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, clouds ? clouds.id : textures_.white());
+  gl::Uniform1i(columns_, kColumns);
+  gl::Uniform1i(rows_, kRows);
   gl::BindVertexArray(vao_);
   gl::DepthMask(GL_FALSE);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::DrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
   gl::DepthMask(GL_TRUE);
   gl::BindVertexArray(0);
   return true;

@@ -10,7 +10,6 @@
 #include <glm/vec3.hpp>
 
 #include "platform/desktop/gl.h"
-#include "platform/desktop/textures.h"
 
 namespace desktop {
 
@@ -19,10 +18,9 @@ class SkyPass {
   struct Look {
     glm::vec3 horizon{0.53f, 0.74f, 0.92f};
     glm::vec3 zenith{0.25f, 0.45f, 0.8f};
-    float clouds = 0.6f;  // 0: a clear sky
   };
 
-  explicit SkyPass(TextureCache& textures) : textures_(textures) {}
+  SkyPass() = default;
   // Draws the sky where the depth buffer is still clear; the caller has the depth test on
   // (less or equal). False when its program does not compile (the clear colour stays).
   bool draw(const glm::mat4& view_proj, glm::vec3 eye, const Look& look);
@@ -32,10 +30,9 @@ class SkyPass {
 
  private:
   bool ready();
-  TextureCache& textures_;
   GLuint program_ = 0, vao_ = 0;
   bool failed_ = false;
-  GLint inverse_ = -1, eye_ = -1, horizon_ = -1, zenith_ = -1, clouds_ = -1, tex_ = -1;
+  GLint inverse_ = -1, eye_ = -1, horizon_ = -1, zenith_ = -1, columns_ = -1, rows_ = -1;
 };
 
 }  // namespace desktop

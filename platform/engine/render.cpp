@@ -56,7 +56,6 @@ ENGINE_REGISTER_COMPONENT(Camera, t) {
       .field("far_plane", &Camera::far_plane)
       .field("background", &Camera::background)
       .field("sky_top", &Camera::sky_top)
-      .field("clouds", &Camera::clouds)
       .field("depth", &Camera::depth);
 }
 

@@ -64,7 +64,6 @@ class Camera : public Component {
   float far_plane = 1000.0f;
   glm::vec3 background{0.53f, 0.74f, 0.92f};  // the sky at the horizon, and the haze
   glm::vec3 sky_top{0.26f, 0.47f, 0.82f};      // the sky overhead
-  float clouds = 0.6f;                         // how much of the sky the clouds cover (0 to 1)
   int depth = 0;  // the enabled camera of the highest depth draws
   // The camera that draws now: enabled, active, highest depth (the latest created on a tie).
   static Camera* current();

@@ -9,6 +9,9 @@ namespace scenegen {
 
 enum class LookFamily { transport, parking };
 
+// Clouds far out round a mode's levels (the cloud ring model, in the looks' cloud colour).
+ordered_json cloud_ring();
+
 // The WorldLook of level `level` (from 0) of `levels` in a mode of that family.
 ordered_json world_look(LookFamily family, int level, int levels);
 

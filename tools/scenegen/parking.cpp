@@ -1062,6 +1062,7 @@ void write_scene(const std::filesystem::path& out, const SceneNames& s) {
   add(ground, renderer("lot.glb", "Parking_Ground"));
   add(ground, box_collider(false));
   objects.push_back(std::move(ground));
+  objects.push_back(scenegen::cloud_ring());
 
   const std::string player = v.kind == loadspot::ModeVehicle::car ? "/PlayerCar" : "/PlayerBike";
   ordered_json setup = named("GameController");

@@ -812,6 +812,7 @@ J scene(Mode mode) {
   add(ground_body, box_collider());
   child(ground, std::move(ground_body));
   objects.push_back(std::move(ground));
+  objects.push_back(scenegen::cloud_ring());
 
   // The truck, with the end positions on its deck.
   J truck = prefab("transport/truck", "Truck", 0, 0, 0);

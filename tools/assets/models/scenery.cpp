@@ -2,6 +2,7 @@
 // crown, a lamp post. Each fits the unit box and is stretched in the scene.
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -13,6 +14,7 @@ namespace models {
 namespace {
 
 using glm::vec3;
+constexpr float pi = 3.14159265358979f;
 
 // Walls of a two-storey house: the walls in the scene's colour (look 0), windows with light
 // frames, a door at the front (+z).
@@ -128,6 +130,32 @@ Model ground(float repeats_x, float repeats_z, bool slab) {
   return m;
 }
 
+// Clouds far out round the levels: a ring of puffy clusters (look 0) in the unit box, stretched
+// in the scene to hundreds of metres across and a few tens high (the haze fades them).
+Model cloud_ring() {
+  Model m({{"Cloud", {1, 1, 1, 1}, {0.3f, 0.3f, 0.3f}, 1.0f}});
+  const int clusters = 16;
+  uint32_t seed = 12345u;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int c = 0; c < clusters; ++c) {
+    const float a = 2.0f * pi * (static_cast<float>(c) + next() * 0.6f) / static_cast<float>(clusters);
+    const float r = 0.42f + next() * 0.06f, y = -0.2f + next() * 0.5f;
+    const vec3 centre{std::sin(a) * r, y, std::cos(a) * r};
+    const vec3 along{std::cos(a), 0.0f, -std::sin(a)};  // round the ring
+    const int puffs = 3 + static_cast<int>(next() * 3.0f);
+    const float size = 0.016f + next() * 0.014f;
+    for (int k = 0; k < puffs; ++k) {
+      const float t = (static_cast<float>(k) - static_cast<float>(puffs - 1) * 0.5f) * size * 1.1f;
+      const float s = size * (k == puffs / 2 ? 1.2f : 0.8f + next() * 0.3f);
+      m.ellipsoid(0, centre + along * t + vec3(0.0f, (next() - 0.3f) * s * 3.0f, 0.0f), {s, s * 6.0f, s}, 4, 7);
+    }
+  }
+  return m;
+}
+
 // The transport levels' field (600 m square) and the car parks' lot (a slab 160 m by 200 m).
 Model field() { return ground(150.0f, 150.0f, false); }
 Model lot() { return ground(40.0f, 50.0f, true); }
@@ -136,7 +164,7 @@ Model lot() { return ground(40.0f, 50.0f, true); }
 
 std::vector<Entry> scenery_models() {
   return {{"house.glb", house}, {"roof.glb", roof}, {"tree_crown.glb", crown}, {"lamp_post.glb", lamp_post},
-          {"field.glb", field}, {"lot.glb", lot}};
+          {"field.glb", field}, {"lot.glb", lot},   {"clouds.glb", cloud_ring}};
 }
 
 }  // namespace models

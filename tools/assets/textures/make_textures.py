@@ -6,7 +6,6 @@
     rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
-    clouds.png   soft white clouds on nothing, seamless (the sky's clouds, seen from below)
     grass.png    a light green-grey tile of patches and blades, tinted by its material (fields;
                  repeats)
     paving.png   light paving slabs with darker joints (pavements, quays; repeats)
@@ -214,15 +213,6 @@ def main():
             return (a * (1 - tx) + b * tx) * (1 - ty) + (c2 * (1 - tx) + d * tx) * ty
         return at
 
-    cloud_octaves = [(tile_noise(256, 4, 'clouds1'), 0.5), (tile_noise(256, 8, 'clouds2'), 0.27),
-                     (tile_noise(256, 16, 'clouds3'), 0.15), (tile_noise(256, 32, 'clouds4'), 0.08)]
-
-    def clouds(x, y):
-        v = sum(f(x, y) * w for f, w in cloud_octaves)
-        a = smooth(0.5, 0.78, v)
-        shade = int(255 - 40 * smooth(0.6, 0.9, v))  # thicker parts a little grey underneath
-        return (shade, shade, min(255, shade + 6), int(255 * a))
-
     grass_octaves = [(tile_noise(128, 8, 'grass1'), 0.6), (tile_noise(128, 32, 'grass2'), 0.4)]
     blades = random.Random('grass')
     blade = [[blades.randint(-18, 18) for _ in range(128)] for _ in range(128)]
@@ -243,7 +233,7 @@ def main():
         v = 196 + slab[y // 32][x // 32] + speckle[y][x] // 3
         return (v, v, v - 4, 255)
 
-    for name, w, h, fn in [('clouds', 256, 256, clouds), ('grass', 128, 128, grass),
+    for name, w, h, fn in [('grass', 128, 128, grass),
                            ('paving', 128, 128, paving), ('circle', size, size, circle), ('ring', size, size, ring),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
