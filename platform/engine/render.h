@@ -47,7 +47,8 @@ struct Codec<MaterialRef> {
 };
 
 // Built-in meshes: "box", "cylinder", "sphere", "plane", "wedge", "capsule", "wheel",
-// "car_body", "bike_body" (unit sized, shaped by the object's scale).
+// "car_body", "bike_body" (unit sized, shaped by the object's scale); or a model, "NAME.glb" from
+// assets/models (material k colours the model's submesh k).
 class MeshRenderer : public Component {
   ENGINE_COMPONENT(MeshRenderer)
  public:
