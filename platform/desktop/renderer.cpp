@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/desktop/assets.h"
+#include "platform/desktop/gltf_mesh.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/render.h"
 #include "platform/engine/runtime.h"
@@ -235,6 +236,7 @@ bool Renderer::warm_up() {
                                   specular_bit | smooth_bit | textured_bit,
                                   smooth_bit | textured_bit};
   constexpr int steps = 1 + static_cast<int>(std::size(order));
+  if (sky_.warm_up()) return true;
   while (warm_up_next_ < steps) {
     int step = warm_up_next_++;
     if (step == 0) {
@@ -283,6 +285,7 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
 }
 
 void Renderer::release() {
+  sky_.release();
   for (auto& [name, m] : meshes_) {
     if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
@@ -315,9 +318,17 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
   if (it != meshes_.end()) return it->second.data ? &it->second : nullptr;
   GpuMesh g;
   g.data = builtin_mesh(r.mesh);
+  if (!g.data && is_model_name(r.mesh)) {
+    std::string why;
+    g.data = model_mesh(r.mesh, why);
+    if (!g.data) {
+      warn_once("object " + r.object().path() + ": MeshRenderer: " + why + "; not drawn");
+      return nullptr;
+    }
+  }
   if (!g.data) {
     warn_once("object " + r.object().path() + ": MeshRenderer: unknown mesh \"" + r.mesh +
-              "\" (built in: " + builtin_mesh_list() + "); not drawn");
+              "\" (built in: " + builtin_mesh_list() + "; or a model file NAME.glb); not drawn");
     return nullptr;
   }
   g.flat = true;
@@ -648,6 +659,9 @@ bool Renderer::prepare(glm::ivec2 size) {
   view_.view_proj = proj * view;
   view_.eye = co.position();
   view_.fog = 1.0f / std::max(far_plane * 0.6f, 60.0f);
+  sky_look_.horizon = view_.sky;
+  sky_look_.zenith = cam->sky_top;
+  put(signature_, sky_look_.zenith);
 
   collect();
   put(signature_, view_.view_proj);
@@ -734,6 +748,9 @@ void Renderer::render() {
   current_program_ = -1;
 
   for (const Item* item : opaque_) draw_item(*item);
+  gl::Disable(GL_CULL_FACE);
+  if (sky_.draw(view_.view_proj, view_.eye, sky_look_)) current_program_ = -1;
+  gl::Enable(GL_CULL_FACE);
   draw_shadows();
   if (!transparent_.empty()) {
     gl::Enable(GL_BLEND);

@@ -18,6 +18,7 @@
 
 #include "platform/desktop/gl.h"
 #include "platform/desktop/meshes.h"
+#include "platform/desktop/sky.h"
 #include "platform/desktop/textures.h"
 
 namespace engine {
@@ -93,6 +94,8 @@ class Renderer {
   void draw_shadows();
 
   TextureCache& textures_;
+  SkyPass sky_;
+  SkyPass::Look sky_look_;
   Program programs_[8];
   int current_program_ = -1;
   GLuint shadow_program_ = 0;

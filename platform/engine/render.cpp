@@ -55,6 +55,7 @@ ENGINE_REGISTER_COMPONENT(Camera, t) {
       .field("near_plane", &Camera::near_plane)
       .field("far_plane", &Camera::far_plane)
       .field("background", &Camera::background)
+      .field("sky_top", &Camera::sky_top)
       .field("depth", &Camera::depth);
 }
 

@@ -47,7 +47,8 @@ struct Codec<MaterialRef> {
 };
 
 // Built-in meshes: "box", "cylinder", "sphere", "plane", "wedge", "capsule", "wheel",
-// "car_body", "bike_body" (unit sized, shaped by the object's scale).
+// "car_body", "bike_body" (unit sized, shaped by the object's scale); or a model, "NAME.glb" from
+// assets/models (material k colours the model's submesh k).
 class MeshRenderer : public Component {
   ENGINE_COMPONENT(MeshRenderer)
  public:
@@ -62,7 +63,8 @@ class Camera : public Component {
   float field_of_view = 60.0f;  // vertical, degrees
   float near_plane = 0.1f;
   float far_plane = 1000.0f;
-  glm::vec3 background{0.53f, 0.74f, 0.92f};
+  glm::vec3 background{0.53f, 0.74f, 0.92f};  // the sky at the horizon, and the haze
+  glm::vec3 sky_top{0.26f, 0.47f, 0.82f};      // the sky overhead
   int depth = 0;  // the enabled camera of the highest depth draws
   // The camera that draws now: enabled, active, highest depth (the latest created on a tie).
   static Camera* current();

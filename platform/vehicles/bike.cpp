@@ -208,9 +208,21 @@ void BikeDriver::on_fixed_frame() {
   if (engine::Object* l = lean.get())
     l->set_local_rotation(engine::Object::euler_degrees({0.0f, 0.0f, -lean_}));
   spin_ = std::fmod(spin_ + fwd_speed * dt / std::max(0.05f, wheel_radius), 2.0f * pi);
+  // The bar follows the steering (less of it at speed, as a rider counter-steers by leaning).
+  const float at_speed = std::clamp(std::abs(fwd_speed) / std::max(1.0f, max_speed), 0.0f, 1.0f);
+  const float fork_wanted = crashed_ ? 0.0f : in.steer * fork_degrees * (1.0f - 0.6f * at_speed);
+  fork_ += (fork_wanted - fork_) * std::min(1.0f, dt * 10.0f);
+  // Steering left (negative) turns the front of the wheel from +z towards -x (left).
+  const glm::quat steer = glm::angleAxis(fork_ * pi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f));
+  if (engine::Object* f = fork.get()) {
+    if (!fork_rest_known_) fork_rest_ = f->local_rotation(), fork_rest_known_ = true;
+    f->set_local_rotation(steer * fork_rest_);
+  }
   for (std::size_t k = 0; k < wheels.size(); ++k)
-    if (engine::Object* w = wheels[k].get())
-      w->set_local_rotation(wheel_rest_[k] * glm::angleAxis(spin_, glm::vec3(1.0f, 0.0f, 0.0f)));
+    if (engine::Object* w = wheels[k].get()) {
+      const glm::quat turned = k == 0 && fork.get() ? steer * wheel_rest_[k] : wheel_rest_[k];
+      w->set_local_rotation(turned * glm::angleAxis(spin_, glm::vec3(1.0f, 0.0f, 0.0f)));
+    }
 }
 
 ENGINE_REGISTER_COMPONENT(BikeDriver, t) {
@@ -230,6 +242,9 @@ ENGINE_REGISTER_COMPONENT(BikeDriver, t) {
       .field("wheel_radius", &BikeDriver::wheel_radius)
       .field("lean", &BikeDriver::lean)
       .field("wheels", &BikeDriver::wheels)
+      .field("fork", &BikeDriver::fork)
+      .field("fork_degrees", &BikeDriver::fork_degrees)
+      .property("fork_angle", &BikeDriver::fork_angle)
       .field("rider", &BikeDriver::rider)
       .property("crashed", &BikeDriver::crashed)
       .property("speed", &BikeDriver::speed)

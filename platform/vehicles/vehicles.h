@@ -204,6 +204,11 @@ class BikeDriver : public engine::Component {
   float wheel_radius = 0.33f;
   engine::ObjectRef lean;                 // the model that leans into turns
   std::vector<engine::ObjectRef> wheels;  // visual wheels, spun as the bike rolls
+  // The front fork (handlebar, lamp, mudguard), turned about its upright axis with the steering,
+  // and the front wheel (wheels[0]) with it, up to fork_degrees either way. Empty: none.
+  engine::ObjectRef fork;
+  float fork_degrees = 22.0f;
+  float fork_angle() const { return fork_; }
   engine::Handle<RiderAnimation> rider;
 
   bool takes_input() const;
@@ -228,7 +233,10 @@ class BikeDriver : public engine::Component {
   float steer_ = 0.0f;
   float lean_ = 0.0f;
   float spin_ = 0.0f;
+  float fork_ = 0.0f;  // degrees, negative: to the left
   std::vector<glm::quat> wheel_rest_;
+  glm::quat fork_rest_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool fork_rest_known_ = false;
 };
 
 class BikeCamera : public engine::Component {

@@ -1,5 +1,5 @@
 # The libraries of the browser build, from the folder tools/web prepares (LOADSPOT_WEB_DEPS):
-#   include/   nlohmann, stb and glm (links to Debian's headers), SDL2 and bullet (their sources)
+#   include/   nlohmann, stb, glm and tiny_gltf.h (links to Debian's headers), SDL2 and bullet (their sources)
 #   lib/       libSDL2.a, libBulletDynamics.a, libBulletCollision.a, libLinearMath.a, libstb.a
 # Each under the target name the desktop build finds it by, so no CMakeLists.txt below differs.
 set(LOADSPOT_WEB_DEPS "" CACHE PATH "The folder tools/web prepared with the browser build's libraries")
@@ -17,6 +17,7 @@ function(loadspot_web_headers name)
 endfunction()
 loadspot_web_headers(nlohmann_json::nlohmann_json "${web_include}")
 loadspot_web_headers(glm::glm "${web_include}")
+loadspot_web_headers(loadspot_tinygltf "${web_include}")
 loadspot_web_headers(loadspot_gl "${web_include}")
 
 foreach(lib SDL2 BulletDynamics BulletCollision LinearMath stb)

@@ -179,6 +179,16 @@ std::size_t colour_count(const Picture& p) {
   return colours.size();
 }
 
+// A pixel of the clear sky above the horizon: each channel between the camera's horizon colour
+// and its colour overhead, and no longer the horizon's.
+void expect_sky(Rgb c, const engine::Camera& cam) {
+  const Rgb low = to_rgb(glm::vec4(cam.background, 1)), high = to_rgb(glm::vec4(cam.sky_top, 1));
+  auto between = [](int v, int a, int b) { return v >= std::min(a, b) - 3 && v <= std::max(a, b) + 3; };
+  EXPECT_TRUE(between(c.r, low.r, high.r) && between(c.g, low.g, high.g) && between(c.b, low.b, high.b))
+      << "sky pixel " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+  EXPECT_FALSE(Picture::near(c, low, 3)) << "the sky is one colour: no gradient towards the top";
+}
+
 // The image's colour fills the box its UiRect lays out, to within 2 pixels.
 void expect_drawn_where_laid_out(const Picture& p, const engine::Image& image) {
   engine::UiRect::Box laid = engine::UiRect::screen_box(image.object(), {1280, 720});
@@ -199,9 +209,10 @@ TEST_F(DesktopWindow, DrawsTheSceneAndItsUiWhereTheLayoutSays) {
   // A real picture: sky, ground, road, vehicles, UI.
   EXPECT_GT(colour_count(p), 200u);
 
-  // The camera's background is the sky at the top of the picture.
+  // The sky: from the camera's background at the horizon towards its colour overhead (the top
+  // of the picture looks a little above the horizon).
   auto* cam = component<engine::Camera>("/Main Camera");
-  EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
+  expect_sky(p.at(640, 4), *cam);
 
   // The PLAY button's colour fills the box its UiRect lays out (its corners are rounded).
   expect_drawn_where_laid_out(p, *component<engine::Image>("/Canvas/Play"));
@@ -339,7 +350,7 @@ TEST_F(DesktopWindow, ARenderScaleDrawsTheViewSmallerAndTheUiAtFullResolution) {
   ASSERT_EQ(p.width, 1280);
   ASSERT_EQ(p.height, 720);
   auto* cam = component<engine::Camera>("/Main Camera");
-  EXPECT_TRUE(Picture::near(p.at(640, 4), to_rgb(glm::vec4(cam->background, 1)), 3));
+  expect_sky(p.at(640, 4), *cam);
   EXPECT_GT(colour_count(p), 150u) << "the 3D view is not drawn";
   expect_drawn_where_laid_out(p, *component<engine::Image>("/Canvas/Play"));
 

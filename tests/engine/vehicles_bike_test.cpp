@@ -184,6 +184,35 @@ TEST_F(BikeTest, AFullLockPressAtTopSpeedLeansAndTurnsWithoutThrowingTheRider) {
   EXPECT_GT(std::atan2(b.object().forward().x, b.object().forward().z), 0.4f);  // turned right
 }
 
+// The fork and the front wheel turn with the steering, to the side steered, and back to straight
+// when the bar is let go; the rear wheel never steers.
+TEST_F(BikeTest, TheForkAndFrontWheelSteerWithTheBar) {
+  BikeDriver& b = bike();
+  ASSERT_TRUE(b.fork.get());
+  engine::Object* front = b.wheels.at(0).get();
+  engine::Object* rear = b.wheels.at(1).get();
+  hold(b, 0.3f, 0.0f);
+  seconds(0.5f);
+  auto heading = [&](engine::Object* o) {  // of its forward axis, about the bike's up axis
+    const glm::vec3 f = o->forward();
+    return std::atan2(glm::dot(f, b.object().right()), glm::dot(f, b.object().forward()));
+  };
+  EXPECT_NEAR(heading(b.fork.get()), 0.0f, 0.02f);
+  hold(b, 0.3f, -1.0f);
+  seconds(0.5f);
+  EXPECT_LT(b.fork_angle(), -5.0f);
+  EXPECT_LT(heading(b.fork.get()), -0.08f);  // the front turned left
+  // The wheel spins about its axle, so its own forward axis turns over; its axle shows the steer.
+  EXPECT_GT(std::abs(glm::dot(front->right(), b.object().forward())), 0.08f);
+  EXPECT_LT(std::abs(glm::dot(rear->right(), b.object().forward())), 0.01f);
+  hold(b, 0.3f, 1.0f);
+  seconds(0.5f);
+  EXPECT_GT(heading(b.fork.get()), 0.08f);
+  hold(b, 0.3f, 0.0f);
+  seconds(1.0f);
+  EXPECT_NEAR(b.fork_angle(), 0.0f, 0.5f);
+}
+
 TEST_F(BikeTest, NoInputReachesABikeWhoseControlsAreOff) {
   BikeDriver& b = bike();
   controls_->set_active(false);

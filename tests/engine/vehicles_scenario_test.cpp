@@ -47,3 +47,44 @@ expect position /Car -20 0 0 0.1
 }
 
 }  // namespace
+
+namespace {
+
+// The lamp group lights its brake lamps while the driver brakes (or pushes against the rolling
+// direction) and its reversing lamps only while the car drives backwards; at rest with no pedal
+// down both are off.
+TEST(DriveScenario, BrakeAndReversingLampsFollowTheDriving) {
+  std::string output;
+  int status = run(R"(load PhysicsDrive
+frame 30
+expect active /Car/Lights/Brake false
+expect active /Car/Lights/Reverse false
+drive /Car 1 0
+run 1.5
+expect active /Car/Lights/Brake false
+drive /Car -1 0
+frame 3
+expect active /Car/Lights/Brake true
+expect active /Car/Lights/Reverse false
+drive /Car 0 0 1
+run 3
+expect active /Car/Lights/Brake true
+drive /Car -1 0
+run 2
+expect active /Car/Lights/Reverse true
+expect active /Car/Lights/Brake false
+drive /Car 1 0
+frame 3
+expect active /Car/Lights/Brake true
+drive /Car 0 0 1
+run 3
+drive /Car 0 0
+frame 3
+expect active /Car/Lights/Brake false
+expect active /Car/Lights/Reverse false
+)",
+                   output);
+  EXPECT_EQ(status, 0) << output;
+}
+
+}  // namespace

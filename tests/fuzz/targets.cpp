@@ -22,6 +22,7 @@
 #ifdef LOADSPOT_HAS_DESKTOP
 #include "platform/desktop/audio_mixer.h"
 #include "platform/desktop/font.h"
+#include "platform/desktop/gltf_mesh.h"
 #endif
 
 namespace fuzz {
@@ -301,6 +302,23 @@ void font_file(const uint8_t* data, std::size_t size) {
 #endif
 }
 
+void model_file(const uint8_t* data, std::size_t size) {
+#ifdef LOADSPOT_HAS_DESKTOP
+  std::string error;
+  auto mesh = desktop::load_glb({reinterpret_cast<const char*>(data), size}, "fuzz.glb", error);
+  if (!mesh) return;
+  // What the renderer relies on: whole triangles, every index a vertex, submeshes in the indices.
+  if (mesh->indices.size() % 3 != 0) std::abort();
+  for (uint32_t i : mesh->indices)
+    if (i >= mesh->vertices.size()) std::abort();
+  for (const auto& s : mesh->submeshes)
+    if (s.first + static_cast<std::size_t>(s.count) > mesh->indices.size()) std::abort();
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {{"scene", &scene_files},
                                           {"preferences", &preferences_file},
@@ -309,7 +327,8 @@ const std::vector<Target>& targets() {
                                           {"privacy", &privacy_text},
                                           {"picture", &picture_file},
                                           {"replay", &replay_file},
-                                          {"font", &font_file}};
+                                          {"font", &font_file},
+                                          {"model", &model_file}};
   return all;
 }
 

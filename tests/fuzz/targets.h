@@ -36,6 +36,10 @@ void replay_file(const uint8_t* data, std::size_t size);
 // the atlas at a few sizes, with kerning (with the desktop backend; nothing without it).
 void font_file(const uint8_t* data, std::size_t size);
 
+// The bytes as a model (a glTF binary file): loaded into a mesh, which must hold whole triangles
+// of its own vertices, or refused with a reason (with the desktop backend; nothing without it).
+void model_file(const uint8_t* data, std::size_t size);
+
 struct Target {
   const char* name;
   void (*run)(const uint8_t*, std::size_t);

@@ -7,13 +7,14 @@
 # its own test.
 include(${CMAKE_CURRENT_LIST_DIR}/../made_files.cmake)
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${SOURCE}/tools/assets/make_all ${OUT} ${SHIPPED_PICTURES} ${LOADSPOT}
+execute_process(COMMAND ${SOURCE}/tools/assets/make_all ${OUT} ${SHIPPED_PICTURES} ${LOADSPOT} ${MAKE_MODELS}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tools/assets/make_all failed (${rc})")
 endif()
 file(GLOB_RECURSE committed RELATIVE ${SOURCE}
      ${SOURCE}/assets/sounds/* ${SOURCE}/assets/textures/* ${SOURCE}/assets/shipped/*
+     ${SOURCE}/assets/models/*
      ${SOURCE}/packaging/icons/*)
 list(REMOVE_ITEM committed assets/shipped/loadspot/UserContent.txt)
 compare_made_files(${OUT} ${SOURCE} "${committed}"

@@ -13,6 +13,7 @@
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/consent.h"
 #include "tools/scenegen/garage.h"
+#include "tools/scenegen/menu_backdrop.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/scenegen.h"
 #include "tools/scenegen/ui.h"
@@ -32,7 +33,7 @@ J orange() { return rgba(0.95, 0.55, 0.12); }
 J blue() { return rgba(0.16, 0.42, 0.78); }
 J grey() { return rgba(0.35, 0.37, 0.42); }
 J gold() { return rgba(1.0, 0.82, 0.2); }
-J night() { return rgba(0.07, 0.11, 0.19); }      // the menu's background
+J night() { return rgba(0.07, 0.11, 0.19, 0.45); }  // the menu's background, tinted over its 3D backdrop
 J plate() { return rgba(0.2, 0.15, 0.02, 0.8); }  // under gold texts
 
 // An element with a picture of one colour.
@@ -379,11 +380,14 @@ J exit_panel() {
 
 J camera() {
   J c = named("Main Camera");
-  return add(c, J{{"type", "Camera"}, {"background", scenegen::vec3(0.07, 0.11, 0.19)}});
+  return add(c, J{{"type", "Camera"},
+                  {"background", scenegen::vec3(0.36, 0.3, 0.42)},
+                  {"sky_top", scenegen::vec3(0.07, 0.11, 0.19)}});
 }
 
 J canvas() {
   J c = ui::element("Canvas", ui::stretch());
+  // Tinted, so that the turning car behind it (menu_backdrop.cpp) shows through.
   child(c, tile("Background", ui::stretch(), night()));
   return c;
 }
@@ -434,7 +438,8 @@ J main_scene() {
   J links = named("StoreLinks");
   add(links, J{{"type", "shop"}});
   add(links, J{{"type", "Shop"}});
-  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, links, c, scenegen::consent::privacy_consent_object()})}};
+  return {{"name", SceneCatalogue::Main}, {"objects", list({camera(), manager, sounds, links, c, scenegen::consent::privacy_consent_object(),
+                                                     scenegen::menu_backdrop()})}};
 }
 
 J level_button_prefab() {

@@ -32,6 +32,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/hud_controls.h"
+#include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/parking_layout.h"
 #include "tools/scenegen/props.h"
@@ -593,6 +594,7 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
   locate(o, l.place.x, 0, l.place.z, l.place_yaw);
+  add(o, scenegen::world_look(scenegen::LookFamily::parking, l.index, kLevels));
   int n = 1;
   for (const Piece& p : l.pieces) child(o, piece_object(p, n++));
   child(o, bay_object(v, l, bay_type));
@@ -977,9 +979,10 @@ std::vector<char> write_scene(const std::filesystem::path& out, const SceneNames
   ordered_json ground = named("Ground");
   locate(ground, std::round((gx0 + gx1) / 2), -0.05, std::round((gz0 + gz1) / 2));
   ground["scale"] = mm3(std::ceil(gx1 - gx0) + 60, 0.1, std::ceil(gz1 - gz0) + 60);
-  add(ground, renderer("box", "Parking_Ground"));
+  add(ground, renderer("lot.glb", "Parking_Ground"));
   add(ground, box_collider(false));
   objects.push_back(std::move(ground));
+  objects.push_back(scenegen::cloud_ring());
 
   const std::string player = v.kind == loadspot::ModeVehicle::car ? "/PlayerCar" : "/PlayerBike";
   ordered_json setup = named("GameController");
@@ -1105,7 +1108,7 @@ void write_prefabs(const std::filesystem::path& out) {
                              mm3(1.9, 0.8, 0.6), false));
   write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
                             mm3(3, 0.25, 0.4), false));
-  write("parked_car", piece("ParkedCar", "Hurdles", "car_body", "Parking_CarGrey",
+  write("parked_car", piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
                             mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that
   // driving under or through it counts.

@@ -22,6 +22,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/hud_controls.h"
+#include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
@@ -198,7 +199,10 @@ J truck_prefab() {
   J root = node("Truck");
   const float deck_len = kDeckRear - kDeckFront;
   const float deck_mid = (kDeckRear + kDeckFront) / 2;
-  child(root, solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab"));
+  // The modelled cab (tools/assets/models); its box collider as before.
+  J cab = solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab");
+  cab["components"][0]["mesh"] = "truck_cab.glb";
+  child(root, std::move(cab));
   child(root,
         solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck"));
   child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
@@ -244,9 +248,9 @@ J truck_prefab() {
   int k = 0;
   for (float z : axles)
     for (float x : {-1.35f, 1.35f}) {
-      J w = look("Wheel" + std::to_string(k++), "cylinder", x, 0.5f, z, 1.0f, 0.4f, 1.0f,
+      J w = look("Wheel" + std::to_string(k++), "wheel.glb", x, 0.5f, z, 0.4f, 1.0f, 1.0f,
                  "Transport_Tyre");
-      rotate(w, 0, 0, 90);
+      w["components"][0]["materials"].push_back("Vehicle_Silver");
       child(wheels, std::move(w));
     }
   child(root, std::move(wheels));
@@ -285,14 +289,17 @@ J tree_prefab() {
   J trunk = solid("Trunk", 0, 1.2f, 0, 0.4f, 2.4f, 0.4f, "Transport_Trunk");
   trunk["components"][0]["mesh"] = "cylinder";
   child(root, std::move(trunk));
-  child(root, look("Crown", "sphere", 0, 3.2f, 0, 2.6f, 2.6f, 2.6f, "Transport_Leaves"));
+  child(root, look("Crown", "tree_crown.glb", 0, 3.2f, 0, 3.0f, 2.8f, 3.0f, "Transport_Leaves"));
   return J{{"object", root}};
 }
 
 J building_prefab() {
   J root = node("Building");
-  child(root, solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building"));
-  J roof = look("Roof", "wedge", 0, 5.75f, 0, 8.4f, 1.5f, 8.4f, "Transport_Roof");
+  // The modelled house (windows, door) and its gabled roof (tools/assets/models).
+  J walls = solid("Walls", 0, 2.5f, 0, 8, 5, 8, "Transport_Building");
+  walls["components"][0]["mesh"] = "house.glb";
+  child(root, std::move(walls));
+  J roof = look("Roof", "roof.glb", 0, 6.0f, 0, 8.6f, 2.0f, 8.6f, "Transport_Roof");
   child(root, std::move(roof));
   return J{{"object", root}};
 }
@@ -893,13 +900,14 @@ J scene(Mode mode) {
   objects.push_back(std::move(sun));
 
   J ground = node("Ground", 0, 0, 0);
-  J ground_look = look("Surface", "plane", 0, 0, 0, 600, 1, 600, "Transport_Ground");
+  J ground_look = look("Surface", "field.glb", 0, 0, 0, 600, 1, 600, "Transport_Ground");
   child(ground, std::move(ground_look));
   J ground_body = node("Body", 0, -0.5f, 0);
   scale(ground_body, 600, 1, 600);
   add(ground_body, box_collider());
   child(ground, std::move(ground_body));
   objects.push_back(std::move(ground));
+  objects.push_back(scenegen::cloud_ring());
 
   // The truck, with the end positions on its deck.
   J truck = prefab("transport/truck", "Truck", 0, 0, 0);
@@ -937,6 +945,7 @@ J scene(Mode mode) {
     if (lv.second != TransportPlan::None)
       pads.push_back(start_of(where[static_cast<std::size_t>(lv.second)]));
     J level = level_object(mode, l, r, pads, sp);
+    add(level, scenegen::world_look(scenegen::LookFamily::transport, l, kLevels));
     std::vector<J> routes;
     for (int n : {lv.first, lv.second}) {
       if (n < 0) continue;

@@ -22,7 +22,8 @@ using namespace scenegen;  // the shared builders (objects.h)
 J look(const char* mesh, std::vector<std::string> materials) { return renderer(mesh, materials); }
 // A lamp, marker or shadow: it casts no shadow.
 J glow(const char* mesh, const char* material) { return renderer(mesh, material, false); }
-J tyre() { return look("wheel", {"Vehicle_Tyre", "Vehicle_Silver"}); }
+// The modelled wheel (assets/models, made by tools/assets/models): tyre, then rim.
+J tyre() { return look("wheel.glb", {"Vehicle_Tyre", "Vehicle_Silver"}); }
 
 // A child: name, then position, rotation and scale where given, then its components.
 struct Part {
@@ -155,6 +156,23 @@ const Car kCars[] = {
 };
 // clang-format on
 
+// Where each model's lamp glasses are, as heights in its unit box (tools/assets/models).
+struct Lamps {
+  double head_y, tail_y;
+};
+Lamps lamps_of(const Car& c) {
+  const std::string f = c.file;
+  if (f == "suv" || f == "pickup") return {-0.05, -0.115};
+  if (f == "sports_car") return {-0.15, -0.12};
+  return {-0.08, -0.13};
+}
+
+// The brake and reversing lamps (children "Brake" and "Reverse" of the lamp group), lit by the
+// vehicle's driving.
+J brake_lamps() {
+  return J{{"type", "BrakeLamps"}, {"brake", "./Lights/Brake"}, {"reverse", "./Lights/Reverse"}};
+}
+
 // The model details of each car, in "Extras".
 J extras(const Car& c, double body_y, double top) {
   const double w = c.width, h = c.height, l = c.length;
@@ -189,22 +207,12 @@ J extras(const Car& c, double body_y, double top) {
     lamps.insert(
         lamps.begin(),
         part({"Base", nullptr, nullptr, vec3(1.1, 0.1, 0.3), {look("box", {"Vehicle_Trim"})}}));
-    list.push_back(bar);
-    list.push_back(part({"Doors",
-                         vec3(0, body_y - 0.05, 0),
-                         nullptr,
-                         vec3(w + 0.01, h * 0.3, l * 0.42),
-                         {look("box", {"Vehicle_White"})}}));
+    list.push_back(bar);  // the white doors are the model's own
   } else if (f == "sports_car") {
     list.push_back(part({"Spoiler",
-                         vec3(0, body_y + h * 0.55, -(l / 2 - 0.25)),
+                         vec3(0, body_y + h * 0.17, -(l / 2 - 0.22)),
                          nullptr,
-                         vec3(w * 0.9, 0.06, 0.35),
-                         {look("box", {"Vehicle_Black"})}}));
-    list.push_back(part({"Stripe",
-                         vec3(0, top + 0.005, 0.3),
-                         nullptr,
-                         vec3(0.3, 0.01, l / 2),
+                         vec3(w * 0.9, 0.05, 0.3),
                          {look("box", {"Vehicle_Black"})}}));
   }
   return list;
@@ -222,16 +230,34 @@ J car(const Car& c) {
         part({wheel_names[k], vec3(x, r, z), nullptr, vec3(0.26, r * 2, r * 2), {tyre()}}));
     wheel_paths.push_back(std::string("./Wheels/") + wheel_names[k]);
   }
-  auto lamp = [&](const char* name, double x, double y, double z, J scale, const char* material) {
-    return part({name, vec3(x, y, z), nullptr, std::move(scale), {glow("box", material)}});
+  auto lamp = [&](const char* name, double x, double y, double z, J scale, const char* material,
+                  bool on = true) {
+    J p = part({name, vec3(x, y, z), nullptr, std::move(scale), {glow("box", material)}});
+    if (!on) p["active"] = false;
+    return p;
   };
-  const double head_y = body_y - h * 0.12, tail_y = body_y - h * 0.1, lamp_z = l / 2 + 0.01;
+  // The lamps sit on the model's own lamp glasses (assets/models: its nose and tail faces).
+  const Lamps at = lamps_of(c);
+  const double head_y = body_y + h * at.head_y, tail_y = body_y + h * at.tail_y;
+  const double lamp_z = l / 2 + 0.012, head_z = l * 0.485, lamp_x = w * 0.345;
+  J brake = part({"Brake", nullptr, nullptr, nullptr, {},
+                  {lamp("BrakeLeft", -lamp_x, tail_y, -(lamp_z + 0.01), vec3(w * 0.19, h * 0.17, 0.02),
+                        "Vehicle_BrakeLight"),
+                   lamp("BrakeRight", lamp_x, tail_y, -(lamp_z + 0.01), vec3(w * 0.19, h * 0.17, 0.02),
+                        "Vehicle_BrakeLight")},
+                  false});
+  J reverse = part({"Reverse", nullptr, nullptr, nullptr, {},
+                    {lamp("ReverseLeft", -w * 0.2, tail_y, -(lamp_z + 0.02), vec3(w * 0.07, h * 0.1, 0.02),
+                          "Vehicle_ReverseLight"),
+                     lamp("ReverseRight", w * 0.2, tail_y, -(lamp_z + 0.02), vec3(w * 0.07, h * 0.1, 0.02),
+                          "Vehicle_ReverseLight")},
+                    false});
   J lights = {
-      lamp("HeadLeft", -w * 0.3, head_y, lamp_z, vec3(0.34, 0.14, 0.04), "Vehicle_Headlight"),
-      lamp("HeadRight", w * 0.3, head_y, lamp_z, vec3(0.34, 0.14, 0.04), "Vehicle_Headlight"),
-      lamp("TailLeft", -w * 0.32, tail_y, -lamp_z, vec3(0.3, 0.12, 0.04), "Vehicle_Taillight"),
-      lamp("TailRight", w * 0.32, tail_y, -lamp_z, vec3(0.3, 0.12, 0.04), "Vehicle_Taillight"),
-      beam(l / 2 + 2.2, 2.2, 3.4)};
+      lamp("HeadLeft", -lamp_x, head_y, head_z, vec3(w * 0.19, h * 0.07, 0.02), "Vehicle_Headlight"),
+      lamp("HeadRight", lamp_x, head_y, head_z, vec3(w * 0.19, h * 0.07, 0.02), "Vehicle_Headlight"),
+      lamp("TailLeft", -lamp_x, tail_y, -lamp_z, vec3(w * 0.19, h * 0.2, 0.02), "Vehicle_Taillight"),
+      lamp("TailRight", lamp_x, tail_y, -lamp_z, vec3(w * 0.19, h * 0.2, 0.02), "Vehicle_Taillight"),
+      beam(l / 2 + 2.2, 2.2, 3.4), brake, reverse};
   J root{{"name", c.name}, {"tag", "Player"}};
   root["components"] = {{{"type", "RigidBody"},
                          {"mass", c.mass},
@@ -263,11 +289,12 @@ J car(const Car& c) {
                           {"engine_sound", "./EngineSound"}}};
   root["children"] = {
       marker(top + 1.2),
-      part({"Body", vec3(0, body_y, 0), nullptr, vec3(w, h, l), {look("car_body", {c.paint})}}),
+      part({"Body", vec3(0, body_y, 0), nullptr, vec3(w, h, l),
+            {look((std::string(c.file) + ".glb").c_str(), {c.paint})}}),
       part({"Wheels", nullptr, nullptr, nullptr, {}, wheels}),
       part({"Extras", nullptr, nullptr, nullptr, {}, extras(c, body_y, top)}),
       detector(),
-      part({"Lights", nullptr, nullptr, nullptr, {}, lights}),
+      part({"Lights", nullptr, nullptr, nullptr, {brake_lamps()}, lights}),
       shadow(w * 1.05, l * 1.02),
       engine_sound()};
   return root;
@@ -276,7 +303,8 @@ J car(const Car& c) {
 // ---------------------------------------------------------------------------------------------
 // Bikes
 
-// The rider on a bike, animated by RiderAnimation (thrown off by a hard hit or a fall).
+// The rider on a bike, animated by RiderAnimation (thrown off by a hard hit or a fall): the
+// seated body, hands on the bar, and the helmet ("Legs" stays as the empty place it had).
 J rider() {
   return part({"Rider",
                vec3(0, 0.95, -0.2),
@@ -284,34 +312,50 @@ J rider() {
                nullptr,
                {J{{"type", "RiderAnimation"}, {"fall_delay", num(3.0)}}},
                {part({"Torso",
-                      vec3(0, 0.35, 0),
-                      vec3(15, 0, 0),
-                      vec3(0.42, 0.75, 0.3),
-                      {look("capsule", {"Vehicle_RiderSuit"})}}),
-                part({"Helmet",
-                      vec3(0, 0.85, 0.08),
                       nullptr,
+                      nullptr,
+                      nullptr,
+                      {look("rider.glb", {"Vehicle_RiderSuit"})}}),
+                part({"Helmet",
+                      vec3(0, 0.78, 0.3),
+                      vec3(10, 0, 0),
                       vec3(0.3, 0.3, 0.32),
-                      {look("sphere", {"Vehicle_RiderHelmet"})}}),
-                part({"Legs",
-                      vec3(0, 0.0, 0.15),
-                      vec3(70, 0, 0),
-                      vec3(0.36, 0.5, 0.22),
-                      {look("capsule", {"Vehicle_RiderSuit"})}})}});
+                      {look("helmet.glb", {"Vehicle_RiderHelmet"})}}),
+                part({"Legs"})}});
 }
 
 J bike_body(const char* paint) {
   return part(
-      {"Body", vec3(0, 0.72, 0), nullptr, vec3(0.62, 0.8, 1.75), {look("bike_body", {paint})}});
+      {"Body", vec3(0, 0.72, 0), nullptr, vec3(0.62, 0.8, 1.75), {look("bike.glb", {paint})}});
+}
+// The front fork, turned about the steering head by the bike's steering; its model is drawn in
+// the body's frame.
+J bike_fork(const char* paint) {
+  return part({"Fork",
+               vec3(0, 0.96, 0.56),
+               nullptr,
+               nullptr,
+               {},
+               J::array({part({"Model", vec3(0, -0.24, -0.56), nullptr, vec3(0.62, 0.8, 1.75),
+                               {look("bike_fork.glb", {paint})}})})});
 }
 J tail_lamp() {
   return part({"Tail",
-               vec3(0, 0.95, -0.95),
+               vec3(0, 0.89, -0.885),
                nullptr,
-               vec3(0.16, 0.08, 0.04),
+               vec3(0.2, 0.07, 0.02),
                {glow("box", "Vehicle_Taillight")}});
 }
-J bike_lights() { return part({"Lights", nullptr, nullptr, nullptr, {}, J::array({beam(3.0, 1.4, 3.2)})}); }
+// The headlight beam, and the brake lamp over the tail lamp, lit while braking.
+J bike_lights() {
+  J brake = part({"Brake", nullptr, nullptr, nullptr, {},
+                  J::array({part({"BrakeLamp", vec3(0, 0.89, -0.9), nullptr, vec3(0.2, 0.07, 0.02),
+                                  {glow("box", "Vehicle_BrakeLight")}})}),
+                  false});
+  return part({"Lights", nullptr, nullptr, nullptr,
+               {J{{"type", "BrakeLamps"}, {"brake", "./Lights/Brake"}}},
+               J::array({beam(3.0, 1.4, 3.2), brake})});
+}
 
 // A bike's root: its body (mass in kg, centre of mass at `centre_y`) and its box collider, 0.5
 // wide and 1.8 long, `height` tall with its centre at `collider_y`.
@@ -366,6 +410,7 @@ J transport_bike(bool police) {
                               vec3(0.14, 0.12, 0.12), "./Active/Siren:AudioSource");
     lean["children"].push_back(beacons);
   }
+  lean["children"].push_back(bike_fork(police ? "Vehicle_White" : "Vehicle_Red"));
   J root = bike_root(police ? "PoliceBike" : "StreetBike", 230, 0.6, 0.75, 0.85);
   root["components"].push_back(J{{"type", "BikeDriver"},
                                  {"player_control", true},
@@ -380,6 +425,7 @@ J transport_bike(bool police) {
                                  {"wheel_radius", num(0.33)},
                                  {"lean", "./Lean"},
                                  {"wheels", {"./Lean/FrontWheel", "./Lean/RearWheel"}},
+                                 {"fork", "./Lean/Fork"},
                                  {"rider", "./Lean/Rider:RiderAnimation"}});
   root["components"].push_back(J{{"type", "VehicleParts"},
                                  {"marker", "./Active"},
@@ -452,10 +498,11 @@ J parking_bike() {
                             {},
                             {bike_body("Vehicle_Orange"), tail_lamp(), rider(),
                              part({"Head",
-                                   vec3(0, 1.0, 0.82),
+                                   vec3(0, 0.9, 0.745),
                                    nullptr,
-                                   vec3(0.2, 0.14, 0.05),
-                                   {glow("box", "Vehicle_Headlight")}})}}),
+                                   vec3(0.18, 0.1, 0.02),
+                                   {glow("box", "Vehicle_Headlight")}}),
+                             bike_fork("Vehicle_Orange")}}),
                       part({"Wheels", nullptr, nullptr, nullptr, {}, wheels}), shadow(0.7, 2.0),
                       bike_lights(), engine_sound()};
   return root;

@@ -7,6 +7,9 @@
     rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
+    grass.png    a light green-grey tile of patches and blades, tinted by its material (fields;
+                 repeats)
+    paving.png   light paving slabs with darker joints (pavements, quays; repeats)
     blob.png     a white patch fading out towards its edges (soft shadows under things)
     beam.png     a white patch, bright at its top edge and fading downwards and to the sides
                  (a headlight's light on the road, the lamp at the top)
@@ -212,7 +215,45 @@ def main():
         along = smooth(0.0, 0.12, v) * (1.0 - smooth(0.1, 1.0, v))
         return white(along * (1.0 - smooth(0.35 + 0.3 * v, 1.0, u)))
 
-    for name, w, h, fn in [('circle', size, size, circle), ('ring', size, size, ring),
+    def tile_noise(n, cells, seed):
+        # Value noise on a grid of cells that wraps round, so the tile repeats without a seam.
+        r = random.Random(seed)
+        grid_v = [[r.random() for _ in range(cells)] for _ in range(cells)]
+
+        def at(x, y):
+            fx, fy = x * cells / n, y * cells / n
+            x0, y0 = int(fx), int(fy)
+            tx, ty = fx - x0, fy - y0
+            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+            a = grid_v[y0 % cells][x0 % cells]
+            b = grid_v[y0 % cells][(x0 + 1) % cells]
+            c2 = grid_v[(y0 + 1) % cells][x0 % cells]
+            d = grid_v[(y0 + 1) % cells][(x0 + 1) % cells]
+            return (a * (1 - tx) + b * tx) * (1 - ty) + (c2 * (1 - tx) + d * tx) * ty
+        return at
+
+    grass_octaves = [(tile_noise(128, 8, 'grass1'), 0.6), (tile_noise(128, 32, 'grass2'), 0.4)]
+    blades = random.Random('grass')
+    blade = [[blades.randint(-18, 18) for _ in range(128)] for _ in range(128)]
+
+    def grass(x, y):
+        # Light, so that the ground material's colour gives the hue and the tile the detail.
+        v = sum(f(x, y) * w for f, w in grass_octaves)
+        g = max(0, min(255, int(190 + 55 * v) + blade[y][x]))
+        return (int(g * 0.88), g, int(g * 0.8), 255)
+
+    paving_rng = random.Random('paving')
+    slab = [[paving_rng.randint(-10, 10) for _ in range(4)] for _ in range(4)]
+
+    def paving(x, y):
+        joint = x % 32 < 2 or y % 32 < 2
+        if joint:
+            return (120, 120, 118, 255)
+        v = 196 + slab[y // 32][x // 32] + speckle[y][x] // 3
+        return (v, v, v - 4, 255)
+
+    for name, w, h, fn in [('grass', 128, 128, grass),
+                           ('paving', 128, 128, paving), ('circle', size, size, circle), ('ring', size, size, ring),
                            ('star', size, size, star),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
