@@ -25,6 +25,7 @@
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
+#include "tools/scenegen/transport_roads.h"
 #include "tools/scenegen/ui.h"
 #include "transport/TransportPlan.h"
 
@@ -63,38 +64,10 @@ constexpr int vehicle_count(const Plan& plan) {
   return n;
 }
 
-// The route of a level, from the vehicles' start to the foot of the truck's ramp. The truck
-// stands at the origin facing -Z; its ramp comes down towards +Z and ends at z = kRampFoot.
-//   approach  metres of straight road in front of the ramp (along +Z)
-//   side      0: the road runs straight on from the start; -1 / +1: it comes in from the left
-//             (-X) / right (+X) and turns onto the approach
-//   run       metres of the side road before the turn (0 when side is 0)
-//   width     width between the kerbs
-//   cones     cones set out in a slalom on the approach
-//   blocks    concrete blocks narrowing the side road
-//   dogleg    a second bend: the side road starts offset this far along +Z
-//   parked    parked cars along the approach, on alternating sides (instead of cones)
-//   gate      a narrow gate across the approach after the corner: the opening between its posts
-//   hairpin   a hairpin: the road comes in across the yard at the truck's ramp, turns away from
-//             the truck up a lane this far out beside the approach, and comes back round onto
-//             the approach (0: none; `run` is then the first leg's distance out)
-//   island    a roundabout at the corner round an island of this radius, driven round as traffic
-//             goes: with the island on the left (a quarter round from the left, three quarters
-//             from the right); no cones, blocks or gate on such a road
+// The roads (transport_roads.h).
+using scenegen::transport_roads::Route;
+
 // Level 7 drives vehicle 11, which level 6 brings in second, so it keeps level 6's road.
-struct Route {
-  float approach;
-  int side;
-  float run;
-  float width;
-  int cones;
-  int blocks;
-  float dogleg;
-  int parked = 0;  // parked cars along the approach, alternating sides, to pass between
-  float gate = 0;  // a narrow gate across the approach just after the corner: its opening
-  float hairpin = 0;  // the hairpin's lane: how far out beside the approach it runs
-  float island = 0;   // the roundabout's island radius at the corner
-};
 
 // clang-format off
 constexpr std::array<Route, kLevels> kRoutes{{
@@ -329,7 +302,7 @@ struct Segment {
 };
 
 // Where a hairpin's first leg crosses the yard: just out from the ramp's foot.
-float hairpin_low(const Route& r) { return kRampFoot + 4.0f + r.width / 2; }
+float hairpin_z(const Route& r) { return kRampFoot + scenegen::transport_roads::hairpin_low(r); }
 
 // The roundabout's ring: the middle of its lane round the island.
 float ring_radius(const Route& r) { return r.island + r.width / 2; }
@@ -349,7 +322,7 @@ std::vector<Segment> segments(const Route& r) {
   const float x_start = r.side * r.run;
   if (r.hairpin > 0) {
     // Across the yard beside the ramp, away from the truck up the hairpin's lane, round and back.
-    const float x_lane = r.side * r.hairpin, z_low = hairpin_low(r);
+    const float x_lane = r.side * r.hairpin, z_low = hairpin_z(r);
     s.push_back({x_start, z_low, x_lane, z_low});
     s.push_back({x_lane, z_low, x_lane, z_turn});
     s.push_back({x_lane, z_turn, 0, z_turn});
@@ -425,24 +398,10 @@ bool jump_ramp(Mode mode, int l) {
   return mode == Mode::car ? (l == 1 || l == 7 || l == 9 || l == 11) : (l == 10 || l == 16);
 }
 
-// The shapes of a level's road a player tells apart, and the ones each mode must offer.
+// The shapes of a level's road a player tells apart.
 std::vector<std::string> shapes_of(Mode mode, int l) {
-  const Route& r = route_of(mode, l);
-  std::vector<std::string> out;
-  if (r.side == 0) out.push_back("straight");
-  else if (r.hairpin > 0) out.push_back("hairpin");
-  else if (r.island > 0) out.push_back("roundabout");
-  else if (r.dogleg > 0) out.push_back("S-bend");
-  else out.push_back("bend");
-  if (r.cones > 0) out.push_back("cone slalom");
-  if (r.parked > 0) out.push_back("parked cars");
-  if (r.gate > 0) out.push_back("narrow gate");
-  if (r.blocks > 0) out.push_back("blocks");
-  if (jump_ramp(mode, l)) out.push_back("jump ramp");
-  return out;
+  return scenegen::transport_roads::shapes_of(route_of(mode, l), jump_ramp(mode, l));
 }
-constexpr const char* kShapesWanted[] = {"S-bend", "hairpin", "roundabout", "jump ramp", "narrow gate",
-                                         "parked cars"};
 
 // What a level's props are told: the road's centre line from the start to the ramp's foot,
 // how far a vehicle may stray from it, and what it must keep clear of.
@@ -1112,33 +1071,14 @@ void check_times(Mode mode) {
 // corner with room to come in and leave.
 void check_shapes(Mode mode) {
   const std::string scene_name = mode_row(mode).scene;
-  std::vector<std::string> seen;
+  std::vector<std::vector<std::string>> roads;
   for (int l = 0; l < kLevels; ++l) {
-    const Route& r = route_of(mode, l);
-    auto fail = [&](const std::string& what) {
-      throw std::runtime_error(scene_name + " level " + std::to_string(l) + ": " + what);
-    };
-    if (r.hairpin > 0) {
-      if (r.side == 0 || r.island > 0 || r.dogleg > 0) fail("a hairpin takes a side road and no other bend");
-      if (r.hairpin < r.width + 3.0f) fail("the hairpin's lanes are less than 3 m apart");
-      if (r.run < r.hairpin + 8.0f) fail("the road into the hairpin is shorter than 8 m");
-      if (r.approach < hairpin_low(r) - kRampFoot + 12.0f) fail("the hairpin's lane is shorter than 12 m");
-      if (r.blocks > 0) fail("blocks would close the hairpin");
-    }
-    if (r.island > 0) {
-      if (r.side == 0 || r.dogleg > 0) fail("a roundabout takes a single corner");
-      if (r.cones > 0 || r.blocks > 0 || r.gate > 0 || r.parked > 0 || jump_ramp(mode, l))
-        fail("nothing but the island stands at a roundabout");
-      if (r.island < 2.0f) fail("the roundabout's island is under 2 m across its radius");
-      if (std::min(r.run, r.approach) < r.island + r.width + 8.0f)
-        fail("the roads in and out of the roundabout are shorter than 8 m");
-    }
-    for (const std::string& sh : shapes_of(mode, l))
-      if (std::find(seen.begin(), seen.end(), sh) == seen.end()) seen.push_back(sh);
+    const std::string fault = scenegen::transport_roads::road_fault(route_of(mode, l), jump_ramp(mode, l));
+    if (!fault.empty()) throw std::runtime_error(scene_name + " level " + std::to_string(l) + ": " + fault);
+    roads.push_back(shapes_of(mode, l));
   }
-  for (const char* sh : kShapesWanted)
-    if (std::find(seen.begin(), seen.end(), sh) == seen.end())
-      throw std::runtime_error(scene_name + ": no level has a road with a " + sh);
+  const std::vector<std::string> missing = scenegen::transport_roads::missing_shapes(roads);
+  if (!missing.empty()) throw std::runtime_error(scene_name + ": no level has a road with a " + missing.front());
 }
 
 // Every vehicle of every level must start on its own pad of that level, the pad on the level's
