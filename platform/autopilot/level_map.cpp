@@ -162,6 +162,26 @@ std::string draw_level_map(const std::filesystem::path& file, const MapMarks& ma
   for (const auto& t : marks.traces)
     for (glm::vec3 p : t.points) grow(p);
   if (x0 > x1) return "nothing to draw: no route and no driven path";
+  // Small things standing just off the route are drawn whole (a roundabout's island beside the
+  // line that goes round it, a parked car at the edge): each one near enough widens the picture
+  // to take all of it, and then what stands as near to those (the island's far side). Long ones
+  // (fences, walls) and far ones do not.
+  for (int pass = 0; pass < 2; ++pass) {
+    const float near = 12.0f, small = 8.0f;
+    const float bx0 = x0 - near, bx1 = x1 + near, bz0 = z0 - near, bz1 = z1 + near;
+    for (const MapShape& s : marks.shapes) {
+      if (s.outline.empty()) continue;
+      float sx0 = 1e9f, sx1 = -1e9f, sz0 = 1e9f, sz1 = -1e9f;
+      for (glm::vec2 p : s.outline)
+        sx0 = std::min(sx0, p.x), sx1 = std::max(sx1, p.x), sz0 = std::min(sz0, p.y), sz1 = std::max(sz1, p.y);
+      const float cx = (sx0 + sx1) / 2, cz = (sz0 + sz1) / 2;
+      // (Written so that a position that is not a number takes no part.)
+      const bool is_small = sx1 - sx0 < small && sz1 - sz0 < small;
+      const bool is_near = cx >= bx0 && cx <= bx1 && cz >= bz0 && cz <= bz1;
+      if (!is_small || !is_near) continue;
+      x0 = std::min(x0, sx0), x1 = std::max(x1, sx1), z0 = std::min(z0, sz0), z1 = std::max(z1, sz1);
+    }
+  }
   const float margin = 10.0f;
   Canvas canvas(x0 - margin, z0 - margin, x1 + margin, z1 + margin, size);
   static const Rgb colours[] = {{120, 120, 126}, {90, 200, 110}, {240, 196, 30}, {200, 90, 60}};

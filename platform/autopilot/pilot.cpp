@@ -136,10 +136,29 @@ vehicles::DriveInput Pilot::hands(const vehicles::DriveInput& want, float speed)
       return k;
     };
     keys_.throttle = key(std::clamp(throttle, -1.0f, 1.0f), owed_throttle_);
-    keys_.steer = key(std::clamp(want.steer, -1.0f, 1.0f), owed_steer_);
+    if (bar_rate_ > 0.0f) {
+      // Of the three choices (left, none, right), the one whose bar ends the next tenth of a
+      // second nearest to the wish.
+      const float wish = std::clamp(want.steer, -1.0f, 1.0f);
+      const float step = bar_rate_ / (1.0f + std::fabs(speed) / bar_slows_) / 60.0f;
+      float best = 1e9f;
+      for (float k : {0.0f, 1.0f, -1.0f}) {
+        float b = bar_;
+        for (int f = 0; f < 6; ++f) b = k > b ? std::min(k, b + step) : std::max(k, b - step);
+        const float miss = std::fabs(b - wish);
+        if (miss < best - 1e-4f) best = miss, keys_.steer = k;
+      }
+      owed_steer_ = 0.0f;
+    } else {
+      keys_.steer = key(std::clamp(want.steer, -1.0f, 1.0f), owed_steer_);
+    }
     keys_.handbrake = want.handbrake;
   }
   out = keys_;
+  if (bar_rate_ > 0.0f) {
+    const float step = bar_rate_ / (1.0f + std::fabs(speed) / bar_slows_) / 60.0f;
+    bar_ = out.steer > bar_ ? std::min(out.steer, bar_ + step) : std::max(out.steer, bar_ - step);
+  }
   return out;
 }
 
@@ -283,6 +302,7 @@ void Pilot::take(engine::Object& v) {
   stop_timer_ = 0.0f;
   stalled_ = 0.0f;
   best_left_ = 1e9f;
+  bar_ = 0.0f;
   traces_.push_back({v.name(), {}});
   if (!route_) return;
   routes_driven_.push_back(*route_);
@@ -354,6 +374,14 @@ vehicles::DriveInput Pilot::drive(engine::Object& v, float dt) {
     return in;
   }
   const Handling h = handling_of(v);
+  if (inputs_ == Inputs::keyboard) {
+    if (h.car && h.car->keep_upright) {
+      bar_rate_ = vehicles::tuning_of(vehicles::VehicleSettings::handling()).steer_speed;
+      bar_slows_ = 5.0f;
+    } else {
+      bar_rate_ = 0.0f;
+    }
+  }
   // The barriers in view are watched from the start: where they sweep and their rhythm.
   if (!gates_found_) {
     gates_found_ = true;

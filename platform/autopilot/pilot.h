@@ -75,6 +75,11 @@ class Pilot {
   vehicles::DriveInput keys_;
   int keys_age_ = 99;
   float owed_throttle_ = 0.0f, owed_steer_ = 0.0f;
+  // A two-wheeler's handlebar turns towards the key at its own pace, slower at speed: the
+  // pilot follows where the bar is (as a rider sees it) and picks the key that brings it
+  // nearest to the steer wished for. bar_rate_ is its travel per second at a standstill, 0 for
+  // steering that follows the keys at once; bar_slows_ the speed that halves it.
+  float bar_rate_ = 0.0f, bar_slows_ = 5.0f, bar_ = 0.0f;
   float last_forward_ = 0.0f;  // the vehicle's forward speed the last frame
   float pushing_ = 0.0f;       // seconds pressed on without moving
   float backing_ = 0.0f, backing_dir_ = 0.0f, backing_steer_ = 0.0f;  // backing off a knock

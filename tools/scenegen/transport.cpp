@@ -26,6 +26,7 @@
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
 #include "tools/scenegen/scenegen.h"
+#include "tools/scenegen/transport_roads.h"
 #include "tools/scenegen/ui.h"
 #include "transport/TransportPlan.h"
 
@@ -64,40 +65,20 @@ constexpr int vehicle_count(const Plan& plan) {
   return n;
 }
 
-// The route of a level, from the vehicles' start to the foot of the truck's ramp. The truck
-// stands at the origin facing -Z; its ramp comes down towards +Z and ends at z = kRampFoot.
-//   approach  metres of straight road in front of the ramp (along +Z)
-//   side      0: the road runs straight on from the start; -1 / +1: it comes in from the left
-//             (-X) / right (+X) and turns onto the approach
-//   run       metres of the side road before the turn (0 when side is 0)
-//   width     width between the kerbs
-//   cones     cones set out in a slalom on the approach
-//   blocks    concrete blocks narrowing the side road
-//   dogleg    a second bend: the side road starts offset this far along +Z
-//   parked    parked cars along the approach, on alternating sides (instead of cones)
-//   gate      a narrow gate across the approach after the corner: the opening between its posts
+// The roads (transport_roads.h).
+using scenegen::transport_roads::Route;
+
 // Level 7 drives vehicle 11, which level 6 brings in second, so it keeps level 6's road.
-struct Route {
-  float approach;
-  int side;
-  float run;
-  float width;
-  int cones;
-  int blocks;
-  float dogleg;
-  int parked = 0;  // parked cars along the approach, alternating sides, to pass between
-  float gate = 0;  // a narrow gate across the approach just after the corner: its opening
-};
 
 // clang-format off
 constexpr std::array<Route, kLevels> kRoutes{{
     {34, 0, 0, 9.0f, 0, 0, 0},      {30, 1, 28, 8.8f, 0, 0, 0},     {38, 0, 0, 8.6f, 2, 0, 0},
     {32, -1, 30, 8.4f, 0, 0, 0, 3},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0, 0, 3.8f},
     {30, 1, 32, 7.8f, 3, 1, 0},     {30, 1, 32, 7.6f, 4, 2, 0},    {32, 1, 36, 7.4f, 4, 2, 0},
-    {32, -1, 38, 7.2f, 0, 2, 0, 3},    {32, 1, 40, 7.0f, 5, 3, 0},     {34, -1, 40, 6.8f, 5, 3, 0},
+    {32, -1, 38, 7.2f, 0, 2, 0, 3},    {32, 1, 34, 7.0f, 0, 0, 0, 0, 0, 0, 3.5f},     {34, -1, 40, 6.8f, 5, 3, 0},
     {34, 1, 36, 6.6f, 5, 3, 16, 0, 3.6f},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
-    {36, -1, 40, 6.2f, 6, 4, 20},   {44, 1, 50, 6.1f, 7, 4, 24},    {38, -1, 42, 6.0f, 7, 4, 22},
-    {38, 1, 44, 5.9f, 8, 5, 22},    {40, -1, 44, 5.8f, 8, 5, 24},
+    {36, -1, 36, 6.2f, 0, 0, 0, 0, 0, 0, 3.5f},   {44, 1, 50, 6.1f, 7, 4, 24},    {38, -1, 30, 6.0f, 7, 0, 0, 0, 0, 11.5f},
+    {38, 1, 32, 5.9f, 8, 0, 0, 0, 0, 11.0f},    {40, -1, 44, 5.8f, 8, 5, 24},
 }};
 
 // Bike transport's own roads (the first straight at the truck, as a first level should be):
@@ -108,10 +89,10 @@ constexpr std::array<Route, kLevels> kBikeRoutes{{
     {32, 0, 0, 7.5f, 0, 0, 0},      {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
     {34, -1, 30, 8.2f, 0, 1, 0, 3},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18, 0, 2.6f},
     {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 0, 1, 16, 3},    {28, 1, 32, 5.4f, 4, 3, 16},
-    {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 34, 5.6f, 5, 3, 18},
-    {26, -1, 36, 5.5f, 6, 3, 20},   {32, 1, 38, 5.5f, 6, 4, 0, 0, 2.6f},     {38, 1, 40, 6.8f, 5, 3, 20},
-    {28, -1, 38, 6.0f, 6, 4, 22},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 44, 7.0f, 6, 4, 0},
-    {46, -1, 50, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
+    {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 30, 5.6f, 0, 0, 0, 0, 0, 0, 3.0f},
+    {30, -1, 30, 5.5f, 4, 0, 0, 0, 0, 10.5f},   {32, 1, 38, 5.5f, 6, 4, 0, 0, 2.6f},     {38, 1, 40, 6.8f, 5, 3, 20},
+    {40, -1, 44, 6.0f, 0, 0, 0, 0, 0, 0, 3.0f},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 30, 7.0f, 6, 0, 0, 0, 0, 12.0f},
+    {48, -1, 52, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
 }};
 // clang-format on
 
@@ -121,8 +102,8 @@ constexpr std::array<Route, kLevels> kBikeRoutes{{
 // later level over 0.73 and of the earlier level over 0.70, rounded up, so that a careful player
 // keeps about 27 % of the time on the last ten levels and more on the first ten. check_times()
 // refuses a table below the least a careful player needs.
-constexpr std::array<int, 10> kCarTimes{{30, 41, 51, 56, 51, 53, 45, 55, 50, 46}};
-constexpr std::array<int, 10> kBikeTimes{{29, 44, 44, 37, 34, 46, 36, 54, 43, 77}};
+constexpr std::array<int, 10> kCarTimes{{38, 41, 51, 56, 51, 41, 45, 60, 62, 46}};
+constexpr std::array<int, 10> kBikeTimes{{29, 47, 46, 38, 34, 45, 35, 67, 44, 77}};
 
 // ------------------------------------------------------------------------------------------
 // Geometry of the truck (all in the truck's frame, which is the world's).
@@ -327,7 +308,17 @@ struct Segment {
   float x0, z0, x1, z1;  // centre line, axis-aligned
 };
 
-// The road of a route as axis-aligned segments from the start to the ramp's foot.
+// Where a hairpin's first leg crosses the yard: just out from the ramp's foot.
+float hairpin_z(const Route& r) { return kRampFoot + scenegen::transport_roads::hairpin_low(r); }
+
+// The roundabout's ring: the middle of its lane round the island.
+float ring_radius(const Route& r) { return r.island + r.width / 2; }
+
+// How far round the island a roundabout's route goes, in radians (keeping it on the left).
+float ring_turn(const Route& r) { return r.side > 0 ? 1.5f * kPi : 0.5f * kPi; }
+
+// The road of a route as axis-aligned segments from the start to the ramp's foot (a
+// roundabout's ring is drawn at its corner: the segments meet at the island's middle).
 std::vector<Segment> segments(const Route& r) {
   std::vector<Segment> s;
   const float z_turn = kRampFoot + r.approach;
@@ -336,6 +327,15 @@ std::vector<Segment> segments(const Route& r) {
     return s;
   }
   const float x_start = r.side * r.run;
+  if (r.hairpin > 0) {
+    // Across the yard beside the ramp, away from the truck up the hairpin's lane, round and back.
+    const float x_lane = r.side * r.hairpin, z_low = hairpin_z(r);
+    s.push_back({x_start, z_low, x_lane, z_low});
+    s.push_back({x_lane, z_low, x_lane, z_turn});
+    s.push_back({x_lane, z_turn, 0, z_turn});
+    s.push_back({0, z_turn, 0, kRampFoot});
+    return s;
+  }
   if (r.dogleg > 0) {
     // The side road starts further out along +Z and bends twice.
     s.push_back({x_start, z_turn + r.dogleg, x_start, z_turn});
@@ -359,6 +359,8 @@ float distance_to_road(const std::vector<Segment>& segs, float x, float z) {
 float route_length(const Route& r) {
   float total = 0;
   for (const Segment& g : segments(r)) total += std::fabs(g.x1 - g.x0) + std::fabs(g.z1 - g.z0);
+  // Round the island instead of through its middle.
+  if (r.island > 0) total += ring_turn(r) * ring_radius(r) - 2.0f * ring_radius(r);
   return total;
 }
 
@@ -398,6 +400,16 @@ float off_pad(const Start& pad, const Start& p) {
                     std::max(0.0f, along - kPadLength / 2 + 0.3f));
 }
 
+// Jump ramps on long straights; in the bike mode on levels driven with cars only.
+bool jump_ramp(Mode mode, int l) {
+  return mode == Mode::car ? (l == 1 || l == 7 || l == 9 || l == 11) : (l == 10 || l == 16);
+}
+
+// The shapes of a level's road a player tells apart.
+std::vector<std::string> shapes_of(Mode mode, int l) {
+  return scenegen::transport_roads::shapes_of(route_of(mode, l), jump_ramp(mode, l));
+}
+
 // What a level's props are told: the road's centre line from the start to the ramp's foot,
 // how far a vehicle may stray from it, and what it must keep clear of.
 struct Hard {
@@ -420,8 +432,15 @@ float needed_seconds(Mode mode, int l) {
 struct Yard {
   float x0, x1, z0, z1;
 };
-Yard yard_of(const std::vector<Segment>& segs, float w) {
+Yard yard_of(const std::vector<Segment>& segs, float w, float ring = 0) {
   Yard y{-4.0f, 4.0f, kDeckFront - 8.0f, kRampFoot + 4.0f};
+  // A roundabout at the first corner: its ring with room round it.
+  if (ring > 0 && segs.size() > 1) {
+    const Segment& g = segs[segs.size() - 2];
+    y.x0 = std::min(y.x0, g.x1 - ring - w / 2 - 5.0f);
+    y.x1 = std::max(y.x1, g.x1 + ring + w / 2 + 5.0f);
+    y.z1 = std::max(y.z1, g.z1 + ring + w / 2 + 5.0f);
+  }
   for (const Segment& g : segs) {
     y.x0 = std::min({y.x0, g.x0 - w / 2 - 5.0f, g.x1 - w / 2 - 5.0f});
     y.x1 = std::max({y.x1, g.x0 + w / 2 + 5.0f, g.x1 + w / 2 + 5.0f});
@@ -430,8 +449,8 @@ Yard yard_of(const std::vector<Segment>& segs, float w) {
   return y;
 }
 
-J fence(const std::vector<Segment>& segs, float w) {
-  const Yard y = yard_of(segs, w);
+J fence(const std::vector<Segment>& segs, float w, float ring) {
+  const Yard y = yard_of(segs, w, ring);
   const float x0 = y.x0, x1 = y.x1, z0 = y.z0, z1 = y.z1;
   J f = node("Fence");
   const float h = 1.0f, t = 0.4f;
@@ -470,8 +489,22 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
       child(road, look("Line" + id, "plane", cx, 0.015f, cz, len, 1, 0.15f, "Transport_RoadLine"));
     }
   }
+  // A roundabout: a round of road at the corner and the island in its middle.
+  if (r.island > 0 && segs.size() > 1) {
+    const Segment& g = segs[segs.size() - 2];
+    const float d = 2.0f * (r.island + w);
+    child(road, look("Roundabout", "cylinder", g.x1, 0.005f, g.z1, d, 0.01f, d, "Transport_Road"));
+    J island = look("Island", "cylinder", g.x1, 0.2f, g.z1, 2 * r.island, 0.4f, 2 * r.island, "Transport_Kerb");
+    add(island, J{{"type", "Collider"},
+                  {"shape", "capsule"},
+                  {"radius", scenegen::num(0.5f)},
+                  {"height", scenegen::num(1.0f)}});
+    child(obstacles, std::move(island));
+    child(scenery, prefab("transport/tree", "IslandTree", g.x1, 0.4f, g.z1));
+    hard.push_back({g.x1, g.z1, r.island});
+  }
   // Kerbs: low solid strips along both sides of every segment, left open where the road turns
-  // and in front of the ramp.
+  // (round a roundabout, its whole round) and in front of the ramp.
   n = 0;
   for (std::size_t k = 0; k < segs.size(); ++k) {
     const Segment& g = segs[k];
@@ -480,8 +513,9 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
     float a0 = along_z ? g.z0 : g.x0, a1 = along_z ? g.z1 : g.x1;
     const float dir = a1 > a0 ? 1.0f : -1.0f;
     // Open the corners (a road width) and the last 2 m before the ramp.
-    if (k > 0) a0 += dir * w / 2;
-    a1 -= dir * (last ? 2.0f : w / 2);
+    const float open = r.island > 0 ? r.island + w : w / 2;
+    if (k > 0) a0 += dir * open;
+    a1 -= dir * (last ? 2.0f : open);
     const float len = std::fabs(a1 - a0);
     if (len < 1.0f) continue;
     const float mid = (a0 + a1) / 2;
@@ -572,7 +606,7 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
   }
   child(level, std::move(road));
   child(level, std::move(kerbs));
-  child(level, fence(segs, w));
+  child(level, fence(segs, w, r.island > 0 ? ring_radius(r) : 0.0f));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
@@ -657,6 +691,20 @@ std::vector<scenegen::RoutePoint> drive_route(const Route& r, const Start& s, fl
     // The corner at a's end, rounded: from r0 before it to r0 after it.
     const float cx = a.x1, cz = a.z1;
     const float inx = ax / al, inz = az / al, outx = bx / bl, outz = bz / bl;
+    if (r.island > 0) {
+      // Round the island on the middle of the ring, the island on the left: in from the road's
+      // middle, easing onto the ring and off it again.
+      const float rr = ring_radius(r);
+      const float from = std::atan2(-inz, -inx), turn = ring_turn(r);
+      point(cx - inx * (rr + 4.0f), cz - inz * (rr + 4.0f));
+      const int steps = static_cast<int>(std::ceil(turn / (kPi / 12)));
+      for (int i = 0; i <= steps; ++i) {
+        const float t = from + 0.35f + (turn - 0.7f) * static_cast<float>(i) / static_cast<float>(steps);
+        point(cx + rr * std::cos(t), cz + rr * std::sin(t));
+      }
+      point(cx + outx * (rr + 4.0f), cz + outz * (rr + 4.0f));
+      continue;
+    }
     const float px = cx - inx * r0, pz = cz - inz * r0;  // arc start
     const float qx = cx + outx * r0, qz = cz + outz * r0;  // arc end
     const float ox = px + outx * r0, oz = pz + outz * r0;  // arc centre
@@ -881,7 +929,7 @@ J level_props(props::SceneProps& sp, Mode mode, int l, const Route& r,
     sp.park_door("/Vehicles/Vehicle" + std::to_string(plan[static_cast<std::size_t>(l)].first),
                  r.width);
   // Jump ramps on long straights; in the bike mode on levels driven with cars only.
-  if (car ? (l == 1 || l == 7 || l == 9 || l == 11) : (l == 10 || l == 16)) sp.ramp(-1, r.width - 1.0f);
+  if (jump_ramp(mode, l)) sp.ramp(-1, r.width - 1.0f);
   return sp.level(c, 4, 2);
 }
 
@@ -1027,6 +1075,21 @@ void check_times(Mode mode) {
   }
 }
 
+// Each mode's roads come in every wanted shape, and each shape fits in its road: a hairpin's
+// lanes apart with room between them and long enough to take, a roundabout alone at a single
+// corner with room to come in and leave.
+void check_shapes(Mode mode) {
+  const std::string scene_name = mode_row(mode).scene;
+  std::vector<std::vector<std::string>> roads;
+  for (int l = 0; l < kLevels; ++l) {
+    const std::string fault = scenegen::transport_roads::road_fault(route_of(mode, l), jump_ramp(mode, l));
+    if (!fault.empty()) throw std::runtime_error(scene_name + " level " + std::to_string(l) + ": " + fault);
+    roads.push_back(shapes_of(mode, l));
+  }
+  const std::vector<std::string> missing = scenegen::transport_roads::missing_shapes(roads);
+  if (!missing.empty()) throw std::runtime_error(scene_name + ": no level has a road with a " + missing.front());
+}
+
 // Every vehicle of every level must start on its own pad of that level, the pad on the level's
 // road, inside its kerbs, facing along the road: a vehicle the scene places for another
 // level's route, or beside its pad, is refused here.
@@ -1098,7 +1161,7 @@ void write_start_check(const std::filesystem::path& out, Mode mode) {
     const std::string vehicle = "/Vehicles/Vehicle" + std::to_string(v.first);
     const Route& r = route_of(mode, l);
     const Start at = start_of(places(mode, plan, vehicle_count(plan))[static_cast<std::size_t>(v.first)]);
-    const Yard y = yard_of(segments(r), r.width);
+    const Yard y = yard_of(segments(r), r.width, r.island > 0 ? ring_radius(r) : 0.0f);
     float reach = 0;
     for (float cx : {y.x0, y.x1})
       for (float cz : {y.z0, y.z1}) reach = std::max(reach, std::hypot(cx - at.x, cz - at.z));
@@ -1128,6 +1191,8 @@ void generate(const std::filesystem::path& out) {
                    route_length(route_of(Mode::car, l)), route_length(route_of(Mode::bike, l)));
   check_times(Mode::car);
   check_times(Mode::bike);
+  check_shapes(Mode::car);
+  check_shapes(Mode::bike);
   check_starts(Mode::car);
   check_starts(Mode::bike);
   const std::filesystem::path prefabs = out / "scenes" / "prefabs" / "transport";
