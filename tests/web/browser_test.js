@@ -170,6 +170,15 @@ async function main() {
     check((await probe('pref SelectedLevelIndex')) === 0, 'level 1 is the one stored', await probe('pref SelectedLevelIndex'));
     const car = modes[0].vehicle;
 
+    // A keyboard where there is one: the up arrow drives as GO does (on the straight, before the
+    // turn below takes the car towards the fence).
+    const keyStart = await probe('position ' + car);
+    await page.keyboard.down('ArrowUp');
+    await sleep(1500);
+    await page.keyboard.up('ArrowUp');
+    const keyEnd = await probe('position ' + car);
+    check(distance(keyStart, keyEnd) > 0.5, 'the up arrow drives the car', distance(keyStart, keyEnd));
+
     // GO and RIGHT at once, two fingers: the car moves and turns off its straight line.
     const right = await centre('/Canvas/CarController/Right');
     const before = await probe('position ' + car);
@@ -181,14 +190,6 @@ async function main() {
     await one.end();
     check(distance(before, after) > 0.5, 'GO with RIGHT held at once still drives', distance(before, after));
     check(Math.abs(after[0] - before[0]) > 0.05, 'the car steers while GO is held', after[0] - before[0]);
-
-    // A keyboard where there is one: the up arrow drives as GO does.
-    const keyStart = await probe('position ' + car);
-    await page.keyboard.down('ArrowUp');
-    await sleep(1500);
-    await page.keyboard.up('ArrowUp');
-    const keyEnd = await probe('position ' + car);
-    check(distance(keyStart, keyEnd) > 0.5, 'the up arrow drives the car', distance(keyStart, keyEnd));
 
     // The frame time of the level as drawn here: the work of a frame, and the browser's rate.
     await sleep(1000);
@@ -267,6 +268,7 @@ async function main() {
       await page.reload({waitUntil: 'load'});
       await menu(30);
       const goName = await enterLevel1(mode);
+      const levelStarted = Date.now();
       await sleep(1000);
       const controls = goName.replace(/\/Throttle$/, '');
       const c = await centre(goName);
@@ -309,6 +311,7 @@ async function main() {
         }
         if (steer) await steer.end();
         if (finger) await finger.end();
+        console.log('  ' + mode.scene + ' ' + leg.vehicle + ': ' + JSON.stringify(last) + ' of ' + JSON.stringify(spot) + ' after ' + ((Date.now() - levelStarted) / 1000).toFixed(1) + ' s');
         // (A bike is delivered as soon as it is over its spot, up to half a spot short.)
         check(distance(last, spot) < 3.0,
               mode.scene + ': ' + leg.vehicle + ' driven by touch onto its goal', distance(last, spot));

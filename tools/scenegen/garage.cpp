@@ -32,7 +32,7 @@ J panel(const std::string& menu) {
 
   // The coins, top right.
   J coins = tile("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0), rgba(0, 0, 0, 0.45));
-  child(coins, tile("Icon", ui::rect(56, 56, 0, 0.5, 34, 0), rgba(1.0, 0.82, 0.2)));
+  child(coins, ui::coin_icon("Icon", ui::rect(56, 56, 0, 0.5, 34, 0)));
   J amount = ui::element("Amount", ui::rect(160, 56, 1, 0.5, -12, 0, 1, 0.5));
   child(coins, add(amount, ui::text("0", 34, rgba(1.0, 0.82, 0.2), "right")));
   child(p, std::move(coins));

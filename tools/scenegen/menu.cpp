@@ -45,7 +45,7 @@ J tile(const std::string& name, J rect, J color) {
 // The player's coins, in a panel's lower right corner.
 J coins() {
   J c = tile("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0), rgba(0, 0, 0, 0.45));
-  child(c, tile("Icon", ui::rect(56, 56, 0, 0.5, 34, 0), gold()));
+  child(c, ui::coin_icon("Icon", ui::rect(56, 56, 0, 0.5, 34, 0)));
   J amount = ui::element("Amount", ui::rect(160, 56, 1, 0.5, -12, 0, 1, 0.5));
   return child(c, add(amount, ui::text("0", 34, gold(), "right")));
 }

@@ -26,10 +26,10 @@ ordered_json menu_backdrop() {
   add(sun, J{{"type", "Light"}, {"intensity", num(0.95)}, {"ambient", num(0.45)}, {"color", vec3(1.0, 0.9, 0.8)}});
   child(root, std::move(sun));
   child(root, shape("Floor", vec3(0, -2.9, 30), vec3(80, 1, 80), "lot.glb", {"Parking_Ground"}));
-  child(root, shape("Stand", vec3(5.6, -2.35, 10), vec3(6.0, 0.1, 6.0), "cylinder", {"Parking_Concrete"}));
+  child(root, shape("Stand", vec3(10.0, -2.35, 14), vec3(6.0, 0.1, 6.0), "cylinder", {"Parking_Concrete"}));
   // The car: the sedan's body and wheels, painted in the player's paint, turning slowly.
   J car = named("Car");
-  car["position"] = vec3(5.6, -2.3, 10);
+  car["position"] = vec3(10.0, -2.3, 14);
   const double w = 1.8, h = 1.3, l = 4.4, r = 0.36;
   J body = shape("Body", vec3(0, r * 0.7 + h / 2, 0), vec3(w, h, l), "sedan.glb", {"Vehicle_Red"});
   child(car, std::move(body));

@@ -147,13 +147,17 @@ J hud_banner(const std::string& name) {
   return child(b, label("Text", stretch(), "", 48));
 }
 
+J coin_icon(const std::string& name, J r) {
+  J coin = element(name, std::move(r));
+  J look = image(rgba(1, 0.82, 0.15));
+  look["sprite"] = "circle.png";
+  return add(coin, std::move(look));
+}
+
 J hud_coins() {
   J c = element("Coins", rect(220, 70, 1, 0, -24, 20, 1, 0));
   add(c, image(hud_button_colour()));
-  J coin = element("Coin", rect(46, 46, 0, 0.5, 14, 0, 0, 0.5));
-  J look = image(rgba(1, 0.82, 0.15));
-  look["sprite"] = "circle.png";
-  child(c, add(coin, std::move(look)));
+  child(c, coin_icon("Coin", rect(46, 46, 0, 0.5, 14, 0, 0, 0.5)));
   return child(c, label("Text", rect(150, 70, 1, 0.5, -10, 0, 1, 0.5), "0", 38, rgba(1, 0.82, 0.2)));
 }
 

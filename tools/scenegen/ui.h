@@ -65,6 +65,8 @@ J hud_timer(const std::string& text_name);
 J hud_banner(const std::string& name);
 // "Coins": a coin and the total on the child "Text".
 J hud_coins();
+// A coin's picture (the round coin sprite in gold), for the coin counters of the menus.
+J coin_icon(const std::string& name, J rect);
 // A star's picture: gold when `kept`, a dim outline of one when lost.
 J star_image(bool kept);
 // A line of a result panel's box at `y`: "name" with its caption on the left and the text
