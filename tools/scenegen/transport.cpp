@@ -500,7 +500,7 @@ J bridge_object(const Route& r, const Yard& y) {
   for (int bank : {-1, 1}) {
     const float z = mid + bank * (tr::kCanal / 2 + 0.2f);
     for (auto [xa, xb] : {std::pair{y.x0, -inner}, std::pair{inner, y.x1}})
-      child(b, solid("Bank" + std::to_string(n++), (xa + xb) / 2, 0.5f, z, xb - xa, 1.0f, 0.4f,
+      child(b, solid("Bank" + std::to_string(n++), (xa + xb) / 2, 0.3f, z, xb - xa, 0.6f, 0.4f,
                      "Transport_Block"));
   }
   return b;
