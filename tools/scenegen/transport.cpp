@@ -17,6 +17,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Modes.h"
@@ -75,7 +76,7 @@ constexpr std::array<Route, kLevels> kRoutes{{
     {34, 0, 0, 9.0f, 0, 0, 0},      {30, 1, 28, 8.8f, 0, 0, 0},     {38, 0, 0, 8.6f, 2, 0, 0},
     {32, -1, 30, 8.4f, 0, 0, 0, 3},      {42, 0, 0, 8.2f, 4, 0, 0},      {30, -1, 30, 8.0f, 2, 1, 0, 0, 3.8f},
     {30, 1, 32, 7.8f, 3, 1, 0},     {30, 1, 32, 7.6f, 4, 2, 0},    {32, 1, 36, 7.4f, 4, 2, 0},
-    {32, -1, 38, 7.2f, 0, 2, 0, 3},    {32, 1, 34, 7.0f, 0, 0, 0, 0, 0, 0, 3.5f},     {34, -1, 40, 6.8f, 5, 3, 0},
+    {32, -1, 38, 7.2f, 0, 2, 0, 3},    {50, 1, 46, 7.0f, 0, 0, 0, 0, 0, 0, 3.5f, 0.8f},     {34, -1, 40, 6.8f, 5, 3, 0},
     {34, 1, 36, 6.6f, 5, 3, 16, 0, 3.6f},    {34, -1, 38, 6.4f, 6, 3, 18},   {36, 1, 40, 6.3f, 6, 4, 18},
     {36, -1, 36, 6.2f, 0, 0, 0, 0, 0, 0, 3.5f},   {44, 1, 50, 6.1f, 7, 4, 24},    {38, -1, 30, 6.0f, 7, 0, 0, 0, 0, 11.5f},
     {38, 1, 32, 5.9f, 8, 0, 0, 0, 0, 11.0f},    {40, -1, 44, 5.8f, 8, 5, 24},
@@ -89,7 +90,7 @@ constexpr std::array<Route, kLevels> kBikeRoutes{{
     {32, 0, 0, 7.5f, 0, 0, 0},      {30, -1, 30, 8.6f, 2, 0, 0},      {28, -1, 26, 5.8f, 3, 1, 18},
     {34, -1, 30, 8.2f, 0, 1, 0, 3},    {32, 0, 0, 5.6f, 5, 0, 0},      {26, 1, 30, 5.6f, 3, 2, 18, 0, 2.6f},
     {30, -1, 28, 5.4f, 4, 2, 0},    {36, 1, 34, 7.6f, 0, 1, 16, 3},    {28, 1, 32, 5.4f, 4, 3, 16},
-    {30, -1, 34, 5.6f, 5, 2, 18},   {40, -1, 46, 7.2f, 4, 2, 0},    {30, 1, 30, 5.6f, 0, 0, 0, 0, 0, 0, 3.0f},
+    {30, -1, 34, 5.6f, 5, 2, 18},   {58, -1, 60, 7.2f, 0, 2, 0, 0, 0, 0, 0, 0.8f},    {30, 1, 30, 5.6f, 0, 0, 0, 0, 0, 0, 3.0f},
     {30, -1, 30, 5.5f, 4, 0, 0, 0, 0, 10.5f},   {32, 1, 38, 5.5f, 6, 4, 0, 0, 2.6f},     {38, 1, 40, 6.8f, 5, 3, 20},
     {40, -1, 44, 6.0f, 0, 0, 0, 0, 0, 0, 3.0f},   {38, -1, 42, 6.6f, 6, 3, 22},   {36, 1, 30, 7.0f, 6, 0, 0, 0, 0, 12.0f},
     {48, -1, 52, 6.4f, 7, 4, 24},   {40, 1, 46, 7.0f, 8, 5, 24},
@@ -102,8 +103,8 @@ constexpr std::array<Route, kLevels> kBikeRoutes{{
 // later level over 0.73 and of the earlier level over 0.70, rounded up, so that a careful player
 // keeps about 27 % of the time on the last ten levels and more on the first ten. check_times()
 // refuses a table below the least a careful player needs.
-constexpr std::array<int, 10> kCarTimes{{38, 41, 51, 56, 51, 41, 45, 60, 62, 46}};
-constexpr std::array<int, 10> kBikeTimes{{29, 47, 46, 38, 34, 45, 35, 67, 44, 77}};
+constexpr std::array<int, 10> kCarTimes{{46, 41, 51, 56, 51, 41, 45, 60, 62, 46}};
+constexpr std::array<int, 10> kBikeTimes{{36, 47, 46, 38, 34, 45, 35, 67, 44, 77}};
 
 // ------------------------------------------------------------------------------------------
 // Geometry of the truck (all in the truck's frame, which is the world's).
@@ -402,7 +403,7 @@ float off_pad(const Start& pad, const Start& p) {
 
 // Jump ramps on long straights; in the bike mode on levels driven with cars only.
 bool jump_ramp(Mode mode, int l) {
-  return mode == Mode::car ? (l == 1 || l == 7 || l == 9 || l == 11) : (l == 10 || l == 16);
+  return mode == Mode::car ? (l == 1 || l == 7 || l == 9 || l == 11) : l == 16;
 }
 
 // The shapes of a level's road a player tells apart.
@@ -459,6 +460,63 @@ J fence(const std::vector<Segment>& segs, float w, float ring) {
   child(f, solid("West", x0, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
   child(f, solid("East", x1, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
   return f;
+}
+
+// A bridge on the approach (transport_roads.h): a sloping slab up to its deck and another down
+// again, rails along both sides from end to end, and under the deck a canal across the yard
+// with walls along its banks out to the fence, so that the bridge is the only way over.
+J bridge_object(const Route& r, const Yard& y) {
+  namespace tr = scenegen::transport_roads;
+  J b = node("Bridge");
+  const float h = r.bridge, bw = tr::bridge_width(r);
+  const float z0 = kRampFoot + tr::kBridgeFrom, z1 = z0 + tr::bridge_length();
+  const float deck0 = z0 + tr::kBridgeRamp, deck1 = z1 - tr::kBridgeRamp;
+  const float mid = (z0 + z1) / 2;
+  const float slope = std::atan2(h, tr::kBridgeRamp);
+  const float length = std::hypot(h, tr::kBridgeRamp), thick = 0.3f;
+  // The slabs' top faces run from the ground to the deck's edge; each slab's middle lies half
+  // its thickness below the middle of its face. The near one rises towards +Z, the far one
+  // towards -Z (as the truck's ramp does).
+  for (int k = 0; k < 2; ++k) {
+    const float top_z = k == 0 ? (z0 + deck0) / 2 : (deck1 + z1) / 2;
+    const float s = k == 0 ? -1.0f : 1.0f;
+    J ramp = solid(k == 0 ? "RampNear" : "RampFar", 0, h / 2 - std::cos(slope) * thick / 2,
+                   top_z - s * std::sin(slope) * thick / 2, bw, thick, length, "Transport_Ramp");
+    rotate(ramp, s * slope * 180.0f / kPi, 0);
+    child(b, std::move(ramp));
+  }
+  child(b, solid("Deck", 0, h - 0.2f, (deck0 + deck1) / 2, bw, 0.4f, deck1 - deck0, "Transport_Deck"));
+  child(b, look("Line", "plane", 0, h + 0.005f, (deck0 + deck1) / 2, 0.15f, 1, deck1 - deck0,
+                "Transport_RoadLine"));
+  // Rails from the ground to 0.7 m over the deck, the whole length of the bridge.
+  const float rail_h = h + 0.7f;
+  for (int s : {-1, 1})
+    child(b, solid(s < 0 ? "RailLeft" : "RailRight", s * (bw / 2 + 0.15f), rail_h / 2, mid, 0.3f,
+                   rail_h, z1 - z0, "Transport_Block"));
+  // The canal under the deck, from fence to fence, and the walls along its banks.
+  child(b, look("Canal", "plane", (y.x0 + y.x1) / 2, 0.02f, mid, y.x1 - y.x0, 1, tr::kCanal, "Transport_Water"));
+  const float inner = bw / 2 + 0.3f;
+  int n = 0;
+  for (int bank : {-1, 1}) {
+    const float z = mid + bank * (tr::kCanal / 2 + 0.2f);
+    for (auto [xa, xb] : {std::pair{y.x0, -inner}, std::pair{inner, y.x1}})
+      child(b, solid("Bank" + std::to_string(n++), (xa + xb) / 2, 0.3f, z, xb - xa, 0.6f, 0.4f,
+                     "Transport_Block"));
+  }
+  return b;
+}
+
+// Props standing on a bridge (its coins, a checkpoint) stand on its surface.
+void lift_onto_bridge(const Route& r, J& props) {
+  if (r.bridge <= 0 || !props.contains("children")) return;
+  const float half = scenegen::transport_roads::bridge_width(r) / 2 + 0.5f;
+  for (J& o : props["children"]) {
+    if (!o.contains("position")) continue;
+    const float x = o["position"][0].get<float>(), z = o["position"][2].get<float>();
+    const float rise = scenegen::transport_roads::bridge_height(r, z - kRampFoot);
+    if (std::fabs(x) < half && rise > 0)
+      o["position"][1] = scenegen::num(round2(o["position"][1].get<float>() + rise));
+  }
 }
 
 // The level's own objects: road, kerbs, cones and blocks, scenery, props and the start pads
@@ -596,6 +654,11 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
       // Keep the truck's surroundings and every part of the road clear.
       if (std::fabs(x) < 8.0f && z < kRampFoot + 6.0f) continue;
       if (distance_to_road(segs, x, z) < w / 2 + (house ? 6.5f : 2.0f)) continue;
+      // Nor in the canal under a bridge, nor on its banks.
+      if (r.bridge > 0 && std::fabs(z - kRampFoot - scenegen::transport_roads::kBridgeFrom -
+                                    scenegen::transport_roads::bridge_length() / 2) <
+                              scenegen::transport_roads::kCanal / 2 + (house ? 7.0f : 2.5f))
+        continue;
       const std::string name = (house ? "Building" : "Tree") + std::to_string(n++);
       if (house)
         child(scenery,
@@ -607,6 +670,7 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
   child(level, std::move(road));
   child(level, std::move(kerbs));
   child(level, fence(segs, w, r.island > 0 ? ring_radius(r) : 0.0f));
+  if (r.bridge > 0) child(level, bridge_object(r, yard_of(segs, w, r.island > 0 ? ring_radius(r) : 0.0f)));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
@@ -617,7 +681,9 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
     rotate(pad, 0, pads[k].yaw);
     child(level, std::move(pad));
   }
-  child(level, level_props(sp, mode, l, r, hard));
+  J props = level_props(sp, mode, l, r, hard);
+  lift_onto_bridge(r, props);
+  child(level, std::move(props));
   return level;
 }
 
@@ -716,6 +782,16 @@ std::vector<scenegen::RoutePoint> drive_route(const Route& r, const Start& s, fl
       point(ox + sx * std::cos(t) + ex * std::sin(t), oz + sz * std::cos(t) + ez * std::sin(t));
     }
     point(qx, qz);
+  }
+  if (r.bridge > 0) {
+    // Up onto the bridge's deck, along it and down again.
+    namespace tr = scenegen::transport_roads;
+    const float z0 = kRampFoot + tr::kBridgeFrom, z1 = z0 + tr::bridge_length();
+    point(0, z1 + 2.0f);
+    point(0, z1);
+    point(0, z1 - tr::kBridgeRamp, r.bridge);
+    point(0, z0 + tr::kBridgeRamp, r.bridge);
+    point(0, z0);
   }
   point(0, kRampFoot + 6.0f);
   point(0, kRampFoot);

@@ -18,11 +18,13 @@ std::vector<std::string> shapes_of(const Route& r, bool jump_ramp) {
   if (r.gate > 0) out.push_back("narrow gate");
   if (r.blocks > 0) out.push_back("blocks");
   if (jump_ramp) out.push_back("jump ramp");
+  if (r.bridge > 0) out.push_back("bridge");
   return out;
 }
 
 // A hairpin's lanes lie apart with room between them and are long enough to take; a roundabout
-// stands alone at a single corner with room to come in and leave.
+// stands alone at a single corner with room to come in and leave; a bridge has its approach to
+// itself, with room to line up before it and after it.
 std::string road_fault(const Route& r, bool jump_ramp) {
   if (r.hairpin > 0 && r.island > 0) return "a road has a hairpin or a roundabout, not both";
   if (r.hairpin > 0) {
@@ -40,12 +42,23 @@ std::string road_fault(const Route& r, bool jump_ramp) {
     if (std::min(r.run, r.approach) < r.island + r.width + 8.0f)
       return "the roads in and out of the roundabout are shorter than 8 m";
   }
+  if (r.bridge > 0) {
+    if (r.hairpin > 0) return "a bridge's road has no hairpin";
+    if (r.cones > 0 || r.parked > 0 || r.gate > 0 || jump_ramp)
+      return "nothing but the bridge stands on its approach";
+    if (r.bridge < 0.5f || r.bridge > 1.5f) return "a bridge's deck is under 0.5 m or over 1.5 m high";
+    // After the corner (round a roundabout, past its ring) a straight of 6 m before the ramp up.
+    const float corner = r.side == 0 ? 0.0f : r.island > 0 ? r.island + r.width : r.width / 2;
+    if (r.approach < kBridgeFrom + bridge_length() + corner + 6.0f)
+      return "the approach leaves less than 6 m straight before the bridge";
+  }
   return {};
 }
 
 const std::vector<std::string>& wanted_shapes() {
   static const std::vector<std::string> wanted{"S-bend",    "hairpin",     "roundabout",
-                                               "jump ramp", "narrow gate", "parked cars"};
+                                               "jump ramp", "narrow gate", "parked cars",
+                                               "bridge"};
   return wanted;
 }
 

@@ -1,5 +1,5 @@
-// The transport roads: the shapes a player tells apart, the measures a hairpin and a roundabout
-// need, and the shapes a mode's roads must offer between them.
+// The transport roads: the shapes a player tells apart, the measures a hairpin, a roundabout and
+// a bridge need, and the shapes a mode's roads must offer between them.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,13 @@ Route roundabout() {
   r.island = 3.5f;
   return r;
 }
+// A bridge 0.8 m high on a long approach.
+Route bridge() {
+  Route r = bend();
+  r.approach = 40;
+  r.bridge = 0.8f;
+  return r;
+}
 
 TEST(TransportRoads, SoundHairpinsAndRoundaboutsPass) {
   EXPECT_EQ(road_fault(bend(), true), "");
@@ -31,6 +38,27 @@ TEST(TransportRoads, SoundHairpinsAndRoundaboutsPass) {
   EXPECT_EQ(road_fault(roundabout(), false), "");
   EXPECT_EQ(shapes_of(hairpin(), false), std::vector<std::string>{"hairpin"});
   EXPECT_EQ(shapes_of(roundabout(), false), std::vector<std::string>{"roundabout"});
+  EXPECT_EQ(road_fault(bridge(), false), "");
+  EXPECT_EQ(shapes_of(bridge(), false), (std::vector<std::string>{"bend", "bridge"}));
+  // A bridge after a roundabout, with the ring's room before it.
+  Route both = bridge();
+  both.island = 3.5f;
+  both.approach = 44;
+  EXPECT_EQ(road_fault(both, false), "");
+}
+
+TEST(TransportRoads, ABridgeRisesToItsDeckAndComesDownAgain) {
+  const Route r = bridge();
+  EXPECT_EQ(bridge_height(r, kBridgeFrom - 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(bridge_height(r, kBridgeFrom + kBridgeRamp / 2), 0.4f);
+  EXPECT_FLOAT_EQ(bridge_height(r, kBridgeFrom + kBridgeRamp + kBridgeDeck / 2), 0.8f);
+  EXPECT_FLOAT_EQ(bridge_height(r, kBridgeFrom + bridge_length() - kBridgeRamp / 4), 0.2f);
+  EXPECT_EQ(bridge_height(r, kBridgeFrom + bridge_length() + 1.0f), 0.0f);
+  EXPECT_EQ(bridge_height(bend(), kBridgeFrom + kBridgeRamp + 1.0f), 0.0f);
+  EXPECT_EQ(bridge_width(r), 6.0f);
+  Route narrow = r;
+  narrow.width = 4.5f;
+  EXPECT_EQ(bridge_width(narrow), 4.0f);
 }
 
 TEST(TransportRoads, FaultyHairpinsAndRoundaboutsAreRefused) {
@@ -67,6 +95,19 @@ TEST(TransportRoads, FaultyHairpinsAndRoundaboutsAreRefused) {
                    "the roundabout's island is under 2 m in radius"});
   cases.push_back({"no road out of the roundabout", with(roundabout(), [](Route& r) { r.approach = 16.0f; }),
                    false, "the roads in and out of the roundabout are shorter than 8 m"});
+  cases.push_back({"cones on a bridge's approach", with(bridge(), [](Route& r) { r.cones = 2; }), false,
+                   "nothing but the bridge stands on its approach"});
+  cases.push_back({"a jump ramp before a bridge", bridge(), true,
+                   "nothing but the bridge stands on its approach"});
+  cases.push_back({"a bridge and a hairpin", with(bridge(), [](Route& r) { r.hairpin = 11.0f; }), false,
+                   "a bridge's road has no hairpin"});
+  cases.push_back({"a bridge too low to pass under", with(bridge(), [](Route& r) { r.bridge = 0.3f; }), false,
+                   "a bridge's deck is under 0.5 m or over 1.5 m high"});
+  cases.push_back({"a bridge right after the corner", with(bridge(), [](Route& r) { r.approach = 30; }), false,
+                   "the approach leaves less than 6 m straight before the bridge"});
+  cases.push_back({"a bridge inside a roundabout's ring",
+                   with(bridge(), [](Route& r) { r.island = 3.5f; }), false,
+                   "the approach leaves less than 6 m straight before the bridge"});
   for (const Case& c : cases) EXPECT_EQ(road_fault(c.road, c.ramp), c.fault) << c.what;
 }
 
@@ -79,8 +120,10 @@ TEST(TransportRoads, AModeMustOfferEveryWantedShape) {
   parked.parked = 3;
   std::vector<std::vector<std::string>> roads{shapes_of(s_bend, false), shapes_of(gate, true),
                                                shapes_of(parked, false), shapes_of(hairpin(), false)};
-  EXPECT_EQ(missing_shapes(roads), std::vector<std::string>{"roundabout"});
+  EXPECT_EQ(missing_shapes(roads), (std::vector<std::string>{"roundabout", "bridge"}));
   roads.push_back(shapes_of(roundabout(), false));
+  EXPECT_EQ(missing_shapes(roads), std::vector<std::string>{"bridge"});
+  roads.push_back(shapes_of(bridge(), false));
   EXPECT_TRUE(missing_shapes(roads).empty());
   // Cones and blocks are shapes too, but do not stand in for a wanted one.
   Route busy = bend();
