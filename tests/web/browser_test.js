@@ -285,19 +285,22 @@ async function main() {
         let last = await probe('position ' + leg.vehicle);
         const ahead = Math.sign(spot[2] - last[2]);  // +1: driving towards +z, where > moves to +x
         let finger = await page.touchscreen.touchStart(c.x, c.y);
-        let steer = null, side = 0, still = 0;
+        let steer = null, side = 0, still = 0, lastAt = Date.now();
         const end = Date.now() + 40000;
         while (Date.now() < end && still < 5) {
           await sleep(100);
           const now = await probe('position ' + leg.vehicle);
-          const speed = distance(now, last) * 10;
+          // Rates over the time that really passed: on a loaded machine a look takes longer.
+          const at = Date.now(), dt = Math.max(0.05, (at - lastAt) / 1000);
+          lastAt = at;
+          const speed = distance(now, last) / dt;
           if (finger && speed > 5) {
             await finger.end();
             finger = null;
           } else if (!finger && speed < 3 && (now[2] - spot[2]) * ahead < 0) {
             finger = await page.touchscreen.touchStart(c.x, c.y);
           }
-          const drift = (now[0] - last[0]) * 10;  // sideways metres a second
+          const drift = (now[0] - last[0]) / dt;  // sideways metres a second
           const want = Math.max(-1.5, Math.min(1.5, (spot[0] - now[0]) * 0.8));
           const turn = want - drift > 0.15 ? ahead : want - drift < -0.15 ? -ahead : 0;  // +1: >
           if (turn !== side) {
