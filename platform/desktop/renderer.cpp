@@ -700,7 +700,7 @@ void Renderer::draw_shadows() {
 }
 
 void Renderer::set_shadow_quality(int quality) {
-  auto q = quality >= 0 && quality <= 2 ? static_cast<ShadowQuality>(quality) : ShadowQuality::high;
+  auto q = static_cast<ShadowQuality>(std::clamp(quality, 0, 2));
   if (q == shadow_map_.quality()) return;
   int taps = shadow_map_.taps();
   shadow_map_.set_quality(q);

@@ -51,7 +51,7 @@ class Renderer {
   const Stats& stats() const { return stats_; }
   // The sun's shadows: 0 none from the sun (the blob shadows under the vehicles, the cheapest),
   // 1 low (a small shadow map, one tap), 2 high (a bigger map, soft edges from four taps; the
-  // default). Anything else is taken as 2. Takes effect from the next prepare().
+  // default). Below 0 is taken as 0, above 2 as 2. Takes effect from the next prepare().
   void set_shadow_quality(int quality);
   int shadow_quality() const { return static_cast<int>(shadow_map_.quality()); }
 

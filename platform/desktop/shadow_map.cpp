@@ -30,7 +30,8 @@ constexpr float kUp = 60.0f, kDown = 20.0f;
 }  // namespace
 
 void ShadowMap::set_quality(ShadowQuality q) {
-  if (q < ShadowQuality::off || q > ShadowQuality::high) q = ShadowQuality::high;
+  if (q < ShadowQuality::off) q = ShadowQuality::off;
+  if (q > ShadowQuality::high) q = ShadowQuality::high;
   quality_ = q;
 }
 
