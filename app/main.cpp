@@ -107,6 +107,8 @@ Options:
                     also name a file holding these settings, one a line
   --render-scale F  draw the 3D view at F (0.25 to 1) of the window's resolution and
                     stretch it, the UI at full resolution (for slow machines; default 1)
+  --shadows Q       the sun's shadows: off (blob shadows under the vehicles), low or high
+                    (default high)
 )";
 
 const char* const autoplay_usage = R"(Usage: loadspot autoplay [--mode NAME]... [--level N] [--jobs N] [--report FILE.csv|.json]
@@ -218,6 +220,7 @@ int run(int argc, char** argv) {
   ad_settings.network = ads::Network::house;
   int width = 1280, height = 720;
   float render_scale = 1.0f;
+  int shadow_quality = 2;
   std::vector<std::string> files, presses;
   std::optional<std::string> ad_cap;
 
@@ -298,6 +301,11 @@ int run(int argc, char** argv) {
       if (!v || v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
         return fail_usage("--render-scale takes a number from 0.25 to 1, e.g. 0.5");
       render_scale = f;
+    } else if (a == "--shadows") {
+      auto v = value("--shadows");
+      if (!v || (*v != "off" && *v != "low" && *v != "high"))
+        return fail_usage("--shadows takes off, low or high");
+      shadow_quality = *v == "off" ? 0 : *v == "low" ? 1 : 2;
     } else if (a == "--headless") {
       headless_mode = true;
     } else if (a == "--fullscreen") {
@@ -433,6 +441,7 @@ int run(int argc, char** argv) {
     options.width = width;
     options.height = height;
     options.render_scale = render_scale;
+    options.shadow_quality = shadow_quality;
     options.source_tree_assets = data.source_tree;
     options.program_output = program_output;
     options.after_load = [presses]() -> std::string {
@@ -468,6 +477,7 @@ int run(int argc, char** argv) {
   options.width = width;
   options.height = height;
   options.render_scale = render_scale;
+  options.shadow_quality = shadow_quality;
   options.program_output = program_output;
   if (frames) options.frames = *frames;
   // --scene and --level were checked (and the level stored) above.
@@ -489,6 +499,7 @@ int run(int argc, char** argv) {
 #else
   (void)fullscreen;
   (void)render_scale;
+  (void)shadow_quality;
   return fail_usage("this build has no window; run `loadspot --headless`");
 #endif
 }

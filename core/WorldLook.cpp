@@ -1,5 +1,6 @@
 #include "core/WorldLook.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/engine/render.h"
@@ -35,6 +36,20 @@ void WorldLook::apply() {
       engine::log().warning("object " + object().path() + ": WorldLook: no material \"" + materials[k] + "\"");
     }
   }
+  if (lamp_materials.size() != lamp_emissions.size() || lamp_materials.size() != lamp_alphas.size()) {
+    engine::log().warning("object " + object().path() + ": WorldLook: " + std::to_string(lamp_materials.size()) +
+                          " lamp materials but " + std::to_string(lamp_emissions.size()) + " emissions and " +
+                          std::to_string(lamp_alphas.size()) + " alphas; the lamps are left as they are");
+    return;
+  }
+  for (std::size_t k = 0; k < lamp_materials.size(); ++k) {
+    if (auto m = library.find(lamp_materials[k])) {
+      m->emission = glm::vec4(lamp_emissions[k], m->emission.a);
+      m->color.a = std::clamp(lamp_alphas[k], 0.0f, 1.0f);
+    } else if (reported.insert(lamp_materials[k]).second) {
+      engine::log().warning("object " + object().path() + ": WorldLook: no material \"" + lamp_materials[k] + "\"");
+    }
+  }
 }
 
 ENGINE_REGISTER_COMPONENT(WorldLook, t) {
@@ -46,6 +61,9 @@ ENGINE_REGISTER_COMPONENT(WorldLook, t) {
       .field("ambient", &WorldLook::ambient)
       .field("materials", &WorldLook::materials)
       .field("colors", &WorldLook::colors)
+      .field("lamp_materials", &WorldLook::lamp_materials)
+      .field("lamp_emissions", &WorldLook::lamp_emissions)
+      .field("lamp_alphas", &WorldLook::lamp_alphas)
       .op("apply", &WorldLook::apply);
 }
 

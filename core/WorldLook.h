@@ -24,6 +24,12 @@ class WorldLook : public engine::Component {
   // materials[k] takes colors[k] (its alpha kept); a name the scene does not have is reported.
   std::vector<std::string> materials;
   std::vector<glm::vec3> colors;
+  // The vehicles' lamps in this light: lamp_materials[k] glows with lamp_emissions[k] and takes
+  // lamp_alphas[k] as its colour's alpha (the headlights' glasses and the light they throw on
+  // the road ahead: dim by day, bright at dusk).
+  std::vector<std::string> lamp_materials;
+  std::vector<glm::vec3> lamp_emissions;
+  std::vector<float> lamp_alphas;
 
   void on_enable() override;
   // Puts the look on the scene now.

@@ -181,6 +181,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   if (render_scale_ < 1.0f) samples_ = 0;
 
   std::string error;
+  renderer_.set_shadow_quality(config.shadow_quality);
   if (!renderer_.init(error) || !ui_.init(error)) return fail(OpenError::no_opengl, error);
 
   audio_.open(config.sound);
@@ -540,6 +541,12 @@ void App::set_render_scale(float scale) {
   if (s == render_scale_) return;
   render_scale_ = s;
   if (context_) release_buffers();  // made again at the new size by the next frame
+  present_wanted_ = true;
+}
+
+void App::set_shadow_quality(int quality) {
+  if (quality == renderer_.shadow_quality()) return;
+  renderer_.set_shadow_quality(quality);
   present_wanted_ = true;
 }
 

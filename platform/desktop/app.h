@@ -54,6 +54,8 @@ struct AppConfig {
   // The 3D view is drawn at this fraction of the window's resolution (from 0.25 to 1) and
   // stretched to it; the UI is always drawn at full resolution. Below 1 for slow machines.
   float render_scale = 1.0f;
+  // The sun's shadows: 0 off (blob shadows only), 1 low, 2 high (see Renderer).
+  int shadow_quality = 2;
   std::vector<std::filesystem::path> asset_roots;
   bool source_tree_assets = true;  // the source tree's assets/ last (see Assets)
   std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
@@ -110,6 +112,9 @@ class App final : public engine::FrameHook {
   float render_scale() const { return render_scale_; }
   // A new render scale (0.25 to 1), from the next frame on.
   void set_render_scale(float scale);
+  // The sun's shadows from the next frame on: 0 off, 1 low, 2 high (Renderer::set_shadow_quality).
+  void set_shadow_quality(int quality);
+  int shadow_quality() const { return renderer_.shadow_quality(); }
   // Frames whose picture differed from the last one (the others draw nothing new).
   uint64_t frames_changed() const { return frames_changed_; }
   // Frames whose picture was worked out (drawn, or found unchanged).

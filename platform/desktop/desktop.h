@@ -35,6 +35,7 @@ struct CommonOptions {
   int msaa = -1;                   // anti-aliasing samples; -1: automatic
   // The 3D view's resolution as a fraction of the window's (0.25 to 1); the UI is drawn at full.
   float render_scale = 1.0f;
+  int shadow_quality = 2;          // the sun's shadows: 0 off, 1 low, 2 high
   bool echo_log = true;            // print the engine log to the console as it is written
   // The file that programs the game starts (the browser for a store page) write their output
   // to, appended: the log file, so that a browser's complaints stay off the player's terminal;

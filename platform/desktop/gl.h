@@ -31,6 +31,7 @@
   X(PFNGLGETERRORPROC, GetError)                                  \
   X(PFNGLREADPIXELSPROC, ReadPixels)                              \
   X(PFNGLREADBUFFERPROC, ReadBuffer)                              \
+  X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                            \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                            \
   X(PFNGLFINISHPROC, Finish)                                      \
   X(PFNGLFLUSHPROC, Flush)                                        \

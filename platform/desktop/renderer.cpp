@@ -33,6 +33,9 @@ namespace {
 // is), its squared length serves the fog and the highlight; the highlight's power x^e is taken
 // as exp(e (x - 1)), which equals it at the highlight's centre and stays within 1/255 of it
 // everywhere it shows.
+//   SHADOW    the surface receives the sun's shadows (the ground, roads, floors): its point in
+//             the shadow map's space comes from the vertex, and the sunlight (and its highlight)
+//             is weighed by the map's comparison, one tap or SHADOW_TAPS 4 round the point.
 const char* mesh_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -43,6 +46,10 @@ uniform mat3 u_normal_matrix;
 uniform vec3 u_camera;
 out vec3 v_eye;  // from the surface to the eye
 out vec2 v_uv;
+#ifdef SHADOW
+uniform mat4 u_shadow_matrix;
+out vec3 v_shadow;
+#endif
 #ifdef SMOOTH
 out vec3 v_normal;
 #else
@@ -56,10 +63,17 @@ uniform vec3 u_emission;
 flat out vec3 v_normal;
 flat out vec3 v_lit_front, v_lit_back;  // ambient and sunlight on the face's front, its back
 flat out float v_facing_light;  // the front's cosine to the light
+#ifdef SHADOW
+flat out vec3 v_shade_front, v_shade_back;  // the same in the sun's shadow: ambient alone
+#endif
 #endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_eye = u_camera - world.xyz;
+#ifdef SHADOW
+  v_shadow = (u_shadow_matrix * world).xyz;
+  v_shadow.z = min(v_shadow.z, 1.0);
+#endif
 #ifdef SMOOTH
   v_normal = u_normal_matrix * a_normal;
 #else
@@ -69,9 +83,17 @@ void main() {
   v_facing_light = c;
   v_lit_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(c, 0.0);
   v_lit_back = mix(u_ambient_down, u_ambient_up, 0.5 - 0.5 * n.y) + u_light_color * max(-c, 0.0);
+#ifdef SHADOW
+  v_shade_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y);
+  v_shade_back = mix(u_ambient_down, u_ambient_up, 0.5 - 0.5 * n.y);
+#endif
 #ifndef TEXTURED
   v_lit_front = u_color.rgb * v_lit_front + u_emission;
   v_lit_back = u_color.rgb * v_lit_back + u_emission;
+#ifdef SHADOW
+  v_shade_front = u_color.rgb * v_shade_front + u_emission;
+  v_shade_back = u_color.rgb * v_shade_back + u_emission;
+#endif
 #endif
 #endif
   v_uv = a_uv;
@@ -90,6 +112,14 @@ uniform vec3 u_ambient_down, u_ambient_up;
 flat in vec3 v_normal;
 flat in vec3 v_lit_front, v_lit_back;
 flat in float v_facing_light;
+#ifdef SHADOW
+flat in vec3 v_shade_front, v_shade_back;
+#endif
+#endif
+#ifdef SHADOW
+in vec3 v_shadow;
+uniform highp sampler2DShadow u_shadow_map;
+uniform vec2 u_shadow_texel;  // one texel of the map, in its texture space
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
@@ -101,15 +131,30 @@ uniform vec3 u_sky;
 uniform float u_fog_k;  // minus the fog's density squared, in powers of two
 out vec4 frag;
 void main() {
+#ifdef SHADOW
+#if SHADOW_TAPS == 4
+  float sun = 0.25 * (texture(u_shadow_map, v_shadow + vec3(-u_shadow_texel.x, -u_shadow_texel.y, 0.0)) +
+                      texture(u_shadow_map, v_shadow + vec3(u_shadow_texel.x, -u_shadow_texel.y, 0.0)) +
+                      texture(u_shadow_map, v_shadow + vec3(-u_shadow_texel.x, u_shadow_texel.y, 0.0)) +
+                      texture(u_shadow_map, v_shadow + vec3(u_shadow_texel.x, u_shadow_texel.y, 0.0)));
+#else
+  float sun = texture(u_shadow_map, v_shadow);
+#endif
+#else
+  const float sun = 1.0;
+#endif
 #ifdef SMOOTH
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   float facing_light = dot(n, u_to_light);
   // Hemisphere ambient: faces turned up see the sky, faces turned down the ground.
-  vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(facing_light, 0.0);
+  vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * (max(facing_light, 0.0) * sun);
 #else
   vec3 n = gl_FrontFacing ? v_normal : -v_normal;
   vec3 lit = gl_FrontFacing ? v_lit_front : v_lit_back;
+#ifdef SHADOW
+  lit = mix(gl_FrontFacing ? v_shade_front : v_shade_back, lit, sun);
+#endif
   float facing_light = gl_FrontFacing ? v_facing_light : -v_facing_light;
 #endif
 #ifdef TEXTURED
@@ -126,7 +171,7 @@ void main() {
 #ifdef SPECULAR
   vec3 halfway = normalize(u_to_light + v_eye * inversesqrt(dd));
   float specular = facing_light > 0.0 ? exp2(u_spec_power * (max(dot(n, halfway), 0.0) - 1.0)) : 0.0;
-  color += u_spec_color * specular;
+  color += u_spec_color * (specular * sun);
 #endif
   color = mix(color, u_sky, 1.0 - exp2(dd * u_fog_k));
   frag = vec4(color, base.a);
@@ -234,7 +279,11 @@ bool Renderer::warm_up() {
                                   smooth_bit,
                                   textured_bit,
                                   specular_bit | smooth_bit | textured_bit,
-                                  smooth_bit | textured_bit};
+                                  smooth_bit | textured_bit,
+                                  textured_bit | shadow_bit,
+                                  specular_bit | textured_bit | shadow_bit,
+                                  shadow_bit,
+                                  specular_bit | shadow_bit};
   constexpr int steps = 1 + static_cast<int>(std::size(order));
   if (sky_.warm_up()) return true;
   while (warm_up_next_ < steps) {
@@ -244,6 +293,7 @@ bool Renderer::warm_up() {
       continue;
     }
     int variant = order[step - 1];
+    if ((variant & shadow_bit) && !shadow_map_.enabled()) continue;
     if (programs_[variant].id || programs_[variant].failed) continue;
     std::string error;
     if (!program(variant, error))
@@ -259,7 +309,10 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
   if (p.failed) return nullptr;
   std::string defines = std::string(variant & textured_bit ? "#define TEXTURED\n" : "") +
                         (variant & specular_bit ? "#define SPECULAR\n" : "") +
-                        (variant & smooth_bit ? "#define SMOOTH\n" : "");
+                        (variant & smooth_bit ? "#define SMOOTH\n" : "") +
+                        (variant & shadow_bit ? "#define SHADOW\n#define SHADOW_TAPS " +
+                                                    std::to_string(shadow_map_.taps()) + "\n"
+                                              : "");
   p.id = gl::make_program((defines + mesh_vertex).c_str(), (defines + mesh_fragment).c_str(), error);
   if (!p.id) {
     p.failed = true;
@@ -281,6 +334,9 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
   p.sky = at("u_sky");
   p.camera = at("u_camera");
   p.fog_k = at("u_fog_k");
+  p.shadow_map = at("u_shadow_map");
+  p.shadow_matrix = at("u_shadow_matrix");
+  p.shadow_texel = at("u_shadow_texel");
   return &p;
 }
 
@@ -301,6 +357,9 @@ void Renderer::release() {
   if (shadow_program_) gl::DeleteProgram(shadow_program_);
   shadow_vao_ = shadow_vbo_ = shadow_program_ = 0;
   shadow_failed_ = false;
+  shadow_map_.release();
+  map_signature_.clear();
+  drawn_map_signature_.clear();
   warm_up_next_ = 0;
   shadow_vbo_bytes_ = 0;
   items_.clear();
@@ -478,6 +537,12 @@ bool Renderer::use_program(int variant) {
   gl::Uniform3f(p->camera, view_.eye.x, view_.eye.y, view_.eye.z);
   gl::Uniform1f(p->fog_k, -1.442695f * (view_.fog * view_.fog));
   gl::Uniform1i(p->tex, 0);
+  if (variant & shadow_bit) {
+    gl::Uniform1i(p->shadow_map, 1);
+    gl::UniformMatrix4fv(p->shadow_matrix, 1, GL_FALSE, glm::value_ptr(shadow_map_.matrix()));
+    float texel = 1.0f / static_cast<float>(shadow_map_.size());
+    gl::Uniform2f(p->shadow_texel, texel, texel);
+  }
   return true;
 }
 
@@ -494,7 +559,7 @@ void Renderer::draw_item(const Item& item) {
   for (std::size_t k = item.draw_first; k < item.draw_first + item.draw_count; ++k) {
     const Draw& d = draws_[k];
     int variant = (d.texture ? textured_bit : 0) | (d.shininess > 0.0f ? specular_bit : 0) |
-                  (item.mesh->flat ? 0 : smooth_bit);
+                  (item.mesh->flat ? 0 : smooth_bit) | (item.receives && map_shadows_ ? shadow_bit : 0);
     if (!use_program(variant)) continue;
     const Program& p = programs_[variant];
     if (model_program != variant) {
@@ -528,6 +593,10 @@ void Renderer::compute_shadows() {
     float footprint = std::max(size.x, size.z);
     if (footprint > 12.0f || footprint < 0.02f) continue;
     glm::vec3 centre = (caster.lo + caster.hi) * 0.5f;
+    // Where the sun's shadow map falls, it draws this caster's shadow.
+    if (map_shadows_ && glm::length(glm::vec2(centre.x - map_centre_.x, centre.z - map_centre_.z)) <
+                            shadow_map_.radius() * 0.85f)
+      continue;
     // The surface below: the nearest upward face under the caster's centre.
     float best_t = 40.0f;
     glm::vec3 best_normal{0, 1, 0};
@@ -630,6 +699,82 @@ void Renderer::draw_shadows() {
   gl::BindVertexArray(0);
 }
 
+void Renderer::set_shadow_quality(int quality) {
+  auto q = static_cast<ShadowQuality>(std::clamp(quality, 0, 2));
+  if (q == shadow_map_.quality()) return;
+  int taps = shadow_map_.taps();
+  shadow_map_.set_quality(q);
+  // The receiving programs read as many taps as the quality says: compiled again.
+  if (shadow_map_.taps() != taps)
+    for (int v = 0; v < 16; ++v)
+      if ((v & shadow_bit) && programs_[v].id) {
+        gl::DeleteProgram(programs_[v].id);
+        programs_[v] = {};
+      }
+  current_program_ = -1;
+  drawn_map_signature_.clear();
+}
+
+void Renderer::fit_shadow_map(const engine::Object& camera) {
+  // The square round what the camera looks at: where its view meets the ground (taken as the
+  // level of the lowest big surface), not further than most of the square ahead of it.
+  float ground = 0.0f;
+  bool found = false;
+  for (const Item& i : items_)
+    if (i.receives && (i.hi.x - i.lo.x) * (i.hi.z - i.lo.z) > 100.0f && (!found || i.hi.y < ground)) {
+      ground = i.hi.y;
+      found = true;
+    }
+  glm::vec3 eye = camera.position(), fwd = camera.forward();
+  const float reach = shadow_map_.radius() * 0.55f;
+  float t = reach;
+  if (fwd.y < -0.05f) t = std::min(reach, (eye.y - ground) / -fwd.y);
+  glm::vec3 centre = eye + fwd * std::max(t, 0.0f);
+  centre.y = ground;
+  map_centre_ = centre;
+  shadow_map_.fit(centre, view_.light_dir);
+  // The casters: vehicles and props (not the ground, not marks), near enough to fall in it.
+  map_casters_.clear();
+  const float r = shadow_map_.radius() * 1.5f;
+  for (const Item& i : items_) {
+    if (!i.renderer->cast_shadow || i.transparent || i.mesh->data->name == "plane") continue;
+    glm::vec3 size = i.hi - i.lo;
+    if (std::max(size.x, size.z) > 40.0f) continue;
+    glm::vec3 c = (i.lo + i.hi) * 0.5f;
+    if (glm::length(glm::vec2(c.x - centre.x, c.z - centre.z)) > r + 0.5f * glm::length(size)) continue;
+    map_casters_.push_back(&i);
+  }
+  map_signature_.clear();
+  put(map_signature_, shadow_map_.matrix());
+  map_signature_.push_back(static_cast<uint32_t>(shadow_map_.quality()));
+  for (const Item* i : map_casters_) {
+    put(map_signature_, i->mesh);
+    put(map_signature_, i->world);
+  }
+}
+
+void Renderer::draw_shadow_map() {
+  if (map_signature_ == drawn_map_signature_) return;
+  GLint framebuffer = 0;
+  gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  if (!shadow_map_.begin()) {
+    map_shadows_ = false;
+    return;
+  }
+  gl::Enable(GL_SCISSOR_TEST);
+  // A border of one texel stays clear: what lies beyond the map is lit, not stretched shadow.
+  gl::Scissor(1, 1, shadow_map_.size() - 2, shadow_map_.size() - 2);
+  for (const Item* i : map_casters_) {
+    gl::BindVertexArray(i->mesh->vao);
+    for (const Submesh& sm : i->mesh->data->submeshes)
+      if (sm.count) shadow_map_.draw(i->world, sm.first, sm.count);
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  shadow_map_.end(framebuffer);
+  current_program_ = -1;
+  drawn_map_signature_ = map_signature_;
+}
+
 bool Renderer::prepare(glm::ivec2 size) {
   prepared_ = true;
   stats_ = {};
@@ -664,6 +809,11 @@ bool Renderer::prepare(glm::ivec2 size) {
   put(signature_, sky_look_.zenith);
 
   collect();
+  for (Item& item : items_)
+    item.receives = !item.transparent &&
+                    ((item.hi.x - item.lo.x) * (item.hi.z - item.lo.z) > 100.0f || !item.renderer->cast_shadow);
+  map_shadows_ = shadow_map_.enabled();
+  if (map_shadows_) fit_shadow_map(co);
   put(signature_, view_.view_proj);
   put(signature_, view_.eye);
   put(signature_, view_.light_dir);
@@ -681,6 +831,8 @@ bool Renderer::prepare(glm::ivec2 size) {
     put(geometry_, item.body);
     geometry_.push_back((item.transparent ? 1u : 0u) | (item.renderer->cast_shadow ? 2u : 0u));
   }
+  geometry_.push_back(map_shadows_ ? 1u : 0u);
+  if (map_shadows_) put(geometry_, map_centre_);
   if (geometry_ != shadow_geometry_ || !drawn_) {
     compute_shadows();
     std::swap(geometry_, shadow_geometry_);
@@ -723,6 +875,8 @@ bool Renderer::prepare(glm::ivec2 size) {
   // The shadows themselves: a caster outside the view may still throw one into it.
   signature_.push_back(static_cast<uint32_t>(shadow_verts_.size()));
   for (float v : shadow_verts_) put(signature_, v);
+  signature_.push_back(map_shadows_ ? 1u : 0u);
+  if (map_shadows_) signature_.insert(signature_.end(), map_signature_.begin(), map_signature_.end());
   stats_.shadows = static_cast<int>(shadow_verts_.size() / 36);
   return !drawn_ || signature_ != drawn_signature_;
 }
@@ -732,6 +886,7 @@ void Renderer::render() {
   if (prepared_) std::swap(signature_, drawn_signature_);
   prepared_ = false;
   drawn_ = true;
+  if (view_.camera && map_shadows_) draw_shadow_map();
   gl::Viewport(0, 0, view_.size.x, view_.size.y);
   gl::ClearColor(view_.sky.r, view_.sky.g, view_.sky.b, 1.0f);
   gl::DepthMask(GL_TRUE);
@@ -744,6 +899,10 @@ void Renderer::render() {
   gl::CullFace(GL_BACK);
   // Seen through the flipped eye, outward faces wind clockwise.
   gl::FrontFace(GL_CW);
+  if (map_shadows_) {
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+  }
   gl::ActiveTexture(GL_TEXTURE0);
   current_program_ = -1;
 
@@ -768,6 +927,11 @@ void Renderer::render() {
   }
   gl::BindVertexArray(0);
   gl::UseProgram(0);
+  if (map_shadows_) {
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+  }
   current_program_ = -1;
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);

@@ -18,6 +18,7 @@
 
 #include "platform/desktop/gl.h"
 #include "platform/desktop/meshes.h"
+#include "platform/desktop/shadow_map.h"
 #include "platform/desktop/sky.h"
 #include "platform/desktop/textures.h"
 
@@ -48,6 +49,11 @@ class Renderer {
   // with time to spare, so that a scene's first 3D frame does not wait for the compiler.
   bool warm_up();
   const Stats& stats() const { return stats_; }
+  // The sun's shadows: 0 none from the sun (the blob shadows under the vehicles, the cheapest),
+  // 1 low (a small shadow map, one tap), 2 high (a bigger map, soft edges from four taps; the
+  // default). Below 0 is taken as 0, above 2 as 2. Takes effect from the next prepare().
+  void set_shadow_quality(int quality);
+  int shadow_quality() const { return static_cast<int>(shadow_map_.quality()); }
 
  private:
   struct GpuMesh {
@@ -72,6 +78,7 @@ class Renderer {
     const engine::Object* object;
     float depth = 0.0f;
     bool transparent = false;
+    bool receives = false;  // the sun's shadows fall on it (the ground, roads, floors)
     std::size_t draw_first = 0, draw_count = 0;  // into draws_
   };
   // The shading program in its variants (see the shader), compiled when first used.
@@ -80,9 +87,10 @@ class Renderer {
     bool failed = false;
     GLint model = -1, view_proj = -1, normal_matrix = -1, color = -1, emission = -1,
           spec_power = -1, spec_color = -1, tex = -1, to_light = -1, light_color = -1,
-          ambient_down = -1, ambient_up = -1, sky = -1, camera = -1, fog_k = -1;
+          ambient_down = -1, ambient_up = -1, sky = -1, camera = -1, fog_k = -1,
+          shadow_map = -1, shadow_matrix = -1, shadow_texel = -1;
   };
-  static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4;
+  static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4, shadow_bit = 8;
   const Program* program(int variant, std::string& error);
   bool shadow_ready();
   const GpuMesh* mesh(const engine::MeshRenderer& r);
@@ -92,11 +100,18 @@ class Renderer {
   bool use_program(int variant);
   void compute_shadows();
   void draw_shadows();
+  void fit_shadow_map(const engine::Object& camera);
+  void draw_shadow_map();
 
   TextureCache& textures_;
   SkyPass sky_;
   SkyPass::Look sky_look_;
-  Program programs_[8];
+  Program programs_[16];
+  ShadowMap shadow_map_;
+  bool map_shadows_ = false;  // the prepared view draws the sun's shadow map
+  glm::vec3 map_centre_{0.0f};
+  std::vector<const Item*> map_casters_;
+  std::vector<uint32_t> map_signature_, drawn_map_signature_;
   int current_program_ = -1;
   GLuint shadow_program_ = 0;
   bool shadow_failed_ = false;

@@ -145,6 +145,8 @@ void start() {
   config.high_dpi = false;
   config.msaa = 0;
   config.vsync = true;
+  // A phone starts with the small shadow map, one tap a pixel (the graphics setting may say more).
+  config.shadow_quality = 1;
   config.source_tree_assets = false;
   // The page fetches the menu's and the levels' packages while the first scene runs; a scene is
   // loaded once its file is there, and a package's files arrive all at once.

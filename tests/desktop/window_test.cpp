@@ -718,3 +718,60 @@ TEST_F(DesktopWindow, F12SavesThePictureAndSaysWhereForAMoment) {
   EXPECT_NE(app.notice().find(saved[0].string()), std::string::npos) << app.notice();
   fs::remove_all(dir);
 }
+
+// The sun's shadow: a box floating over the ground, lit from one side (the light travels along
+// +x and down at 45 degrees), seen from straight above. Its shadow falls on the ground beside
+// it, on the side the light goes to, and a changed quality is drawn again; with the sun's
+// shadows off only the blob shadow straight under the box is left, and the ground beside it is
+// lit on both sides.
+TEST_F(DesktopWindow, TheSunsShadowFallsBesideACasterOnTheSideTheLightGoesTo) {
+  fs::path root = fs::temp_directory_path() / ("loadspot-shadow-" + std::to_string(getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Sun"]})";
+  std::ofstream(root / "scenes" / "Sun.json") << R"({"name": "Sun",
+    "materials": {"Grey": {"color": [0.6, 0.6, 0.6, 1], "shininess": 0}}, "objects": [
+    {"name": "Cam", "position": [0, 12, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "field_of_view": 60, "background": [0.5, 0.7, 0.9], "sky_top": [0.3, 0.5, 0.8]}]},
+    {"name": "Sun", "rotation": [45, 90, 0], "components": [{"type": "Light", "intensity": 1.0, "ambient": 0.4}]},
+    {"name": "Ground", "position": [0, -0.1, 0], "scale": [60, 0.2, 60],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["Grey"]}]},
+    {"name": "Box", "position": [0, 2, 0],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["Grey"]}]}
+  ]})";
+  engine::runtime().scenes().set_data_root(root);
+  engine::runtime().scenes().load_build_list();
+  load("Sun");
+  // 2 m to either side of the box on the ground, 12 m below the eye, and a point far from both.
+  const int side = static_cast<int>(std::lround(2.0 / 12.0 / std::tan(glm::radians(30.0)) * 360.0));
+  struct Sample {
+    int dark, lit, far;
+  };
+  auto sample = [&] {
+    Picture p = picture();
+    int a = p.at(640 - side, 360).g, b = p.at(640 + side, 360).g, far = p.at(640, 360 - 2 * side).g;
+    return Sample{std::min(a, b), std::max(a, b), far};
+  };
+  for (int quality : {2, 1}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    uint64_t before = app.frames_changed();
+    app.set_shadow_quality(quality);
+    frames(2);
+    EXPECT_GT(app.frames_changed(), before) << "a changed shadow quality was not drawn";
+    EXPECT_EQ(app.shadow_quality(), quality);
+    Sample s = sample();
+    EXPECT_NEAR(s.lit, s.far, 3) << "the ground away from the shadow is lit";
+    EXPECT_LT(s.dark, s.far - 40) << "no shadow beside the box";
+  }
+  app.set_shadow_quality(0);
+  frames(2);
+  Sample off = sample();
+  EXPECT_NEAR(off.dark, off.lit, 3);
+  EXPECT_NEAR(off.lit, off.far, 3);
+  EXPECT_EQ(app.render_stats().shadows, 1) << "the blob shadow under the box";
+  // Out of range: held to the nearest end.
+  app.set_shadow_quality(9);
+  EXPECT_EQ(app.shadow_quality(), 2);
+  app.set_shadow_quality(-1);
+  EXPECT_EQ(app.shadow_quality(), 0);
+  fs::remove_all(root);
+}

@@ -60,6 +60,20 @@ const Look kParking[] = {
 
 ordered_json rgb(const Rgb& c) { return ordered_json::array({num(c.r), num(c.g), num(c.b)}); }
 
+// The vehicles' lamps: the headlights' glasses, the light they throw on the road ahead, the tail
+// lamps. By day as the materials are (assets/materials.json); at dusk the glasses burn bright
+// and the headlights lay a bright pool on the road.
+struct Lamp {
+  const char* material;
+  Rgb day, dusk;  // emission
+  double day_alpha, dusk_alpha;
+};
+const Lamp kLamps[] = {
+    {"Vehicle_Headlight", {0.8, 0.78, 0.6}, {1.3, 1.25, 1.0}, 1.0, 1.0},
+    {"Vehicle_Beam", {0.25, 0.24, 0.16}, {0.9, 0.84, 0.58}, 0.2, 0.8},
+    {"Vehicle_Taillight", {0.28, 0.02, 0.01}, {0.62, 0.05, 0.03}, 1.0, 1.0},
+};
+
 }  // namespace
 
 ordered_json cloud_ring() {
@@ -83,6 +97,13 @@ ordered_json world_look(LookFamily family, int level, int levels) {
     materials.push_back(names[k]);
     colours.push_back(rgb(l.colours[k]));
   }
+  const bool dusk = std::string(l.theme) == "dusk";
+  ordered_json lamps = ordered_json::array(), emissions = ordered_json::array(), alphas = ordered_json::array();
+  for (const Lamp& lamp : kLamps) {
+    lamps.push_back(lamp.material);
+    emissions.push_back(rgb(dusk ? lamp.dusk : lamp.day));
+    alphas.push_back(num(dusk ? lamp.dusk_alpha : lamp.day_alpha));
+  }
   return ordered_json{{"type", "WorldLook"},
                       {"theme", l.theme},
                       {"sky", rgb(l.sky)},
@@ -91,7 +112,10 @@ ordered_json world_look(LookFamily family, int level, int levels) {
                       {"sun_intensity", num(l.sun_intensity)},
                       {"ambient", num(l.ambient)},
                       {"materials", std::move(materials)},
-                      {"colors", std::move(colours)}};
+                      {"colors", std::move(colours)},
+                      {"lamp_materials", std::move(lamps)},
+                      {"lamp_emissions", std::move(emissions)},
+                      {"lamp_alphas", std::move(alphas)}};
 }
 
 }  // namespace scenegen

@@ -257,7 +257,7 @@ J car(const Car& c) {
       lamp("HeadRight", lamp_x, head_y, head_z, vec3(w * 0.19, h * 0.07, 0.02), "Vehicle_Headlight"),
       lamp("TailLeft", -lamp_x, tail_y, -lamp_z, vec3(w * 0.19, h * 0.2, 0.02), "Vehicle_Taillight"),
       lamp("TailRight", lamp_x, tail_y, -lamp_z, vec3(w * 0.19, h * 0.2, 0.02), "Vehicle_Taillight"),
-      beam(l / 2 + 2.2, 2.2, 3.4), brake, reverse};
+      beam(l / 2 + 3.4, 3.4, 6.0), brake, reverse};
   J root{{"name", c.name}, {"tag", "Player"}};
   root["components"] = {{{"type", "RigidBody"},
                          {"mass", c.mass},
@@ -354,7 +354,7 @@ J bike_lights() {
                   false});
   return part({"Lights", nullptr, nullptr, nullptr,
                {J{{"type", "BrakeLamps"}, {"brake", "./Lights/Brake"}}},
-               J::array({beam(3.0, 1.4, 3.2), brake})});
+               J::array({beam(3.4, 1.8, 4.6), brake})});
 }
 
 // A bike's root: its body (mass in kg, centre of mass at `centre_y`) and its box collider, 0.5
