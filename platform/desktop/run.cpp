@@ -58,6 +58,8 @@ int open_app(App& app, const CommonOptions& o, AppConfig config) {
   config.height = o.height;
   config.msaa = o.msaa;
   config.render_scale = o.render_scale;
+  config.follow_graphics = o.follow_graphics;
+  config.graphics_level = o.graphics;
   config.asset_roots = o.asset_roots;
   config.source_tree_assets = o.source_tree_assets;
   config.program_output = o.program_output;
