@@ -184,8 +184,11 @@ J truck_prefab() {
   J cab = solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab");
   cab["components"][0]["mesh"] = "truck_cab.glb";
   child(root, std::move(cab));
-  child(root,
-        solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck"));
+  // The deck, ramp and rails are modelled (tread plate, wheel arches, cleats, posts) on their
+  // box colliders as before.
+  J deck = solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck");
+  deck["components"][0]["mesh"] = "truck_deck.glb";
+  child(root, std::move(deck));
   child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
                    "Transport_TruckFrame"));
   // The ramp: a slab from the deck's rear edge down to the ground, its top face the slope.
@@ -203,6 +206,7 @@ J truck_prefab() {
     const float cz = top_z - std::sin(slope) * thick / 2 - std::cos(slope) * kOver / 2;
     J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f + kOver, "Transport_Ramp");
     rotate(ramp, slope * 180.0f / kPi, 0);
+    ramp["components"][0]["mesh"] = "truck_ramp.glb";
     child(root, std::move(ramp));
     // The loading planks lie on the ramp: plank1 in line with the wheels of a car, plank2
     // wider apart for the second vehicle of a level.
@@ -218,10 +222,12 @@ J truck_prefab() {
     hide(plank2);
     child(root, std::move(plank2));
   }
-  child(root, solid("RailLeft", -kDeckWidth / 2 - 0.1f, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f,
-                    deck_len, "Transport_TruckFrame"));
-  child(root, solid("RailRight", kDeckWidth / 2 + 0.1f, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f,
-                    deck_len, "Transport_TruckFrame"));
+  for (const char* side : {"RailLeft", "RailRight"}) {
+    const float x = (side[4] == 'L' ? -1.0f : 1.0f) * (kDeckWidth / 2 + 0.1f);
+    J rail = solid(side, x, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f, deck_len, "Transport_TruckFrame");
+    rail["components"][0]["mesh"] = "truck_rail.glb";
+    child(root, std::move(rail));
+  }
   child(root, solid("FrontWall", 0, kDeckTop + 0.6f, kDeckFront + 0.1f, kDeckWidth, 1.2f, 0.2f,
                     "Transport_TruckFrame"));
   J wheels = node("Wheels");
