@@ -22,6 +22,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/hud_controls.h"
+#include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
@@ -467,6 +468,27 @@ J fence(const std::vector<Segment>& segs, float w, float ring) {
   return f;
 }
 
+// Street lamps along the road, between the kerbs and the fence, clear of every part of the road
+// (the bends, the roundabout's ring) and of the truck.
+J lamp_posts_of(const std::vector<Segment>& segs, const Route& r) {
+  const float w = r.width;
+  const Yard yard = yard_of(segs, w, r.island > 0 ? ring_radius(r) : 0.0f);
+  std::vector<lamp_posts::Stretch> stretches;
+  for (const Segment& g : segs) stretches.push_back({g.x0, g.z0, g.x1, g.z1});
+  auto keep = [&](double x, double z) {
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    if (distance_to_road(segs, fx, fz) < w / 2 + 1.8f) return false;
+    if (std::fabs(fx) < 8.0f && fz < kRampFoot + 6.0f) return false;
+    if (fx < yard.x0 + 1.0f || fx > yard.x1 - 1.0f || fz < yard.z0 + 1.0f || fz > yard.z1 - 1.0f) return false;
+    if (r.island > 0 && segs.size() > 1) {
+      const Segment& g = segs[segs.size() - 2];
+      if (std::hypot(fx - g.x1, fz - g.z1) < ring_radius(r) + w / 2 + 1.8f) return false;
+    }
+    return true;
+  };
+  return lamp_posts::along(stretches, w / 2 + 2.2, 18.0, keep);
+}
+
 // The level's own objects: road, kerbs, cones and blocks, scenery, props and the start pads
 // (`pads`: under each vehicle of the level, the first one's first).
 J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
@@ -613,6 +635,7 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
   child(level, std::move(road));
   child(level, std::move(kerbs));
   child(level, fence(segs, w, r.island > 0 ? ring_radius(r) : 0.0f));
+  child(level, lamp_posts_of(segs, r));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under
