@@ -188,11 +188,14 @@ def main():
         if not inside:
             return white(alpha)
         # The rim: a darker band along the edge; the face lit from the top left, with a shine.
-        rim = 1.0 - coverage(nearest - 7.0)
+        # A slightly darker band along the edge, a thin dark line at the very edge.
+        rim = 1.0 - coverage(nearest - 6.0)
+        edge = 1.0 - coverage(nearest - 1.5)
         light = 0.5 - ((x - c) + (y - c)) / (2.0 * size)
         shine = max(0.0, 1.0 - math.hypot(x - c * 0.7, y - c * 0.62) / (size * 0.22))
-        v = 0.86 + 0.1 * light + 0.14 * shine * shine
-        v = v * (1.0 - rim) + (0.62 + 0.1 * light) * rim
+        v = 0.88 + 0.1 * light + 0.12 * shine * shine
+        v = v * (1.0 - rim) + (0.8 + 0.06 * light) * rim
+        v = v * (1.0 - edge) + 0.55 * edge
         v = max(0.0, min(1.0, v))
         return (int(round(255 * v)), int(round(255 * v)), int(round(255 * v)), int(round(alpha * 255)))
 
