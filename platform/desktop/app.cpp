@@ -177,6 +177,7 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   GLint max_samples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
   max_samples_ = std::max(0, static_cast<int>(max_samples));
+  applied_level_.reset();  // a window opened again starts from its new config
   if (level) {
     apply_graphics(*level);
   } else {
@@ -504,7 +505,10 @@ void App::ensure_buffers() {
   release_buffers();
   buffers_made_ = true;
   buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
-  if (render_scale_ < 1.0f || (!window_depth_ && !config_.hidden)) {
+  // A multisampled buffer has a depth buffer of its own: a window without one draws its full
+  // scale 3D view there (a graphics level raised after the window opened below full scale).
+  const bool multisampled = samples_ > 1 && render_scale_ >= 1.0f;
+  if (render_scale_ < 1.0f || (!window_depth_ && !config_.hidden && !multisampled)) {
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(buffer_size_) * render_scale_)), glm::ivec2(1));
     make_target(scene_size_, scene_fbo_, scene_color_, scene_depth_);
   } else {
