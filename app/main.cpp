@@ -107,8 +107,11 @@ Options:
                     also name a file holding these settings, one a line
   --render-scale F  draw the 3D view at F (0.25 to 1) of the window's resolution and
                     stretch it, the UI at full resolution (for slow machines; default 1)
+                    in place of the graphics setting's
+  --graphics LEVEL  draw at LOW, MEDIUM or HIGH graphics quality, whatever the setting says
+                    (without it the window follows the setting; pictures draw as before)
   --shadows Q       the sun's shadows: off (blob shadows under the vehicles), low or high
-                    (default high)
+                    (default: the graphics setting's)
 )";
 
 const char* const autoplay_usage = R"(Usage: loadspot autoplay [--mode NAME]... [--level N] [--jobs N] [--report FILE.csv|.json]
@@ -221,6 +224,9 @@ int run(int argc, char** argv) {
   int width = 1280, height = 720;
   float render_scale = 1.0f;
   int shadow_quality = 2;
+  bool shadows_given = false;
+  bool render_scale_given = false;
+  std::optional<engine::GraphicsLevel> graphics_level;
   std::vector<std::string> files, presses;
   std::optional<std::string> ad_cap;
 
@@ -301,11 +307,17 @@ int run(int argc, char** argv) {
       if (!v || v->empty() || *end != '\0' || !(f >= 0.25f && f <= 1.0f))
         return fail_usage("--render-scale takes a number from 0.25 to 1, e.g. 0.5");
       render_scale = f;
+      render_scale_given = true;
+    } else if (a == "--graphics") {
+      auto v = value("--graphics");
+      graphics_level = v ? engine::graphics_level_from_word(*v) : std::nullopt;
+      if (!graphics_level) return fail_usage("--graphics takes LOW, MEDIUM or HIGH");
     } else if (a == "--shadows") {
       auto v = value("--shadows");
       if (!v || (*v != "off" && *v != "low" && *v != "high"))
         return fail_usage("--shadows takes off, low or high");
       shadow_quality = *v == "off" ? 0 : *v == "low" ? 1 : 2;
+      shadows_given = true;
     } else if (a == "--headless") {
       headless_mode = true;
     } else if (a == "--fullscreen") {
@@ -442,6 +454,8 @@ int run(int argc, char** argv) {
     options.height = height;
     options.render_scale = render_scale;
     options.shadow_quality = shadow_quality;
+    options.shadows_fixed = shadows_given;
+    options.graphics = graphics_level;
     options.source_tree_assets = data.source_tree;
     options.program_output = program_output;
     options.after_load = [presses]() -> std::string {
@@ -478,6 +492,10 @@ int run(int argc, char** argv) {
   options.height = height;
   options.render_scale = render_scale;
   options.shadow_quality = shadow_quality;
+  options.shadows_fixed = shadows_given;
+  options.graphics = graphics_level;
+  // An explicit render scale is for this run alone: the setting is neither followed nor measured.
+  options.follow_graphics = !render_scale_given;
   options.program_output = program_output;
   if (frames) options.frames = *frames;
   // --scene and --level were checked (and the level stored) above.
@@ -500,6 +518,8 @@ int run(int argc, char** argv) {
   (void)fullscreen;
   (void)render_scale;
   (void)shadow_quality;
+  (void)shadows_given;
+  (void)render_scale_given;
   return fail_usage("this build has no window; run `loadspot --headless`");
 #endif
 }

@@ -2,7 +2,9 @@
 // percentile, mean), for all frames and for those that drew a new picture.
 //   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
 //       [--frames N] [--size WxH] [--msaa N] [--render-scale F] [--shadows 0|1|2] [--level N [--level-key KEY]]
-//       [--offscreen] [--drive] [--all]
+//       [--graphics LOW|MEDIUM|HIGH] [--offscreen] [--drive] [--all]
+// --graphics draws at that graphics level (its render scale, anti-aliasing and shadows) in place
+// of --msaa and --render-scale alone.
 // --level N plays level N of a mode scene, counted from 1 as the game's --level does (the scene's
 // index N - 1); the preference it is written under is the mode's own ("CarTransfer":
 // SelectedLevelIndex, ...) unless --level-key says another. --all measures the main menu and
@@ -52,7 +54,13 @@ int main(int argc, char** argv) {
     else if (a == "--msaa") o.msaa = std::atoi(v.c_str());
     else if (a == "--render-scale") o.render_scale = std::strtof(v.c_str(), nullptr);
     else if (a == "--shadows") o.shadow_quality = std::atoi(v.c_str());
-    else if (a == "--level") o.level = std::atoi(v.c_str()) - 1;
+    else if (a == "--graphics") {
+      o.graphics = engine::graphics_level_from_word(v);
+      if (!o.graphics) {
+        std::fprintf(stderr, "desktop_bench: --graphics takes LOW, MEDIUM or HIGH\n");
+        return 2;
+      }
+    } else if (a == "--level") o.level = std::atoi(v.c_str()) - 1;
     else if (a == "--level-key") o.level_key = v;
     else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2) continue;
     else {

@@ -61,6 +61,13 @@ bool set_software_threads() {
 #endif
 }
 
+// The renderer's shadow settings for a graphics level's: 0 off, 1 the small map read once a
+// pixel, 2 the bigger map with soft edges.
+int shadow_quality_of(const engine::ShadowQuality& q) {
+  if (!q.enabled()) return 0;
+  return q.map_size <= 512 && q.filter_taps <= 1 ? 1 : 2;
+}
+
 }  // namespace
 
 App::App() = default;
@@ -135,7 +142,10 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   // buffer of its own, and without depth in the window's own picture llvmpipe passes over it
   // more cheaply (the stretch and the UI); set to full scale later, such a window draws the
   // 3D view into a full-size buffer and copies it over.
-  const float scale = std::isfinite(config.render_scale) ? std::clamp(config.render_scale, 0.25f, 1.0f) : 1.0f;
+  base_scale_ = std::isfinite(config.render_scale) ? std::clamp(config.render_scale, 0.25f, 1.0f) : 1.0f;
+  const std::optional<engine::GraphicsLevel> level = wanted_level();
+  const float scale =
+      std::clamp(base_scale_ * (level ? engine::GraphicsQuality::of(*level).render_scale : 1.0f), 0.25f, 1.0f);
   window_depth_ = scale >= 1.0f && !config.hidden;
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, window_depth_ ? 24 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -168,20 +178,26 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   renderer_name_ = name ? name : "unknown";
-  bool software = renderer_name_.find("llvmpipe") != std::string::npos ||
-                  renderer_name_.find("softpipe") != std::string::npos ||
-                  renderer_name_.find("Software") != std::string::npos;
-  samples_ = config.msaa >= 0 ? config.msaa : (software ? 0 : 4);
+  software_ = renderer_name_.find("llvmpipe") != std::string::npos ||
+              renderer_name_.find("softpipe") != std::string::npos ||
+              renderer_name_.find("Software") != std::string::npos;
   GLint max_samples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  samples_ = std::clamp(samples_, 0, std::max(0, static_cast<int>(max_samples)));
-  if (samples_ == 1) samples_ = 0;
-  render_scale_ = scale;
-  // The 3D view at a lower resolution is drawn without multisampling: it is for slow machines.
-  if (render_scale_ < 1.0f) samples_ = 0;
+  max_samples_ = std::max(0, static_cast<int>(max_samples));
+  applied_level_.reset();  // a window opened again starts from its new config
+  renderer_.set_shadow_quality(config.shadow_quality);  // a graphics level may change it below
+  if (level) {
+    apply_graphics(*level);
+  } else {
+    samples_ = config.msaa >= 0 ? config.msaa : (software_ ? 0 : 4);
+    samples_ = std::clamp(samples_, 0, max_samples_);
+    if (samples_ == 1) samples_ = 0;
+    render_scale_ = scale;
+    // The 3D view at a lower resolution is drawn without multisampling: it is for slow machines.
+    if (render_scale_ < 1.0f) samples_ = 0;
+  }
 
   std::string error;
-  renderer_.set_shadow_quality(config.shadow_quality);
   if (!renderer_.init(error) || !ui_.init(error)) return fail(OpenError::no_opengl, error);
 
   audio_.open(config.sound);
@@ -392,10 +408,15 @@ bool App::step(float dt) {
                                                       static_cast<double>(SDL_GetPerformanceFrequency()))
                                  : 1.0f / 60.0f;
   last_counter_ = now;
-  if (!paused()) {
+  const bool ran = !paused();
+  const uint64_t changed_before = frames_changed_;
+  if (ran) {
     input_.poll_gamepad();
     float frame_dt = dt >= 0.0f ? dt : measured;
     if (config_.before_frame) frame_dt = config_.before_frame(frame_dt);
+    // The player's graphics setting, as it is now (the settings panel changes it).
+    if (std::optional<engine::GraphicsLevel> level = wanted_level(); level && level != applied_level_)
+      apply_graphics(*level);
     engine::runtime().frame(frame_dt);
     input_.end_frame();
     audio_.sync();
@@ -432,6 +453,15 @@ bool App::step(float dt) {
   // Once a picture is on screen, programs the game has not needed yet are compiled, one a
   // frame, so that a scene's first 3D frame does not wait for them all.
   if (have_frame_ && !ui_.warm_up()) renderer_.warm_up();
+  // The frame's own time, from its events to its picture on screen (not the wait for the next
+  // one), measured for the graphics setting's default while nothing is stored: frames that drew
+  // a new picture only (a still screen draws nothing and says nothing of the machine).
+  if (ran && frames_changed_ != changed_before && config_.follow_graphics && !config_.graphics_level && engine::graphics().measuring()) {
+    const uint64_t done = SDL_GetPerformanceCounter();
+    engine::graphics().observe_frame(
+        static_cast<float>(static_cast<double>(done - now) / static_cast<double>(SDL_GetPerformanceFrequency())),
+        measured);
+  }
   return !quit_requested();
 }
 
@@ -483,7 +513,10 @@ void App::ensure_buffers() {
   release_buffers();
   buffers_made_ = true;
   buffer_size_ = glm::max(frame_size_, glm::ivec2(1));
-  if (render_scale_ < 1.0f || (!window_depth_ && !config_.hidden)) {
+  // A multisampled buffer has a depth buffer of its own: a window without one draws its full
+  // scale 3D view there (a graphics level raised after the window opened below full scale).
+  const bool multisampled = samples_ > 1 && render_scale_ >= 1.0f;
+  if (render_scale_ < 1.0f || (!window_depth_ && !config_.hidden && !multisampled)) {
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(buffer_size_) * render_scale_)), glm::ivec2(1));
     make_target(scene_size_, scene_fbo_, scene_color_, scene_depth_);
   } else {
@@ -537,9 +570,13 @@ void App::release_buffers() {
 }
 
 void App::set_render_scale(float scale) {
-  float s = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  base_scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  const float factor = applied_level_ ? engine::GraphicsQuality::of(*applied_level_).render_scale : 1.0f;
+  float s = std::clamp(base_scale_ * factor, 0.25f, 1.0f);
   if (s == render_scale_) return;
   render_scale_ = s;
+  if (applied_level_ && render_scale_ < 1.0f) samples_ = 0;
+  else if (applied_level_) samples_ = samples_for(engine::GraphicsQuality::of(*applied_level_));
   if (context_) release_buffers();  // made again at the new size by the next frame
   present_wanted_ = true;
 }
@@ -547,6 +584,31 @@ void App::set_render_scale(float scale) {
 void App::set_shadow_quality(int quality) {
   if (quality == renderer_.shadow_quality()) return;
   renderer_.set_shadow_quality(quality);
+  present_wanted_ = true;
+}
+
+std::optional<engine::GraphicsLevel> App::wanted_level() const {
+  if (config_.graphics_level) return config_.graphics_level;
+  if (config_.follow_graphics) return engine::graphics().level();
+  return std::nullopt;
+}
+
+int App::samples_for(const engine::GraphicsQuality& q) const {
+  int n = software_ && !q.msaa_on_software ? 0 : std::clamp(q.msaa_samples, 0, max_samples_);
+  return n > 1 ? n : 0;
+}
+
+void App::apply_graphics(engine::GraphicsLevel level) {
+  const engine::GraphicsQuality& q = engine::GraphicsQuality::of(level);
+  applied_level_ = level;
+  if (!config_.shadows_fixed) set_shadow_quality(shadow_quality_of(q.shadows));
+  const float s = std::clamp(base_scale_ * q.render_scale, 0.25f, 1.0f);
+  // Multisampling goes with a 3D view drawn at the window's own resolution.
+  const int samples = s < 1.0f ? 0 : samples_for(q);
+  if (s == render_scale_ && samples == samples_ && buffers_made_) return;
+  render_scale_ = s;
+  samples_ = samples;
+  if (context_) release_buffers();  // made again by the next frame
   present_wanted_ = true;
 }
 

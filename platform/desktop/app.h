@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/desktop/sdl_input.h"
 #include "platform/desktop/textures.h"
 #include "platform/desktop/ui_renderer.h"
+#include "platform/engine/graphics_quality.h"
 #include "platform/engine/overlay.h"
 #include "platform/engine/runtime.h"
 
@@ -56,6 +58,14 @@ struct AppConfig {
   float render_scale = 1.0f;
   // The sun's shadows: 0 off (blob shadows only), 1 low, 2 high (see Renderer).
   int shadow_quality = 2;
+  // Kept whatever the graphics level says (--shadows).
+  bool shadows_fixed = false;
+  // The graphics setting (engine::graphics()) chooses the render scale (times the one above),
+  // the anti-aliasing (in place of msaa) and the shadows, applied as it changes; while nothing
+  // is stored, the frames' own times go to it for the default.
+  bool follow_graphics = false;
+  // A fixed level instead (pictures, benchmarks): nothing measured, nothing stored.
+  std::optional<engine::GraphicsLevel> graphics_level;
   std::vector<std::filesystem::path> asset_roots;
   bool source_tree_assets = true;  // the source tree's assets/ last (see Assets)
   std::function<bool(const std::string&)> address_opener;  // empty: the system's browser
@@ -110,11 +120,14 @@ class App final : public engine::FrameHook {
   const std::string& renderer_name() const { return renderer_name_; }
   int msaa() const { return samples_; }
   float render_scale() const { return render_scale_; }
-  // A new render scale (0.25 to 1), from the next frame on.
+  // A new render scale (0.25 to 1), from the next frame on (times the graphics level's, when
+  // the window follows the graphics setting).
   void set_render_scale(float scale);
   // The sun's shadows from the next frame on: 0 off, 1 low, 2 high (Renderer::set_shadow_quality).
   void set_shadow_quality(int quality);
   int shadow_quality() const { return renderer_.shadow_quality(); }
+  // The graphics level the window draws at (when it follows the setting or has a fixed one).
+  std::optional<engine::GraphicsLevel> graphics_level() const { return applied_level_; }
   // Frames whose picture differed from the last one (the others draw nothing new).
   uint64_t frames_changed() const { return frames_changed_; }
   // Frames whose picture was worked out (drawn, or found unchanged).
@@ -144,6 +157,10 @@ class App final : public engine::FrameHook {
   // The prepared frame drawn into `target` (0: the window).
   void draw_frame(GLuint target);
   void present();
+  // The graphics setting's level, if the window follows one: the render scale and samples.
+  std::optional<engine::GraphicsLevel> wanted_level() const;
+  void apply_graphics(engine::GraphicsLevel level);
+  int samples_for(const engine::GraphicsQuality& q) const;
 
   AppConfig config_;
   SDL_Window* window_ = nullptr;
@@ -151,6 +168,9 @@ class App final : public engine::FrameHook {
   bool sdl_started_ = false;
   std::string renderer_name_;
   int samples_ = 0;
+  int max_samples_ = 0;
+  bool software_ = false;
+  std::optional<engine::GraphicsLevel> applied_level_;
 
   TextureCache textures_;
   Font font_;
@@ -170,6 +190,7 @@ class App final : public engine::FrameHook {
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   glm::ivec2 buffer_size_{0}, frame_size_{0}, scene_size_{0};
   float render_scale_ = 1.0f;
+  float base_scale_ = 1.0f;  // the render scale asked for, before the graphics level's
   bool window_depth_ = true;  // the window's own picture has a depth buffer
   bool have_frame_ = false;
   bool buffers_made_ = false;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/graphics_quality.h"
+
 namespace desktop {
 
 // Shared by all three.
@@ -36,6 +38,11 @@ struct CommonOptions {
   // The 3D view's resolution as a fraction of the window's (0.25 to 1); the UI is drawn at full.
   float render_scale = 1.0f;
   int shadow_quality = 2;          // the sun's shadows: 0 off, 1 low, 2 high
+  bool shadows_fixed = false;     // the shadows above whatever the graphics level says
+  // The player's graphics setting sets the render scale (times the one above), anti-aliasing
+  // and shadows, and is measured for while nothing is stored (see AppConfig).
+  bool follow_graphics = false;
+  std::optional<engine::GraphicsLevel> graphics;  // a fixed level instead
   bool echo_log = true;            // print the engine log to the console as it is written
   // The file that programs the game starts (the browser for a store page) write their output
   // to, appended: the log file, so that a browser's complaints stay off the player's terminal;

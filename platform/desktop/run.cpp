@@ -59,6 +59,9 @@ int open_app(App& app, const CommonOptions& o, AppConfig config) {
   config.msaa = o.msaa;
   config.render_scale = o.render_scale;
   config.shadow_quality = o.shadow_quality;
+  config.shadows_fixed = o.shadows_fixed;
+  config.follow_graphics = o.follow_graphics;
+  config.graphics_level = o.graphics;
   config.asset_roots = o.asset_roots;
   config.source_tree_assets = o.source_tree_assets;
   config.program_output = o.program_output;

@@ -4,6 +4,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
+#include "platform/engine/graphics_quality.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/overlay.h"

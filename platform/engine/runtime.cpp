@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/engine/component.h"
+#include "platform/engine/graphics_quality.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/overlay.h"
@@ -325,6 +326,7 @@ void Runtime::reset() {
   random_.seed(20261223u);
   reset_static_fields();
   web_.reset();
+  graphics().reset();
   for (FrameHook* h : hooks_) h->reset();
 }
 

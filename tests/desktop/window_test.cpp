@@ -365,6 +365,47 @@ TEST_F(DesktopWindow, ARenderScaleDrawsTheViewSmallerAndTheUiAtFullResolution) {
   EXPECT_EQ(app.render_scale(), 1.0f);
 }
 
+// A window that follows the graphics setting opens at the stored level and takes a new one at
+// once: LOW draws the 3D view smaller without multisampling, HIGH at full scale with it, and
+// the picture is drawn either way (also when the window opened without a depth buffer of its
+// own, below full scale).
+TEST_F(DesktopWindow, TheGraphicsSettingSetsScaleAndSamplesAtOnce) {
+  app.close();
+  engine::graphics().set_level(engine::GraphicsLevel::low);
+  desktop::AppConfig config;
+  config.vsync = false;
+  config.follow_graphics = true;
+  ASSERT_EQ(app.open(config), "");
+  EXPECT_EQ(app.render_scale(), engine::GraphicsQuality::of(engine::GraphicsLevel::low).render_scale);
+  EXPECT_EQ(app.msaa(), 0);
+  ASSERT_TRUE(app.graphics_level());
+  EXPECT_EQ(*app.graphics_level(), engine::GraphicsLevel::low);
+  load("DesktopDemo");
+  frames(3);
+  auto* cam = component<engine::Camera>("/Main Camera");
+  Picture low = picture();
+  expect_sky(low.at(640, 4), *cam);
+
+  engine::graphics().set_level(engine::GraphicsLevel::high);
+  frames(3);
+  EXPECT_EQ(*app.graphics_level(), engine::GraphicsLevel::high);
+  EXPECT_EQ(app.render_scale(), 1.0f);
+  EXPECT_GT(app.msaa(), 1) << "four samples where the window has them";
+  Picture high = picture();
+  expect_sky(high.at(640, 4), *cam);
+  EXPECT_GT(colour_count(high), 150u) << "the 3D view is not drawn";
+  expect_drawn_where_laid_out(high, *component<engine::Image>("/Canvas/Play"));
+  EXPECT_FALSE(engine::graphics().measuring()) << "a stored level is not measured over";
+
+  // A window with a render scale of its own and no setting to follow stays as it was asked.
+  app.close();
+  config.follow_graphics = false;
+  config.render_scale = 0.5f;
+  ASSERT_EQ(app.open(config), "");
+  EXPECT_EQ(app.render_scale(), 0.5f);
+  EXPECT_FALSE(app.graphics_level());
+}
+
 // What the window itself shows (its front buffer once presented), read back: the frame is drawn
 // straight into the window, and it is the picture a screenshot of a hidden window takes (drawn
 // into a buffer of its own), within 2/255 a channel but for edge pixels; so is a screenshot of

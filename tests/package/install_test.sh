@@ -62,10 +62,10 @@ diff "$work/before" "$work/after" > /dev/null || { diff "$work/before" "$work/af
 
 # A picture missing from the share folder is reported as missing there, and only there: the
 # installed program does not pick it up from the source tree it was built from.
-rm "$share/assets/textures/circle.png"
+rm "$share/assets/textures/coin.png"
 "${display[@]}" "$game" --screenshot "$work/run/parking.png" --scene Parking --frames 2 > "$work/missing.log" 2>&1 ||
   { cat "$work/missing.log"; fail "--screenshot of Parking"; }
-grep -qF "texture \"circle.png\" not found in $share/assets/textures; drawn" "$work/missing.log" ||
+grep -qF "texture \"coin.png\" not found in $share/assets/textures; drawn" "$work/missing.log" ||
   { cat "$work/missing.log"; fail "a missing texture is not reported as missing from $share/assets/textures only"; }
 
 # Without its data the program says where it looked and stops.

@@ -324,27 +324,31 @@ J volume_slider(const std::string& path, const std::string& name, const std::str
   return child(row, add(value, ui::text("100%", 30, ui::white(), "left")));
 }
 
-// The settings: the music and effects volumes, stored and applied as the player drags, and the
-// vibration switch.
+// The settings: the music and effects volumes, stored and applied as the player drags, the
+// vibration and steering switches and the graphics quality.
 J settings_panel() {
   const std::string sp = "/Canvas/SettingsPanel";
   J p = menu_panel("SettingsPanel");
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "SETTINGS", 56));
-  child(p, volume_slider(sp, "Music", "MUSIC", 0.38, "SetMusicVolume"));
-  child(p, volume_slider(sp, "Effects", "EFFECTS", 0.56, "SetSoundsVolume"));
+  child(p, volume_slider(sp, "Music", "MUSIC", 0.3, "SetMusicVolume"));
+  child(p, volume_slider(sp, "Effects", "EFFECTS", 0.46, "SetSoundsVolume"));
   add(p, J{{"type", "VolumeSettings"},
            {"MusicSlider", sp + "/Music/Slider:Slider"},
            {"SoundsSlider", sp + "/Effects/Slider:Slider"},
            {"MusicValue", sp + "/Music/Value:Text"},
            {"SoundsValue", sp + "/Effects/Value:Text"}});
   // The phone's buzz on hits, coins and wins, on or off.
-  child(p, ui::button("VibrationButton", ui::rect(460, ui::kFinger, 0.5, 0.75, -245, 0), "VIBRATION: ON", blue(),
+  child(p, ui::button("VibrationButton", ui::rect(460, ui::kFinger, 0.5, 0.62, -245, 0), "VIBRATION: ON", blue(),
                       list({call(kMenu, "buttonaudio2"), call(sp + ":VibrationSetting", "Toggle")})));
   add(p, J{{"type", "VibrationSetting"}, {"Caption", sp + "/VibrationButton/Label:Text"}});
   // How the on-screen controls steer: arrows, wheel or tilt.
-  child(p, ui::button("SteeringButton", ui::rect(460, ui::kFinger, 0.5, 0.75, 245, 0), "STEERING: ARROWS",
+  child(p, ui::button("SteeringButton", ui::rect(460, ui::kFinger, 0.5, 0.62, 245, 0), "STEERING: ARROWS",
                       blue(), list({call(kMenu, "buttonaudio2"), call(sp + ":SteeringSetting", "Toggle")})));
   add(p, J{{"type", "SteeringSetting"}, {"Caption", sp + "/SteeringButton/Label:Text"}});
+  // Graphics quality: render scale, anti-aliasing and shadows together.
+  child(p, ui::button("GraphicsButton", ui::rect(460, ui::kFinger, 0.5, 0.78, 0, 0), "GRAPHICS: AUTO", blue(),
+                      list({call(kMenu, "buttonaudio2"), call(sp + ":GraphicsSetting", "Toggle")})));
+  add(p, J{{"type", "GraphicsSetting"}, {"Caption", sp + "/GraphicsButton/Label:Text"}});
   return child(p, back_button(sp, "BackButton", "/Canvas/MainMenuPanel"));
 }
 

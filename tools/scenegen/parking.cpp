@@ -32,6 +32,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/hud_controls.h"
+#include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/parking_layout.h"
@@ -590,6 +591,20 @@ ordered_json route_object(const Vehicle& v, const Level& l) {
       {scenegen::route_of(v.kind == loadspot::ModeVehicle::car ? "PlayerCar" : "PlayerBike", points, scenegen::RouteEnd::bay)});
 }
 
+// Street lamps round the car park, outside its fence (the walls round the level's pieces are
+// its outermost ones), their arms reaching in over it.
+ordered_json car_park_lamps(const Level& l) {
+  double x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  for (const Piece& p : l.pieces)
+    x0 = std::min(x0, p.at.x), x1 = std::max(x1, p.at.x), z0 = std::min(z0, p.at.z), z1 = std::max(z1, p.at.z);
+  const std::vector<scenegen::lamp_posts::Stretch> sides = {
+      {x0, z0, x1, z0}, {x1, z0, x1, z1}, {x1, z1, x0, z1}, {x0, z1, x0, z0}};
+  // Both sides are offered; the ones inside the fence are left out.
+  return scenegen::lamp_posts::along(sides, 1.6, 7.0, [&](double x, double z) {
+    return x < x0 - 1.0 || x > x1 + 1.0 || z < z0 - 1.0 || z > z1 + 1.0;
+  });
+}
+
 ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type) {
   ordered_json o = named("Level" + std::to_string(l.index + 1));
   o["active"] = false;
@@ -597,6 +612,7 @@ ordered_json level_object(const Vehicle& v, const Level& l, const char* bay_type
   add(o, scenegen::world_look(scenegen::LookFamily::parking, l.index, kLevels));
   int n = 1;
   for (const Piece& p : l.pieces) child(o, piece_object(p, n++));
+  child(o, car_park_lamps(l));
   child(o, bay_object(v, l, bay_type));
   // Where a drive straight into the bay starts: two vehicle lengths out, facing the way the
   // vehicle drives in (backwards for a bay that is reversed into).

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/ui.h"
 
 namespace scenegen::props {
@@ -349,6 +350,8 @@ void write_prefabs(const std::filesystem::path& out) {
     child(o, shape("Banner", 0, 2.7, 0, 2 * post, 0.45, 0.06, "box", "Props_Checkpoint"));
     write("checkpoint", std::move(o));
   }
+  // A street lamp, for the roads and the car parks.
+  write("lamp_post", lamp_posts::prefab_object());
 }
 
 const scenegen::Register reg("props", write_prefabs);

@@ -23,6 +23,7 @@
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
 #include "tools/scenegen/hud_controls.h"
+#include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
 #include "tools/scenegen/objects.h"
 #include "tools/scenegen/props.h"
@@ -185,8 +186,11 @@ J truck_prefab() {
   J cab = solid("Cab", 0, 1.9f, kDeckFront - 2.0f, 2.8f, 3.0f, 3.6f, "Transport_TruckCab");
   cab["components"][0]["mesh"] = "truck_cab.glb";
   child(root, std::move(cab));
-  child(root,
-        solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck"));
+  // The deck, ramp and rails are modelled (tread plate, wheel arches, cleats, posts) on their
+  // box colliders as before.
+  J deck = solid("Deck", 0, kDeckTop - 0.2f, deck_mid, kDeckWidth, 0.4f, deck_len, "Transport_Deck");
+  deck["components"][0]["mesh"] = "truck_deck.glb";
+  child(root, std::move(deck));
   child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
                    "Transport_TruckFrame"));
   // The ramp: a slab from the deck's rear edge down to the ground, its top face the slope.
@@ -204,6 +208,7 @@ J truck_prefab() {
     const float cz = top_z - std::sin(slope) * thick / 2 - std::cos(slope) * kOver / 2;
     J ramp = solid("Ramp", 0, cy, cz, kDeckWidth, thick, length + 0.3f + kOver, "Transport_Ramp");
     rotate(ramp, slope * 180.0f / kPi, 0);
+    ramp["components"][0]["mesh"] = "truck_ramp.glb";
     child(root, std::move(ramp));
     // The loading planks lie on the ramp: plank1 in line with the wheels of a car, plank2
     // wider apart for the second vehicle of a level.
@@ -219,10 +224,12 @@ J truck_prefab() {
     hide(plank2);
     child(root, std::move(plank2));
   }
-  child(root, solid("RailLeft", -kDeckWidth / 2 - 0.1f, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f,
-                    deck_len, "Transport_TruckFrame"));
-  child(root, solid("RailRight", kDeckWidth / 2 + 0.1f, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f,
-                    deck_len, "Transport_TruckFrame"));
+  for (const char* side : {"RailLeft", "RailRight"}) {
+    const float x = (side[4] == 'L' ? -1.0f : 1.0f) * (kDeckWidth / 2 + 0.1f);
+    J rail = solid(side, x, kDeckTop + 0.25f, deck_mid, 0.2f, 0.5f, deck_len, "Transport_TruckFrame");
+    rail["components"][0]["mesh"] = "truck_rail.glb";
+    child(root, std::move(rail));
+  }
   child(root, solid("FrontWall", 0, kDeckTop + 0.6f, kDeckFront + 0.1f, kDeckWidth, 1.2f, 0.2f,
                     "Transport_TruckFrame"));
   J wheels = node("Wheels");
@@ -519,6 +526,32 @@ void lift_onto_bridge(const Route& r, J& props) {
   }
 }
 
+// Street lamps along the road, between the kerbs and the fence, clear of every part of the road
+// (the bends, the roundabout's ring) and of the truck.
+J lamp_posts_of(const std::vector<Segment>& segs, const Route& r) {
+  const float w = r.width;
+  const Yard yard = yard_of(segs, w, r.island > 0 ? ring_radius(r) : 0.0f);
+  std::vector<lamp_posts::Stretch> stretches;
+  for (const Segment& g : segs) stretches.push_back({g.x0, g.z0, g.x1, g.z1});
+  auto keep = [&](double x, double z) {
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    if (distance_to_road(segs, fx, fz) < w / 2 + 1.8f) return false;
+    if (std::fabs(fx) < 8.0f && fz < kRampFoot + 6.0f) return false;
+    if (fx < yard.x0 + 1.0f || fx > yard.x1 - 1.0f || fz < yard.z0 + 1.0f || fz > yard.z1 - 1.0f) return false;
+    if (r.bridge > 0) {  // nor in the canal under a bridge, nor on its banks' walls
+      namespace tr = scenegen::transport_roads;
+      const float canal = kRampFoot + tr::kBridgeFrom + tr::bridge_length() / 2;
+      if (std::fabs(fz - canal) < tr::kCanal / 2 + 1.5f) return false;
+    }
+    if (r.island > 0 && segs.size() > 1) {
+      const Segment& g = segs[segs.size() - 2];
+      if (std::hypot(fx - g.x1, fz - g.z1) < ring_radius(r) + w / 2 + 1.8f) return false;
+    }
+    return true;
+  };
+  return lamp_posts::along(stretches, w / 2 + 2.2, 18.0, keep);
+}
+
 // The level's own objects: road, kerbs, cones and blocks, scenery, props and the start pads
 // (`pads`: under each vehicle of the level, the first one's first).
 J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
@@ -671,6 +704,7 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
   child(level, std::move(kerbs));
   child(level, fence(segs, w, r.island > 0 ? ring_radius(r) : 0.0f));
   if (r.bridge > 0) child(level, bridge_object(r, yard_of(segs, w, r.island > 0 ? ring_radius(r) : 0.0f)));
+  child(level, lamp_posts_of(segs, r));
   child(level, std::move(obstacles));
   child(level, std::move(scenery));
   // A pad under each of the level's vehicles: "StartPad" under the first, "StartPad2" under

@@ -149,8 +149,9 @@ J hud_banner(const std::string& name) {
 
 J coin_icon(const std::string& name, J r) {
   J coin = element(name, std::move(r));
-  J look = image(rgba(1, 0.82, 0.15));
-  look["sprite"] = "circle.png";
+  // A gold coin in its own colours, with its rim and shine.
+  J look = image(white());
+  look["sprite"] = "coin.png";
   return add(coin, std::move(look));
 }
 

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   std::vector<models::Entry> all = models::vehicle_models();
   for (const models::Entry& e : models::scenery_models()) all.push_back(e);
+  for (const models::Entry& e : models::trailer_models()) all.push_back(e);
   for (const models::Entry& e : all) {
     std::string error;
     if (!e.make().write(out / e.file, e.file, error)) {

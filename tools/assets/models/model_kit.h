@@ -81,5 +81,6 @@ struct Entry {
 };
 std::vector<Entry> vehicle_models();
 std::vector<Entry> scenery_models();
+std::vector<Entry> trailer_models();
 
 }  // namespace models

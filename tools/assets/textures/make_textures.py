@@ -3,7 +3,10 @@
 
     circle.png   a white disc (radial gauges, round buttons)
     ring.png     a white ring
-    star.png     a white five-pointed star (the parking stars)
+    star.png     a white five-pointed star with a darker rim and a shine towards its top left
+                 (the parking stars; their colour tints it)
+    coin.png     a gold coin: a bevelled rim, a raised inner ring, a star struck in its face and
+                 a shine (the coin counters; drawn in its own colours)
     rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
@@ -181,7 +184,62 @@ def main():
             dx, dy = x1 - x0, y1 - y0
             t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
             nearest = min(nearest, math.hypot(x - x0 - t * dx, y - y0 - t * dy))
-        return white(coverage(nearest if inside else -nearest))
+        alpha = coverage(nearest if inside else -nearest)
+        if not inside:
+            return white(alpha)
+        # The rim: a darker band along the edge; the face lit from the top left, with a shine.
+        # A slightly darker band along the edge, a thin dark line at the very edge.
+        rim = 1.0 - coverage(nearest - 6.0)
+        edge = 1.0 - coverage(nearest - 1.5)
+        light = 0.5 - ((x - c) + (y - c)) / (2.0 * size)
+        shine = max(0.0, 1.0 - math.hypot(x - c * 0.7, y - c * 0.62) / (size * 0.22))
+        v = 0.88 + 0.1 * light + 0.12 * shine * shine
+        v = v * (1.0 - rim) + (0.8 + 0.06 * light) * rim
+        v = v * (1.0 - edge) + 0.55 * edge
+        v = max(0.0, min(1.0, v))
+        return (int(round(255 * v)), int(round(255 * v)), int(round(255 * v)), int(round(alpha * 255)))
+
+    # The coin's star: five points at 0.36 of the coin's radius.
+    coin_star = []
+    for k in range(10):
+        r = (size / 2.0) * (0.36 if k % 2 == 0 else 0.15)
+        a = -math.pi / 2 + k * math.pi / 5
+        coin_star.append((c + r * math.cos(a), c + r * math.sin(a)))
+
+    def in_polygon(points, x, y):
+        inside = False
+        for k in range(len(points)):
+            (x0, y0), (x1, y1) = points[k], points[(k + 1) % len(points)]
+            if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+                inside = not inside
+        return inside
+
+    gold = (1.0, 0.8, 0.2)
+
+    def coin(x, y):
+        R = size / 2.0 - 1
+        d = math.hypot(x - c, y - c)
+        alpha = coverage(R - d)
+        if alpha <= 0:
+            return (0, 0, 0, 0)
+        # Light from the top left: how much a point's slope faces it.
+        facing = -((x - c) + (y - c)) / (max(d, 1e-6) * math.sqrt(2.0))
+        if d > R * 0.8:
+            v = 0.78 + 0.22 * facing          # the bevelled rim
+        elif d > R * 0.7:
+            v = 0.72 - 0.16 * facing          # the groove inside it, lit from the other side
+        else:
+            v = 0.9 - 0.08 * (d / R)          # the face
+            if in_polygon(coin_star, x, y):
+                v = 0.74                       # the struck star
+        # A shine across the top left.
+        shine = max(0.0, 1.0 - math.hypot(x - c * 0.62, y - c * 0.55) / (size * 0.2))
+        v = max(0.0, min(1.25, v + 0.35 * shine * shine))
+        over = max(0.0, v - 1.0) * 4.0  # past full gold the shine goes towards white
+        rgb = [min(1.0, g * min(v, 1.0) + over * (1.0 - g)) for g in gold]
+        if d > R - 1.5:
+            rgb = [q * 0.7 for q in rgb]      # a dark edge line
+        return tuple(int(round(255 * q)) for q in rgb) + (int(round(alpha * 255)),)
 
     def rounded(x, y):
         r = 28.0
@@ -254,7 +312,7 @@ def main():
 
     for name, w, h, fn in [('grass', 128, 128, grass),
                            ('paving', 128, 128, paving), ('circle', size, size, circle), ('ring', size, size, ring),
-                           ('star', size, size, star),
+                           ('star', size, size, star), ('coin', size, size, coin),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
                            ('beam', size, size, beam), ('palette', 240, 120, palette)] + [
