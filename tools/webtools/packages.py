@@ -7,13 +7,15 @@ A phone on a slow network should see the first scene while the rest is still on 
 files are cut into packages by what needs them, in the order the game needs them:
 
   loadspot.data          the first scene of the build list and every file it names but its
-                         sounds; every file no scene names that is neither a sound nor a picture
+                         sounds and the pictures of its objects that start hidden; every file
+                         no scene names that is neither a sound nor a picture
                          (the game's code may ask for those at any time: fonts, the shipped texts
                          and pictures, models); the small files of scenes/
   loadspot-menu.data     the second scene (the menu) and what it names that the first does not;
-                         the first scene's sounds, and the sounds and pictures (assets/sounds,
-                         assets/textures) only the code names: the game asks again for those
-                         when their package arrives, so the first frame does not wait for them
+                         the first scene's sounds and the pictures of its hidden objects, and
+                         the sounds and pictures (assets/sounds, assets/textures) only the code
+                         names: the game asks again for those when their package arrives, so
+                         the first frame does not wait for them
   loadspot-levels.data   the other scenes and what only they name
 
 A file "named" by a scene is one whose name appears as a text anywhere in the scene file or in a
@@ -97,6 +99,21 @@ def texts_of(value, out):
     elif isinstance(value, list):
         for v in value:
             texts_of(v, out)
+    return out
+
+
+def shown_texts_of(value, out):
+    """Every text in a scene's JSON but in objects that start hidden ("active": false)."""
+    if isinstance(value, dict):
+        if value.get('active') is False:
+            return out
+        for v in value.values():
+            shown_texts_of(v, out)
+    elif isinstance(value, list):
+        for v in value:
+            shown_texts_of(v, out)
+    elif isinstance(value, str):
+        out.add(value)
     return out
 
 
@@ -248,11 +265,13 @@ def assign(top, entries):
     with open(os.path.join(top, 'scenes', 'build.json')) as f:
         build = json.load(f)['scenes']
     order = {name: (0 if k == 0 else 1 if k == 1 else 2) for k, name in enumerate(build)}
-    jsons = {}
+    jsons, shown = {}, {}
     for place, path in entries:
         if path.endswith('.json'):
             with open(path, encoding='utf-8') as f:
-                jsons[place] = texts_of(json.load(f), set())
+                value = json.load(f)
+            jsons[place] = texts_of(value, set())
+            shown[place] = shown_texts_of(value, set())
     # Which texts name which prefab.
     prefab_root = '/game/scenes/prefabs/'
     prefab_names = {}
@@ -261,11 +280,11 @@ def assign(top, entries):
             for n in names_of(place[len(prefab_root):]):
                 prefab_names.setdefault(n, set()).add(place)
 
-    def texts_with_prefabs(place):
+    def texts_with_prefabs(place, of=jsons):
         seen, todo, texts = {place}, [place], set()
         while todo:
             p = todo.pop()
-            for t in jsons.get(p, ()):
+            for t in of.get(p, ()):
                 texts.add(t)
                 for q in prefab_names.get(t, ()):
                     if q not in seen:
@@ -278,6 +297,8 @@ def assign(top, entries):
         place = '/game/scenes/%s.json' % name
         if place in jsons:
             scene_texts.append((package, texts_with_prefabs(place)))
+    # What the first scene draws at its start: the texts of its objects that start shown.
+    first_shown = texts_with_prefabs('/game/scenes/%s.json' % build[0], shown) if build else set()
     code = code_texts(top)
     out = {}
     for place, _ in entries:
@@ -297,9 +318,10 @@ def assign(top, entries):
         named = [package for package, texts in scene_texts if names & texts]
         if place.startswith(WAITING_KINDS):
             # The game asks again for a sound or a picture whose package has not arrived: only
-            # the first scene's pictures are needed for its first frame; its sounds, and what
-            # only the code names, may come with the menu's package.
-            if any(package == 0 for package in named) and not place.startswith(LATE_KINDS):
+            # the pictures the first scene shows at its start are needed for its first frame;
+            # its sounds, the pictures of its objects that start hidden (panels shown later)
+            # and what only the code names may come with the menu's package.
+            if names & first_shown and not place.startswith(LATE_KINDS):
                 out[place] = 0
             elif names & code:
                 out[place] = 1
