@@ -276,7 +276,7 @@ std::shared_ptr<const Clip> SdlAudio::clip(std::string_view name, const std::str
 
 engine::ClipInfo SdlAudio::clip_info(std::string_view name) {
   auto c = clip(name, "");
-  if (!c) return {};
+  if (!c) return engine::ClipInfo{0.0, false, !clips_.contains(name)};
   return engine::ClipInfo{c->seconds(), true};
 }
 
