@@ -3,7 +3,9 @@
 // folders the program was given, then the source tree's assets/ (a build run from the tree; an
 // installed program turns this off).
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,21 @@ class Assets {
   // "a/b, c/d" of the folders searched for `folder`, for messages.
   std::string describe(std::string_view folder) const;
 
+  // Files still on their way: a game whose files arrive in parts while it runs (the browser's
+  // packages) says which `folder`/`name` (with any extension) will come. The caches do not
+  // remember such a file as missing, and ask for it again after the next arrival.
+  using OnItsWay = std::function<bool(std::string_view folder, std::string_view name)>;
+  void set_on_its_way(OnItsWay check) { on_its_way_ = std::move(check); }
+  bool on_its_way(std::string_view folder, std::string_view name) const {
+    return on_its_way_ && on_its_way_(folder, name);
+  }
+  // More files have arrived; `arrivals()` counts the times.
+  void files_arrived() { ++arrivals_; }
+  uint64_t arrivals() const { return arrivals_; }
+
  private:
+  OnItsWay on_its_way_;
+  uint64_t arrivals_ = 0;
   std::vector<std::filesystem::path> extra_;
   bool source_tree_ = true;
 };

@@ -261,6 +261,7 @@ std::shared_ptr<const Clip> SdlAudio::clip(std::string_view name, const std::str
   if (it != clips_.end()) return it->second;
   std::shared_ptr<const Clip> c;
   auto file = Assets::instance().find("sounds", name, {".wav", ".ogg"});
+  if (!file && Assets::instance().on_its_way("sounds", name)) return nullptr;  // asked again later
   if (!file) {
     warn_once(who + "clip \"" + std::string(name) + "\": no file " + std::string(name) +
               ".wav (or .ogg) in " + Assets::instance().describe("sounds") + "; not heard");
@@ -275,20 +276,25 @@ std::shared_ptr<const Clip> SdlAudio::clip(std::string_view name, const std::str
 
 engine::ClipInfo SdlAudio::clip_info(std::string_view name) {
   auto c = clip(name, "");
-  if (!c) return {};
+  if (!c) return engine::ClipInfo{0.0, false, !clips_.contains(name)};
   return engine::ClipInfo{c->seconds(), true};
 }
 
 void SdlAudio::source_started(engine::AudioSource& s) {
   if (s.clip.empty()) return;
   auto c = clip(s.clip, "object " + s.object().path() + ": AudioSource: ");
-  if (!c) return;
+  if (!c) {
+    if (!clips_.contains(s.clip)) waiting_.insert(key_of(s));
+    return;
+  }
+  waiting_.erase(key_of(s));
   lock();
   mixer_.start(key_of(s), c, s.heard_volume(), s.pitch, s.loop);
   unlock();
 }
 
 void SdlAudio::source_stopped(engine::AudioSource& s) {
+  waiting_.erase(key_of(s));
   lock();
   mixer_.stop(key_of(s));
   unlock();
@@ -296,6 +302,18 @@ void SdlAudio::source_stopped(engine::AudioSource& s) {
 
 void SdlAudio::sync() {
   engine::AudioSystem& system = engine::runtime().audio();
+  // Sources whose clip was on its way start once more files have arrived (music a little late).
+  if (!waiting_.empty() && arrivals_seen_ != Assets::instance().arrivals()) {
+    arrivals_seen_ = Assets::instance().arrivals();
+    for (uint64_t k : std::vector<uint64_t>(waiting_.begin(), waiting_.end())) {
+      auto* s = dynamic_cast<engine::AudioSource*>(engine::component_table().get(id_of(k)));
+      if (!s || !s->is_playing()) {
+        waiting_.erase(k);
+        continue;
+      }
+      source_started(*s);
+    }
+  }
   lock();
   for (uint64_t k : mixer_.keys()) {
     auto* s = dynamic_cast<engine::AudioSource*>(engine::component_table().get(id_of(k)));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,10 @@ class SdlAudio : public engine::AudioBackend {
   Mixer mixer_{44100};
   bool focus_paused_ = false;
   std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
+  // Sources that started while their clip was still on its way (Assets::on_its_way): they
+  // start when it arrives, if they still play.
+  std::set<uint64_t> waiting_;
+  uint64_t arrivals_seen_ = 0;
 };
 
 }  // namespace desktop

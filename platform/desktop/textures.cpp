@@ -24,6 +24,11 @@ Texture TextureCache::get(std::string_view name, bool repeat, const std::string&
   if (it != loaded.end()) return it->second;
   Texture t;
   auto file = Assets::instance().find("textures", name, {".png", ".jpg"});
+  if (!file && Assets::instance().on_its_way("textures", name)) {
+    waiting_.insert_or_assign(std::string(name), Assets::instance().arrivals());
+    return t;
+  }
+  waiting_.erase(std::string(name));
   if (!file) {
     warn_once(who + ": texture \"" + std::string(name) + "\" not found in " +
               Assets::instance().describe("textures") + "; drawn as plain colour");
@@ -58,6 +63,11 @@ Texture TextureCache::get(std::string_view name, bool repeat, const std::string&
   }
   loaded.emplace(std::string(name), t);
   return t;
+}
+
+bool TextureCache::still_waiting(std::string_view name) const {
+  auto it = waiting_.find(name);
+  return it != waiting_.end() && it->second == Assets::instance().arrivals();
 }
 
 Texture TextureCache::get(const engine::Texture& texture) {
@@ -99,6 +109,7 @@ void TextureCache::release() {
       if (t.id) gl::DeleteTextures(1, &t.id);
     loaded->clear();
   }
+  waiting_.clear();
   if (white_) gl::DeleteTextures(1, &white_);
   white_ = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Textures from assets/textures, decoded with stb_image and kept for the life of the context.
 // A missing or broken file is reported once (naming the file and who asked) and drawn as plain
-// colour.
+// colour; one still on its way (see Assets::on_its_way) is drawn plain until it has arrived.
 
 #include <map>
 #include <string>
@@ -32,6 +32,7 @@ class TextureCache {
     auto& loaded = repeat ? repeat_ : clamp_;
     auto it = loaded.find(name);
     if (it != loaded.end()) return it->second;
+    if (still_waiting(name)) return {};
     return get(name, repeat, who());
   }
   // A texture made at run time (a fetched picture), uploaded again when its pixels change.
@@ -42,6 +43,10 @@ class TextureCache {
   void release();
 
  private:
+  // Whether `name` was on its way when last asked for and nothing has arrived since.
+  bool still_waiting(std::string_view name) const;
+  std::map<std::string, uint64_t, std::less<>> waiting_;  // name -> arrivals when asked
+
   std::map<std::string, Texture, std::less<>> repeat_, clamp_;
   std::map<uint64_t, Texture> runtime_;  // by revision
   uint64_t uploads_ = 0;

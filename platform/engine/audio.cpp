@@ -71,7 +71,7 @@ ClipInfo AudioSystem::clip(std::string_view name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second;
   ClipInfo info = backend().clip_info(name);
-  clips_.emplace(std::string(name), info);
+  if (!info.later) clips_.emplace(std::string(name), info);
   return info;
 }
 

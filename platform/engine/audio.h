@@ -19,6 +19,7 @@ class AudioSource;
 struct ClipInfo {
   double seconds = 0.0;  // 0: unknown (not found): then it plays until stopped
   bool found = false;
+  bool later = false;  // not there yet but on its way: asked for again, not remembered
 };
 
 // Clips the game plays: from a millisecond to ten minutes. A file outside is not played.

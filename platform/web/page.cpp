@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/desktop/app.h"
+#include "platform/desktop/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
@@ -36,6 +37,7 @@ struct Page {
   uint64_t writes_kept = 0;  // the store's writes already handed to IndexedDB
   int awake = -1;            // whether the page was told to keep the screen on (-1: not yet)
   std::string drawn_scene;   // the scene whose first drawn frame the page was told of
+  int packages_seen = 0;     // packages arrived when last looked
   std::string waiting;       // the scene the page was told a load waits for (its package)
   double last_keep = 0;      // when the folder was last written out (ms)
   // How long the last frames took to run and draw (ms), oldest first overwritten.
@@ -97,6 +99,13 @@ EM_JS(void, js_scene_drawn, (const char* name), {
 // A load waits for a scene whose package is still on its way (empty: none waits any more).
 EM_JS(void, js_waiting, (const char* scene), { Module.loadspot.waitingFor(UTF8ToString(scene)); });
 
+// Whether the game's file FOLDER/NAME comes with a package still on its way, and how many
+// packages have arrived.
+EM_JS(int, js_on_its_way, (const char* folder, const char* name), {
+  return Module.loadspot.onItsWay(UTF8ToString(folder), UTF8ToString(name)) ? 1 : 0;
+});
+EM_JS(int, js_packages_arrived, (), { return Module.loadspot.arrived.length; });
+
 // How long the phone buzzes when the game vibrates it (short: a hit, a coin, a win).
 constexpr int buzz_ms = 40;
 
@@ -156,6 +165,12 @@ void start() {
     std::error_code ec;
     return std::filesystem::exists(engine::runtime().scenes().scene_file(name), ec);
   });
+  // Sounds and pictures may come in a later package than the scene that uses them: the caches
+  // ask again when it has arrived (music starts a little late, a picture shows a moment later).
+  desktop::Assets::instance().set_on_its_way([](std::string_view folder, std::string_view name) {
+    return js_on_its_way(std::string(folder).c_str(), std::string(name).c_str()) != 0;
+  });
+  page->packages_seen = js_packages_arrived();
   page->app = std::make_unique<desktop::App>();
   desktop::App::OpenError kind;
   if (std::string error = page->app->open(config, &kind); !error.empty()) {
@@ -191,6 +206,10 @@ void frame() {
   engine::Scene* active = engine::runtime().scenes().active();
   const std::string showing = active ? active->name() : "";
   const double before = emscripten_get_now();
+  if (const int arrived = js_packages_arrived(); arrived != page->packages_seen) {
+    page->packages_seen = arrived;
+    desktop::Assets::instance().files_arrived();
+  }
   // Frames running late lower the pixel ratio; a page held still or hidden does not count.
   engine::Scene* scene = engine::runtime().scenes().active();
   if (scene != page->scene) {

@@ -39,8 +39,12 @@ class PackagesTest(unittest.TestCase):
         t = self.top
         write(t + '/scenes/build.json', json.dumps({'scenes': ['First', 'Menu', 'LevelA', 'LevelB']}))
         write(t + '/scenes/modes.json', '{"modes": []}')
-        # The first scene names a picture (with its extension) and a sound (without).
-        write(t + '/scenes/First.json', scene('First', 'logo.png', 'tick'))
+        # The first scene names a picture (with its extension) and a sound (without), and a
+        # picture of a panel that starts hidden.
+        first = json.loads(scene('First', 'logo.png', 'tick'))
+        first['objects'].append({'name': 'Panel', 'active': False, 'components': [
+            {'type': 'Image', 'sprite': 'panel.png'}]})
+        write(t + '/scenes/First.json', json.dumps(first))
         # The menu names the first scene's picture too, a picture of its own and a prefab.
         write(t + '/scenes/Menu.json', scene('Menu', 'logo', 'card.png', 'ui/button'))
         write(t + '/scenes/prefabs/ui/button.json', scene('button', 'rounded'))
@@ -49,9 +53,10 @@ class PackagesTest(unittest.TestCase):
         write(t + '/scenes/LevelA.json', scene('LevelA', 'props/crate'))
         write(t + '/scenes/prefabs/props/crate.json', scene('crate', 'wood.png', 'truck.glb'))
         write(t + '/scenes/LevelB.json', scene('LevelB', 'ground/gravel', 'promo.png'))
-        for name in ['logo', 'card', 'wood', 'ground/gravel', 'spare', 'promo', 'rounded']:
+        for name in ['logo', 'card', 'wood', 'ground/gravel', 'spare', 'promo', 'rounded', 'panel']:
             write(t + '/assets/textures/%s.png' % name, 'picture ' + name)
         write(t + '/assets/models/truck.glb', b'glTF' + bytes(range(256)))
+        write(t + '/assets/models/spare.glb', b'glTF spare')
         write(t + '/assets/sounds/tick.wav', 'RIFF tick')
         write(t + '/assets/fonts/ui.ttf', 'a font')
         write(t + '/assets/fonts/README.md', 'notes')
@@ -80,12 +85,17 @@ class PackagesTest(unittest.TestCase):
         placed = {p['file']: sorted(f[0][len('/game/'):] for f in p['files']) for p in index['packages']}
         self.assertEqual(placed, {
             'loadspot.data': [
-                'assets/fonts/ui.ttf', 'assets/sounds/tick.wav', 'assets/textures/logo.png',
-                # named by no scene, or by the code: wanted at any time
-                'assets/textures/promo.png', 'assets/textures/spare.png',
+                # the font, and a model no scene names (neither a sound nor a picture: wanted
+                # at any time), and the picture the first scene shows at its start
+                'assets/fonts/ui.ttf', 'assets/models/spare.glb', 'assets/textures/logo.png',
                 'scenes/First.json', 'scenes/build.json', 'scenes/modes.json'],
             'loadspot-menu.data': [
-                'assets/textures/card.png', 'assets/textures/rounded.png', 'scenes/Menu.json',
+                # the game waits for sounds and pictures: the first scene's sound and hidden
+                # panel's picture, and the pictures no scene or only the code names, come later
+                'assets/sounds/tick.wav',
+                'assets/textures/card.png', 'assets/textures/panel.png',
+                'assets/textures/promo.png', 'assets/textures/rounded.png',
+                'assets/textures/spare.png', 'scenes/Menu.json',
                 'scenes/prefabs/ui/button.json'],
             'loadspot-levels.data': [
                 'assets/models/truck.glb', 'assets/textures/ground/gravel.png', 'assets/textures/wood.png',
@@ -109,9 +119,11 @@ class PackagesTest(unittest.TestCase):
         index = self.pack()
         self.assertEqual([p['file'] for p in index['packages']], ['loadspot.data', 'loadspot-menu.data'])
         self.assertFalse(os.path.exists(os.path.join(self.site, 'loadspot-levels.data')))
-        # What no scene names any more goes first.
+        # What no scene names any more goes first, but for a picture (the game waits for it).
         first = [f[0] for f in index['packages'][0]['files']]
-        self.assertIn('/game/assets/textures/wood.png', first)
+        self.assertIn('/game/assets/models/truck.glb', first)
+        menu = [f[0] for f in index['packages'][1]['files']]
+        self.assertIn('/game/assets/textures/wood.png', menu)
 
     def test_a_page_without_the_index_is_refused(self):
         write(self.site + '/index.html', '<!doctype html><body>no index here</body>')

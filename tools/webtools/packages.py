@@ -6,10 +6,16 @@
 A phone on a slow network should see the first scene while the rest is still on its way, so the
 files are cut into packages by what needs them, in the order the game needs them:
 
-  loadspot.data          the first scene of the build list and every file it names; every file no
-                         scene names (the game's code may ask for those at any time: fonts, the
-                         shipped texts, the house ads' pictures); the small files of scenes/
-  loadspot-menu.data     the second scene (the menu) and what it names that the first does not
+  loadspot.data          the first scene of the build list and every file it names but its
+                         sounds and the pictures of its objects that start hidden; every file
+                         no scene names that is neither a sound nor a picture
+                         (the game's code may ask for those at any time: fonts, the shipped texts
+                         and pictures, models); the small files of scenes/
+  loadspot-menu.data     the second scene (the menu) and what it names that the first does not;
+                         the first scene's sounds and the pictures of its hidden objects, and
+                         the sounds and pictures (assets/sounds, assets/textures) only the code
+                         names: the game asks again for those when their package arrives, so
+                         the first frame does not wait for them
   loadspot-levels.data   the other scenes and what only they name
 
 A file "named" by a scene is one whose name appears as a text anywhere in the scene file or in a
@@ -25,6 +31,11 @@ On the way in, files are made smaller for the web where the game reads the small
   the UI font       cut to the characters the game's texts and code use, and the Latin letters,
                     punctuation, currency signs and arrows (fontTools); fonts-dejavu-core's DejaVu Sans Bold unless assets/fonts has ui.ttf
   PNG pictures      recompressed without loss (optipng), when it saves something
+  JPEG pictures     encoded again at quality 80 (libjpeg-turbo's djpeg and cjpeg), when it saves
+                    something: the shipped splash and consent pictures, 1280x720, are what the
+                    first frame waits for. Plain baseline coding: the two consent pictures differ
+                    only in their tick box, and brotli finds that between two such files (not
+                    between two optimised or progressive ones)
 Each is cached in the work folder by the content it was made from. A tool that is missing leaves
 the file as it is and says so; --as-is leaves every file as it is.
 
@@ -57,6 +68,12 @@ FONT_RANGES = ['U+0020-007E', 'U+00A0-017F', 'U+2000-206F', 'U+20A0-20BF', 'U+21
 # Vorbis quality for the sounds (oggenc -q 1: about 80 kbit/s at 44.1 kHz stereo; the game's
 # clips, 22.05 kHz mono, come out near 30 kbit/s).
 VORBIS_QUALITY = '1'
+# JPEG quality for the pictures sent as JPEG (libjpeg's scale; the shipped ones come near 90).
+JPEG_QUALITY = '80'
+# The kinds of files the game waits for when their package has not arrived yet (it asks again
+# when one arrives), and of those the kinds no first frame needs (music can start late).
+WAITING_KINDS = ('/game/assets/textures/', '/game/assets/sounds/')
+LATE_KINDS = ('/game/assets/sounds/',)
 LEVELS_MARKER = re.compile(r'(<script type="application/json" id="game-packages">)(.*?)(</script>)', re.S)
 
 
@@ -82,6 +99,21 @@ def texts_of(value, out):
     elif isinstance(value, list):
         for v in value:
             texts_of(v, out)
+    return out
+
+
+def shown_texts_of(value, out):
+    """Every text in a scene's JSON but in objects that start hidden ("active": false)."""
+    if isinstance(value, dict):
+        if value.get('active') is False:
+            return out
+        for v in value.values():
+            shown_texts_of(v, out)
+    elif isinstance(value, list):
+        for v in value:
+            shown_texts_of(v, out)
+    elif isinstance(value, str):
+        out.add(value)
     return out
 
 
@@ -153,6 +185,20 @@ class Tools:
         made = self.cached('pictures', key, '.png', make)
         return made if os.path.getsize(made) < os.path.getsize(path) else None
 
+    def jpeg(self, path):
+        if not (shutil.which('djpeg') and shutil.which('cjpeg')):
+            self.missing('djpeg and cjpeg (libjpeg-turbo-progs)', 'the JPEG pictures stay as they are')
+            return None
+        key = sha256_bytes(read(path), ('cjpeg -quality %s' % JPEG_QUALITY).encode())
+
+        def make(part):
+            decoded = subprocess.run(['djpeg', path], check=True, capture_output=True).stdout
+            with open(part, 'wb') as out:
+                subprocess.run(['cjpeg', '-quality', JPEG_QUALITY],
+                               input=decoded, stdout=out, check=True)
+        made = self.cached('pictures', key, '.jpg', make)
+        return made if os.path.getsize(made) < os.path.getsize(path) else None
+
     def font(self, path, characters):
         # Debian's fontTools belongs to Debian's python, which may not be the first on the path.
         python = next((p for p in (sys.executable, '/usr/bin/python3') if os.path.exists(p) and
@@ -219,11 +265,13 @@ def assign(top, entries):
     with open(os.path.join(top, 'scenes', 'build.json')) as f:
         build = json.load(f)['scenes']
     order = {name: (0 if k == 0 else 1 if k == 1 else 2) for k, name in enumerate(build)}
-    jsons = {}
+    jsons, shown = {}, {}
     for place, path in entries:
         if path.endswith('.json'):
             with open(path, encoding='utf-8') as f:
-                jsons[place] = texts_of(json.load(f), set())
+                value = json.load(f)
+            jsons[place] = texts_of(value, set())
+            shown[place] = shown_texts_of(value, set())
     # Which texts name which prefab.
     prefab_root = '/game/scenes/prefabs/'
     prefab_names = {}
@@ -232,11 +280,11 @@ def assign(top, entries):
             for n in names_of(place[len(prefab_root):]):
                 prefab_names.setdefault(n, set()).add(place)
 
-    def texts_with_prefabs(place):
+    def texts_with_prefabs(place, of=jsons):
         seen, todo, texts = {place}, [place], set()
         while todo:
             p = todo.pop()
-            for t in jsons.get(p, ()):
+            for t in of.get(p, ()):
                 texts.add(t)
                 for q in prefab_names.get(t, ()):
                     if q not in seen:
@@ -249,6 +297,8 @@ def assign(top, entries):
         place = '/game/scenes/%s.json' % name
         if place in jsons:
             scene_texts.append((package, texts_with_prefabs(place)))
+    # What the first scene draws at its start: the texts of its objects that start shown.
+    first_shown = texts_with_prefabs('/game/scenes/%s.json' % build[0], shown) if build else set()
     code = code_texts(top)
     out = {}
     for place, _ in entries:
@@ -265,10 +315,22 @@ def assign(top, entries):
         else:
             out[place] = 0  # build list, modes and the like
             continue
-        if names & code:
-            out[place] = 0  # the code may ask for it in any scene (the ads' close button, ...)
-            continue
         named = [package for package, texts in scene_texts if names & texts]
+        if place.startswith(WAITING_KINDS):
+            # The game asks again for a sound or a picture whose package has not arrived: only
+            # the pictures the first scene shows at its start are needed for its first frame;
+            # its sounds, the pictures of its objects that start hidden (panels shown later)
+            # and what only the code names may come with the menu's package.
+            if names & first_shown and not place.startswith(LATE_KINDS):
+                out[place] = 0
+            elif names & code:
+                out[place] = 1
+            else:
+                out[place] = max(1, min(named)) if named else 1
+            continue
+        if names & code:
+            out[place] = 0  # the code may ask for it in any scene (the house ads' models, ...)
+            continue
         out[place] = min(named) if named else 0
     return out
 
@@ -287,6 +349,11 @@ def smaller_forms(entries, tools, top):
             png = tools.png(path)
             if png:
                 out.append((place, place, png))
+                continue
+        elif place.endswith('.jpg'):
+            jpg = tools.jpeg(path)
+            if jpg:
+                out.append((place, place, jpg))
                 continue
         elif place == '/game/assets/fonts/ui.ttf':
             font = tools.font(path, chars)
