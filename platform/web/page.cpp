@@ -154,10 +154,9 @@ void start() {
   config.high_dpi = false;
   config.msaa = 0;
   config.vsync = true;
-  // A phone starts with the small shadow map, one tap a pixel; the player's graphics setting
-  // (and, while none is stored, the first seconds of play) chooses from there.
+  // A phone draws the small shadow map, one tap a pixel. The page chooses its own drawing
+  // resolution (DrawingResolution) and does not follow the graphics setting yet.
   config.shadow_quality = 1;
-  config.follow_graphics = true;
   config.source_tree_assets = false;
   // The page fetches the menu's and the levels' packages while the first scene runs; a scene is
   // loaded once its file is there, and a package's files arrive all at once.
