@@ -286,6 +286,11 @@ async function main() {
         const ahead = Math.sign(spot[2] - last[2]);  // +1: driving towards +z, where > moves to +x
         let finger = await page.touchscreen.touchStart(c.x, c.y);
         let steer = null, side = 0, still = 0, lastAt = Date.now();
+        // A bike's bar turns in slowly at speed and the bike leans before it turns: it is ridden
+        // slower and steered more gently than a car, as a careful player rides it up the ramp.
+        const bike = mode.scene === 'BikeTransport' || mode.scene === 'BikeParking';
+        const fast = bike ? 4 : 5;
+        const gentle = bike ? {gain: 0.5, most: 1.0, slack: 0.25} : {gain: 0.8, most: 1.5, slack: 0.15};
         const end = Date.now() + 40000;
         while (Date.now() < end && still < 5) {
           await sleep(100);
@@ -294,15 +299,15 @@ async function main() {
           const at = Date.now(), dt = Math.max(0.05, (at - lastAt) / 1000);
           lastAt = at;
           const speed = distance(now, last) / dt;
-          if (finger && speed > 5) {
+          if (finger && speed > fast) {
             await finger.end();
             finger = null;
-          } else if (!finger && speed < 3 && (now[2] - spot[2]) * ahead < 0) {
+          } else if (!finger && speed < fast - 2 && (now[2] - spot[2]) * ahead < 0) {
             finger = await page.touchscreen.touchStart(c.x, c.y);
           }
           const drift = (now[0] - last[0]) / dt;  // sideways metres a second
-          const want = Math.max(-1.5, Math.min(1.5, (spot[0] - now[0]) * 0.8));
-          const turn = want - drift > 0.15 ? ahead : want - drift < -0.15 ? -ahead : 0;  // +1: >
+          const want = Math.max(-gentle.most, Math.min(gentle.most, (spot[0] - now[0]) * gentle.gain));
+          const turn = want - drift > gentle.slack ? ahead : want - drift < -gentle.slack ? -ahead : 0;  // +1: >
           if (turn !== side) {
             if (steer) await steer.end();
             steer = turn ? await page.touchscreen.touchStart((turn > 0 ? right : left).x,
