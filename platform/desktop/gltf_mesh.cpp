@@ -167,13 +167,7 @@ class Collector {
       mesh_.indices.insert(mesh_.indices.end(), parts_[k].begin(), parts_[k].end());
       mesh_.submeshes.push_back(s);
     }
-    if (!mesh_.vertices.empty()) {
-      mesh_.min = mesh_.max = mesh_.vertices.front().position;
-      for (const auto& v : mesh_.vertices) {
-        mesh_.min = glm::min(mesh_.min, v.position);
-        mesh_.max = glm::max(mesh_.max, v.position);
-      }
-    }
+    mesh_.fit_bounds();
     return std::move(mesh_);
   }
 

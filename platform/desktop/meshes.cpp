@@ -113,13 +113,7 @@ class Builder {
       mesh_.indices.insert(mesh_.indices.end(), parts_[k].begin(), parts_[k].end());
       mesh_.submeshes.push_back(s);
     }
-    if (!mesh_.vertices.empty()) {
-      mesh_.min = mesh_.max = mesh_.vertices.front().position;
-      for (const auto& v : mesh_.vertices) {
-        mesh_.min = glm::min(mesh_.min, v.position);
-        mesh_.max = glm::max(mesh_.max, v.position);
-      }
-    }
+    mesh_.fit_bounds();
     return std::move(mesh_);
   }
 
@@ -364,6 +358,15 @@ const Entry entries[] = {{"box", make_box},         {"cylinder", make_cylinder},
                          {"bike_body", make_bike_body}};
 
 }  // namespace
+
+void MeshData::fit_bounds() {
+  if (vertices.empty()) return;
+  min = max = vertices.front().position;
+  for (const MeshVertex& v : vertices) {
+    min = glm::min(min, v.position);
+    max = glm::max(max, v.position);
+  }
+}
 
 const MeshData* builtin_mesh(std::string_view name) {
   static std::mutex lock;

@@ -49,6 +49,9 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside (right-handed)
   std::vector<Submesh> submeshes;
   glm::vec3 min{0.0f}, max{0.0f};
+
+  // min and max made to hold every vertex (both 0 for a mesh without vertices).
+  void fit_bounds();
 };
 
 // The mesh of that name, built on first use; nullptr for a name that is not built in.

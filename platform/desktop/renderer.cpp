@@ -123,8 +123,8 @@ uniform vec2 u_shadow_texel;  // one texel of the map, in its texture space
 #endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_spec_power;  // the highlight's exponent, in powers of two
-uniform vec3 u_spec_color;   // the highlight's colour at its centre
+uniform float u_highlight_power;  // the highlight's exponent, in powers of two
+uniform vec3 u_highlight_color;   // the highlight's colour at its centre
 uniform sampler2D u_tex;
 uniform vec3 u_to_light;     // against the way the light travels
 uniform vec3 u_sky;
@@ -170,8 +170,8 @@ void main() {
   float dd = dot(v_eye, v_eye);
 #ifdef SPECULAR
   vec3 halfway = normalize(u_to_light + v_eye * inversesqrt(dd));
-  float specular = facing_light > 0.0 ? exp2(u_spec_power * (max(dot(n, halfway), 0.0) - 1.0)) : 0.0;
-  color += u_spec_color * (specular * sun);
+  float specular = facing_light > 0.0 ? exp2(u_highlight_power * (max(dot(n, halfway), 0.0) - 1.0)) : 0.0;
+  color += u_highlight_color * (specular * sun);
 #endif
   color = mix(color, u_sky, 1.0 - exp2(dd * u_fog_k));
   frag = vec4(color, base.a);
@@ -324,8 +324,8 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
   p.normal_matrix = at("u_normal_matrix");
   p.color = at("u_color");
   p.emission = at("u_emission");
-  p.spec_power = at("u_spec_power");
-  p.spec_color = at("u_spec_color");
+  p.highlight_power = at("u_highlight_power");
+  p.highlight_color = at("u_highlight_color");
   p.tex = at("u_tex");
   p.to_light = at("u_to_light");
   p.light_color = at("u_light_color");
@@ -572,9 +572,9 @@ void Renderer::draw_item(const Item& item) {
     gl::Uniform3f(p.emission, d.emission.r, d.emission.g, d.emission.b);
     if (d.shininess > 0.0f) {
       float power = 8.0f + (80.0f - 8.0f) * d.shininess;
-      glm::vec3 spec = view_.light_color * (d.shininess * 0.35f);
-      gl::Uniform1f(p.spec_power, power * 1.442695f);
-      gl::Uniform3f(p.spec_color, spec.r, spec.g, spec.b);
+      glm::vec3 highlight = view_.light_color * (d.shininess * 0.35f);
+      gl::Uniform1f(p.highlight_power, power * 1.442695f);
+      gl::Uniform3f(p.highlight_color, highlight.r, highlight.g, highlight.b);
     }
     gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(d.first) * sizeof(uint32_t)));

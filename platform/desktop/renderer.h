@@ -86,7 +86,7 @@ class Renderer {
     GLuint id = 0;
     bool failed = false;
     GLint model = -1, view_proj = -1, normal_matrix = -1, color = -1, emission = -1,
-          spec_power = -1, spec_color = -1, tex = -1, to_light = -1, light_color = -1,
+          highlight_power = -1, highlight_color = -1, tex = -1, to_light = -1, light_color = -1,
           ambient_down = -1, ambient_up = -1, sky = -1, camera = -1, fog_k = -1,
           shadow_map = -1, shadow_matrix = -1, shadow_texel = -1;
   };
