@@ -5,6 +5,7 @@
 //   CarDriver        the car controller component on a vehicle's object
 //   VehicleSettings  package-wide: the active player vehicle and the handling preset
 //   ChaseCamera      one per scene: follows the car controller of its target
+//   BikeFork         the parking bike's front fork, turned with its steered front wheel
 // Kit (the transport bikes, an arcade two-wheeler):
 //   BikeDriver, BikeCamera, PoliceLights, RiderAnimation
 // Input:
@@ -237,6 +238,27 @@ class BikeDriver : public engine::Component {
   std::vector<glm::quat> wheel_rest_;
   glm::quat fork_rest_{1.0f, 0.0f, 0.0f, 0.0f};
   bool fork_rest_known_ = false;
+};
+
+// On a two-wheeler the package drives (the parking bike, a CarDriver with keep_upright): its
+// front fork turns about its upright axis as far as the steered front wheel is turned, and the
+// drawn front wheel (a child of that wheel's object, beside the suspension ray) is kept on the
+// fork's axle. Only the look moves: the driving stays the CarDriver's.
+class BikeFork : public engine::Component {
+  ENGINE_COMPONENT(BikeFork)
+ public:
+  engine::ObjectRef fork;   // turned about its own upright axis
+  engine::ObjectRef wheel;  // the drawn front wheel; empty: only the fork turns
+  // How far the fork is turned, in degrees (negative: to the left), as last drawn.
+  float angle() const { return angle_; }
+
+  void on_late_frame() override;
+
+ private:
+  float angle_ = 0.0f;
+  bool rest_known_ = false;
+  glm::quat fork_rest_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 wheel_offset_{0.0f};  // the wheel's place on its steered wheel's object, at rest
 };
 
 class BikeCamera : public engine::Component {

@@ -451,7 +451,7 @@ J transport_bike(bool police) {
 }
 
 // The parking bike: driven like a car on four wheel rays, two of them outriggers beside the
-// real wheels, held upright by the controller.
+// real wheels, held upright by the controller; its fork turns with the front wheel (BikeFork).
 J parking_bike() {
   auto axle = [](const char* anchor, const char* wheel, const char* outrigger, double z) {
     return std::vector<J>{
@@ -490,6 +490,10 @@ J parking_bike() {
                                  {"rider", "./Model/Rider"},
                                  {"lights", "./Lights"},
                                  {"engine_sound", "./EngineSound"}});
+  // The fork turns with the steered front wheel and keeps the drawn wheel on its axle.
+  root["components"].push_back(J{{"type", "BikeFork"},
+                                 {"fork", "./Model/Fork"},
+                                 {"wheel", "./Wheels/FrontAnchor/FrontWheel"}});
 
   root["children"] = {part({"Model",
                             nullptr,
