@@ -96,6 +96,9 @@ Options:
   --fps             show the frame-time overlay from the start (F3 shows and hides it)
   --press PATH      with --screenshot: press the button at PATH (e.g. /Canvas/MainMenuPanel/
                     ShopButton) once the scene has loaded; may be given more than once
+  --hold PATH       with --screenshot: hold the button at PATH down from the scene's load on
+                    (e.g. /Canvas/Controls/Left steers a parking level's vehicle left); may
+                    be given more than once
   --ads NETWORK     where ads come from: house (the game's own house ads, loaded
                     over a second or so; the default), test (filled at once) or off
                     (no ads); `scenario` always uses test
@@ -227,7 +230,7 @@ int run(int argc, char** argv) {
   bool shadows_given = false;
   bool render_scale_given = false;
   std::optional<engine::GraphicsLevel> graphics_level;
-  std::vector<std::string> files, presses;
+  std::vector<std::string> files, presses, holds;
   std::optional<std::string> ad_cap;
 
   if (!args.empty() && (args[0] == "autoplay" || args[0] == "replay")) return run_tools(argv[0], args);
@@ -258,6 +261,10 @@ int run(int argc, char** argv) {
       auto v = value("--press");
       if (!v) return fail_usage("--press needs a button's path");
       presses.push_back(*v);
+    } else if (a == "--hold") {
+      auto v = value("--hold");
+      if (!v) return fail_usage("--hold needs a button's path");
+      holds.push_back(*v);
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
       auto v = value(a.c_str());
       if (!v) return fail_usage(a + " needs a value");
@@ -420,6 +427,7 @@ int run(int argc, char** argv) {
       verbose ? std::filesystem::path() : log_file.is_open() ? log_file.path() : "/dev/null";
   if (level && !scene) return fail_usage("--level needs --scene NAME; " + app::levels_text(nullptr));
   if (no_hud && !screenshot) return fail_usage("--no-hud is for --screenshot");
+  if (!holds.empty() && !screenshot) return fail_usage("--hold is for --screenshot");
   if (scene && rt.scenes().build_index(*scene) < 0)
     return fail_usage("scene \"" + *scene + "\" is not in the build list " +
                       (root / "scenes" / "build.json").string());
@@ -458,13 +466,19 @@ int run(int argc, char** argv) {
     options.graphics = graphics_level;
     options.source_tree_assets = data.source_tree;
     options.program_output = program_output;
-    options.after_load = [presses]() -> std::string {
+    options.after_load = [presses, holds]() -> std::string {
       for (const std::string& path : presses) {
         engine::Object* o = engine::runtime().scenes().find(path);
         engine::Button* b = o ? o->get_component<engine::Button>() : nullptr;
         if (!b)
           return "--press " + path + ": " + (o ? "the object has no Button" : "no such object");
         b->press();
+      }
+      for (const std::string& path : holds) {
+        engine::Object* o = engine::runtime().scenes().find(path);
+        engine::Button* b = o ? o->get_component<engine::Button>() : nullptr;
+        if (!b) return "--hold " + path + ": " + (o ? "the object has no Button" : "no such object");
+        b->set_held(true);
       }
       return {};
     };
