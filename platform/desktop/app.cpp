@@ -184,6 +184,9 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   GLint max_samples = 0;
   gl::GetIntegerv(GL_MAX_SAMPLES, &max_samples);
   max_samples_ = std::max(0, static_cast<int>(max_samples));
+  int alpha_bits = 8;
+  if (SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha_bits) != 0) alpha_bits = 8;
+  window_alpha_ = alpha_bits > 0;
   applied_level_.reset();  // a window opened again starts from its new config
   renderer_.set_shadow_quality(config.shadow_quality);  // a graphics level may change it below
   if (level) {
@@ -458,9 +461,9 @@ bool App::step(float dt) {
   // a new picture only (a still screen draws nothing and says nothing of the machine).
   if (ran && frames_changed_ != changed_before && config_.follow_graphics && !config_.graphics_level && engine::graphics().measuring()) {
     const uint64_t done = SDL_GetPerformanceCounter();
-    engine::graphics().observe_frame(
-        static_cast<float>(static_cast<double>(done - now) / static_cast<double>(SDL_GetPerformanceFrequency())),
-        measured);
+    const float own =
+        static_cast<float>(static_cast<double>(done - now) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    engine::graphics().observe_frame(config_.measure_intervals ? measured : own, measured);
   }
   return !quit_requested();
 }
@@ -529,7 +532,9 @@ void App::ensure_buffers() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
     gl::GenRenderbuffers(1, &msaa_color_);
     gl::BindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
-    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, buffer_size_.x,
+    // Resolved into the window's picture or the unseen window's buffer (RGBA): the same format.
+    const GLenum format = config_.hidden || window_alpha_ ? GL_RGBA8 : GL_RGB8;
+    gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, buffer_size_.x,
                                        buffer_size_.y);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
     gl::GenRenderbuffers(1, &msaa_depth_);

@@ -64,6 +64,10 @@ struct AppConfig {
   // the anti-aliasing (in place of msaa) and the shadows, applied as it changes; while nothing
   // is stored, the frames' own times go to it for the default.
   bool follow_graphics = false;
+  // The default is measured from the intervals between frames instead of their own times: where
+  // the frame's drawing is done after the frame returns (a browser's WebGL), its own time says
+  // little of what the drawing costs.
+  bool measure_intervals = false;
   // A fixed level instead (pictures, benchmarks): nothing measured, nothing stored.
   std::optional<engine::GraphicsLevel> graphics_level;
   std::vector<std::filesystem::path> asset_roots;
@@ -192,6 +196,9 @@ class App final : public engine::FrameHook {
   float render_scale_ = 1.0f;
   float base_scale_ = 1.0f;  // the render scale asked for, before the graphics level's
   bool window_depth_ = true;  // the window's own picture has a depth buffer
+  // The window's own picture keeps alpha: a multisampled picture is resolved into it only from
+  // a buffer of the same format (a browser's canvas has none).
+  bool window_alpha_ = true;
   bool have_frame_ = false;
   bool buffers_made_ = false;
   // The window's back buffer holds the frame drawn last, not yet presented.

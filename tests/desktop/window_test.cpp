@@ -406,6 +406,35 @@ TEST_F(DesktopWindow, TheGraphicsSettingSetsScaleAndSamplesAtOnce) {
   EXPECT_FALSE(app.graphics_level());
 }
 
+// Where the picture is finished after the frame returns (a browser's WebGL), the default level
+// is measured from the intervals between frames instead of the frames' own times: frames 80 ms
+// apart choose LOW from a typical frame of at least 80 ms, whatever their own work took.
+TEST_F(DesktopWindow, TheDefaultCanBeMeasuredFromTheIntervalsBetweenFrames) {
+  app.close();
+  engine::graphics().reset();
+  ASSERT_FALSE(engine::graphics().stored());
+  desktop::AppConfig config;
+  config.vsync = false;
+  config.follow_graphics = true;
+  config.measure_intervals = true;
+  ASSERT_EQ(app.open(config), "");
+  load("DesktopDemo");
+  engine::Object* cam = engine::runtime().scenes().find("/Main Camera");
+  ASSERT_NE(cam, nullptr);
+  const glm::vec3 start = cam->position();
+  // A picture that changes every frame (a still one says nothing of the machine).
+  for (int k = 0; k < 120 && engine::graphics().measuring(); ++k) {
+    cam->set_position(start + glm::vec3(0.01f * static_cast<float>(k % 10), 0.0f, 0.0f));
+    SDL_Delay(80);
+    ASSERT_TRUE(app.step(1.0f / 60.0f));
+  }
+  ASSERT_FALSE(engine::graphics().measuring()) << "no default was chosen";
+  ASSERT_TRUE(engine::graphics().last_choice());
+  EXPECT_GE(engine::graphics().last_choice()->typical_ms, 80.0);
+  EXPECT_EQ(engine::graphics().level(), engine::GraphicsLevel::low);
+  EXPECT_TRUE(engine::graphics().stored());
+}
+
 // What the window itself shows (its front buffer once presented), read back: the frame is drawn
 // straight into the window, and it is the picture a screenshot of a hidden window takes (drawn
 // into a buffer of its own), within 2/255 a channel but for edge pixels; so is a screenshot of
