@@ -16,6 +16,7 @@
 
 #include "platform/desktop/app.h"
 #include "platform/desktop/assets.h"
+#include "platform/engine/graphics_quality.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/runtime.h"
@@ -154,9 +155,13 @@ void start() {
   config.high_dpi = false;
   config.msaa = 0;
   config.vsync = true;
-  // A phone draws the small shadow map, one tap a pixel. The page chooses its own drawing
-  // resolution (DrawingResolution) and does not follow the graphics setting yet.
+  // The player's graphics setting chooses the shadows, the anti-aliasing and the 3D view's share
+  // of the drawing buffer, whose pixel ratio the page chooses (DrawingResolution: the setting
+  // scales within it). While none is stored, the first seconds of play at HIGH choose it, from
+  // the intervals between the browser's frames: WebGL draws after the frame's own work returns.
   config.shadow_quality = 1;
+  config.follow_graphics = true;
+  config.measure_intervals = true;
   config.source_tree_assets = false;
   // The page fetches the menu's and the levels' packages while the first scene runs; a scene is
   // loaded once its file is there, and a package's files arrive all at once.
@@ -314,6 +319,17 @@ std::string probe_text(const std::string& query) {
            {"steps", r.steps()}, {"interval_ms", r.median_interval()},
            {"render_scale", page->app ? page->app->render_scale() : 1.0f}};
     if (page->app) out["buffer"] = {page->app->frame_size().x, page->app->frame_size().y};
+  } else if (what == "graphics") {
+    // What the page draws at: the graphics level (and whether the player's or the first
+    // seconds' choice is stored), the 3D view's scale, the anti-aliasing samples and the shadows
+    // (0 off, 1 the small map, 2 the large soft one); page_scale is the page's own share
+    // (DrawingResolution), which the level's scales.
+    if (!page || !page->app) return "null";
+    const std::optional<engine::GraphicsLevel> level = page->app->graphics_level();
+    out = {{"level", level ? engine::word_of(*level) : ""}, {"stored", engine::graphics().stored()},
+           {"render_scale", page->app->render_scale()}, {"msaa", page->app->msaa()},
+           {"shadows", page->app->shadow_quality()},
+           {"page_scale", page->fixed_ratio > 0 ? 1.0 : page->resolution.render_scale()}};
   } else if (what == "size") {
     if (!page || !page->app) return "null";
     out = {page->app->frame_size().x, page->app->frame_size().y};

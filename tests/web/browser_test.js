@@ -3,12 +3,16 @@
 // with the steering at once) until the car has moved, the keyboard, a look at the picture, the
 // page hidden and shown again (the pause panel), a reload that must find the progress kept, a
 // phone held upright, level 1 of each of the four modes won by touch, a screen at twice the
-// page's pixels; then as a phone (4x slower processor, a "Fast 3G" network): two phone screens
-// at a pixel ratio of 3 with every menu button pressed at its drawn centre, a second visit with
-// the network off that reaches a level, and an update of the site that replaces the offline
-// copy as a whole.
+// page's pixels, each graphics level chosen in the settings panel and drawn on a phone's screen;
+// then as a phone (4x slower processor, a "Fast 3G" network): two phone screens at a pixel ratio
+// of 3 with every menu button pressed at its drawn centre, a second visit with the network off
+// that reaches a level, and an update of the site that replaces the offline copy as a whole.
 //
 //   node tests/web/browser_test.js SITE [--screenshot FILE.png] [--figures FILE.json]
+//                                  [--graphics-screenshots DIR]
+//
+// --graphics-screenshots writes a level 1 at each graphics level at 844x390 into DIR
+// (web-graphics-low.png, -medium.png, -high.png).
 //
 // SITE is the folder tools/web built (build-web/site), served by tools/webtools/serve.py. Exit
 // status 0 when every check passed.
@@ -113,8 +117,9 @@ async function main() {
           manifest.icons.includes('192x192') && manifest.icons.includes('512x512'),
           'the web app manifest: full screen, landscape, theme colour, icons of 192 and 512', manifest);
 
-    // The picture: the level, not one flat colour.
-    async function lookAtPicture() {
+    // The picture: the level, not one flat colour (at a graphics level: saved for the docs with
+    // --graphics-screenshots).
+    async function lookAtPicture(graphics) {
       const shot = await page.screenshot({type: 'png'});
       const colours = await page.evaluate(async (b64) => {
         const img = new Image();
@@ -130,8 +135,17 @@ async function main() {
         for (let k = 0; k < d.length; k += 4 * 97) seen.add((d[k] >> 3) << 10 | (d[k + 1] >> 3) << 5 | (d[k + 2] >> 3));
         return seen.size;
       }, Buffer.from(shot).toString('base64'));
-      check(colours > 50, 'the level picture has many colours, not one', colours);
-      if (option('--screenshot')) fs.writeFileSync(option('--screenshot'), shot);
+      check(colours > 50, 'the level picture' + (graphics ? ' at ' + graphics : '') + ' has many colours, not one',
+            colours);
+      if (!graphics && option('--screenshot')) fs.writeFileSync(option('--screenshot'), shot);
+      if (graphics && option('--graphics-screenshots')) {
+        // At the page's own size (CSS pixels), as the docs show it.
+        const vp = page.viewport();
+        const small = await page.screenshot({type: 'png', clip: {x: 0, y: 0, width: vp.width, height: vp.height,
+                                                                  scale: 1 / (vp.deviceScaleFactor || 1)}});
+        fs.writeFileSync(path.join(option('--graphics-screenshots'), 'web-graphics-' + graphics.toLowerCase() + '.png'),
+                         small);
+      }
     }
 
     // From the menu to level 1 of a mode.
@@ -346,6 +360,51 @@ async function main() {
     const pedal = await probe('box ' + modes[3].go[0]);
     check(pedal && pedal.x + pedal.w <= 800 && pedal.y + pedal.h <= 400 && pedal.h > 20,
           'the pedal stays on the 800x400 page, in page pixels', pedal);
+
+    // The graphics setting at a phone's 844x390 with a pixel ratio of 3. The first visit's default
+    // was chosen from its first seconds of play and stored; LOW, MEDIUM and HIGH, each chosen in
+    // the settings panel, change what the page draws (the 3D view's share of the drawing buffer,
+    // the shadows, the anti-aliasing), and a level draws at each.
+    await page.setViewport(phone.phones['iphone-14']);  // a page made mobile is loaded again
+    await menu(30);
+    const levelWords = ['LOW', 'MEDIUM', 'HIGH'];
+    const measured = await probe('pref GraphicsQuality');
+    check(levelWords.includes(measured), 'the graphics default was chosen from the first seconds of play', measured);
+    const drawnAt = {};
+    for (const word of levelWords) {
+      await page.reload({waitUntil: 'load'});
+      await menu(30);
+      await tap('/Canvas/MainMenuPanel/SettingsButton');
+      for (let k = 0; k < 3 && (await probe('pref GraphicsQuality')) !== word; ++k)
+        await tap('/Canvas/SettingsPanel/GraphicsButton');
+      check((await probe('pref GraphicsQuality')) === word, 'GRAPHICS in the settings panel stores ' + word,
+            await probe('pref GraphicsQuality'));
+      await tap('/Canvas/SettingsPanel/BackButton');
+      await enterLevel1(modes[0]);
+      await sleep(1500);
+      drawnAt[word] = await until('the level drawn at ' + word, async () => {
+        const g = await probe('graphics');
+        return g && g.level === word && g;
+      }, 10);
+      await lookAtPicture(word);
+      // What a frame costs here at this level: the browser's pace and the pixel ratio it left.
+      await sleep(2000);
+      const paced = await probe('resolution');
+      figures['level_frame_interval_ms_' + word.toLowerCase()] = paced.interval_ms;
+      figures['level_pixel_ratio_' + word.toLowerCase()] = paced.ratio;
+    }
+    console.log('  drawn at each level: ' + JSON.stringify(drawnAt));
+    const {LOW: low, MEDIUM: medium, HIGH: high} = drawnAt;
+    check(low.shadows === 0 && medium.shadows === 1 && high.shadows === 2,
+          'LOW draws no sun shadows, MEDIUM the small map, HIGH the large soft one',
+          levelWords.map((w) => drawnAt[w].shadows));
+    // (The page's own share may be lower where frames ran late; the least is a quarter.)
+    check(Math.abs(low.render_scale - Math.max(0.25, 0.75 * low.page_scale)) < 0.01 &&
+          Math.abs(high.render_scale - high.page_scale) < 0.01,
+          'LOW draws the 3D view at three quarters of the page\'s drawing resolution, HIGH at all of it',
+          levelWords.map((w) => [drawnAt[w].render_scale, drawnAt[w].page_scale]));
+    check(low.msaa === 0 && (high.render_scale < 1 || high.msaa >= 2) && high.msaa >= medium.msaa,
+          'anti-aliasing: none at LOW, the most at HIGH', levelWords.map((w) => drawnAt[w].msaa));
 
     // As a phone: the processor 4 times slower, a "Fast 3G" network, two phone screens at a pixel
     // ratio of 3, every menu button pressed at its drawn centre (the store links and the
