@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/bound_function.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/value.h"
 
@@ -248,40 +249,40 @@ struct FieldInfo {
   std::string (*kind)() = nullptr;
   bool is_static = false;
   bool is_list = false;
-  std::function<Value(const Component*)> get;
-  std::function<std::string(Component*, const Value&)> set;  // "" or what is wrong
-  std::function<void(Component*, const nlohmann::json&, LoadContext&)> from_json;
-  std::function<void()> reset;  // static fields: back to the value at process start
+  BoundFunction<Value(const Component*)> get;
+  BoundFunction<std::string(Component*, const Value&)> set;  // "" or what is wrong
+  BoundFunction<void(Component*, const nlohmann::json&, LoadContext&)> from_json;
+  BoundFunction<void()> reset;  // static fields: back to the value at process start
   // Copies the member itself from one component to another of the same type (copies of
   // objects); empty for accessor fields, which copy through get and set.
-  std::function<void(const Component* from, Component* to)> copy;
+  BoundFunction<void(const Component* from, Component* to)> copy;
 };
 
 struct OperationInfo {
   std::string name;
   bool has_argument = false;
   std::string (*argument_kind)() = nullptr;
-  std::function<std::string(Component&, const Value&)> call;  // "" or what is wrong
+  BoundFunction<std::string(Component&, const Value&)> call;  // "" or what is wrong
   // Whether the operation is the member function at `fn` (a pointer to a member function
   // pointer of type `fn_type`); empty for operations made from a function object.
-  std::function<bool(const std::type_info& fn_type, const void* fn)> is;
+  BoundFunction<bool(const std::type_info& fn_type, const void* fn)> is;
 };
 
 struct RoutineInfo {
   std::string name;
-  std::function<Routine(Component&)> make;
+  BoundFunction<Routine(Component&)> make;
 };
 
 struct TypeInfo {
   std::string name;
   std::string role;  // the engine's role name ("image", "text", ...) or empty
   const TypeInfo* base = nullptr;
-  std::function<std::unique_ptr<Component>()> create;  // empty for abstract and static-only types
+  BoundFunction<std::unique_ptr<Component>()> create;  // empty for abstract and static-only types
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<RoutineInfo> routines;
   uint32_t steps = 0;
-  std::function<bool(const Component&)> is_instance;  // dynamic type test
+  BoundFunction<bool(const Component&)> is_instance;  // dynamic type test
 
   bool is_a(const TypeInfo& other) const;
   const FieldInfo* field(std::string_view n) const;  // own or inherited
