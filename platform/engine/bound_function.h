@@ -9,6 +9,7 @@
 // object; others are kept on the heap behind one shared, type-erased holder.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -35,12 +36,9 @@ class BoundFunction<R(A...)> {
              std::is_invocable_r_v<R, const std::remove_cvref_t<F>&, A...>)
   BoundFunction(F&& f) {  // NOLINT(google-explicit-constructor): as std::function
     using Fn = std::remove_cvref_t<F>;
-    if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= inline_bytes &&
-                  alignof(Fn) <= alignof(std::max_align_t)) {
+    if constexpr (fits_inline<Fn>) {
       ::new (static_cast<void*>(bytes_)) Fn(std::forward<F>(f));
-      call_ = [](const BoundFunction& self, A... a) -> R {
-        return (*std::launder(reinterpret_cast<const Fn*>(self.bytes_)))(std::forward<A>(a)...);
-      };
+      call_ = &call_inline<Fn>;
     } else {
       // The deleter is a plain function, so that every holder shares one control block type.
       void (*destroy)(void*) = [](void* p) { delete static_cast<Fn*>(p); };
@@ -48,6 +46,19 @@ class BoundFunction<R(A...)> {
       call_ = [](const BoundFunction& self, A... a) -> R {
         return (*static_cast<const Fn*>(self.held_.get()))(std::forward<A>(a)...);
       };
+    }
+  }
+
+  // Binds `f` in place: what a registration table says for each of its entries, so it is kept
+  // to a call with the bytes of `f` where they fit.
+  template <typename F>
+  void bind(F&& f) {
+    using Fn = std::remove_cvref_t<F>;
+    if constexpr (fits_inline<Fn>) {
+      const Fn made(std::forward<F>(f));
+      assign(&call_inline<Fn>, &made, sizeof(Fn));
+    } else {
+      *this = BoundFunction(std::forward<F>(f));
     }
   }
 
@@ -64,7 +75,26 @@ class BoundFunction<R(A...)> {
   }
 
  private:
-  R (*call_)(const BoundFunction&, A...) = nullptr;
+  using Call = R (*)(const BoundFunction&, A...);
+
+  template <typename Fn>
+  static constexpr bool fits_inline = std::is_trivially_copyable_v<Fn> &&
+                                      sizeof(Fn) <= inline_bytes &&
+                                      alignof(Fn) <= alignof(std::max_align_t);
+
+  template <typename Fn>
+  static R call_inline(const BoundFunction& self, A... a) {
+    return (*std::launder(reinterpret_cast<const Fn*>(self.bytes_)))(std::forward<A>(a)...);
+  }
+
+  // One copy per signature, not per bound function.
+  [[gnu::noinline]] void assign(Call call, const void* bytes, std::size_t size) {
+    held_.reset();
+    call_ = call;
+    std::memcpy(bytes_, bytes, size);
+  }
+
+  Call call_ = nullptr;
   alignas(std::max_align_t) unsigned char bytes_[inline_bytes] = {};
   std::shared_ptr<void> held_;
 };

@@ -303,6 +303,11 @@ namespace detail {
 // Adds a type to the registry. Two types under one name are a fault of the program: it throws
 // DuplicateType (at start-up, while the types register, that ends the program with its message).
 void register_type(const TypeInfo* info);
+// A new, empty entry at the end of a type's table, for TypeBuilder to fill in. Out of line, so
+// that each line of a registration stays a few calls.
+FieldInfo& add_field(TypeInfo& info, std::string_view name, std::string (*kind)(), bool is_list);
+OperationInfo& add_operation(TypeInfo& info, std::string_view name);
+RoutineInfo& add_routine(TypeInfo& info, std::string_view name);
 }  // namespace detail
 
 struct DuplicateType : std::logic_error {
@@ -332,44 +337,35 @@ class TypeBuilder {
   }
 
   template <typename M, typename C>
-  TypeBuilder& field(std::string name, M C::*member) {
+  TypeBuilder& field(std::string_view name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = &Codec<M>::describe;
-    f.is_list = is_vector<M>::value;
-    f.get = [member](const Component* c) {
+    FieldInfo& f = detail::add_field(info_, name, &Codec<M>::describe, is_vector<M>::value);
+    f.get.bind([member](const Component* c) {
       return Codec<M>::to_value(static_cast<const T*>(c)->*member);
-    };
-    f.set = [member](Component* c, const Value& v) {
+    });
+    f.set.bind([member](Component* c, const Value& v) {
       return Codec<M>::from_value(v, static_cast<T*>(c)->*member);
-    };
-    f.from_json = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+    });
+    f.from_json.bind([member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
       Codec<M>::from_json(j, static_cast<T*>(c)->*member, ctx);
-    };
+    });
     if constexpr (std::is_copy_assignable_v<M>) {
-      f.copy = [member](const Component* from, Component* to) {
+      f.copy.bind([member](const Component* from, Component* to) {
         static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
-      };
+      });
     }
-    info_.fields.push_back(std::move(f));
     return *this;
   }
 
   // A class-wide field. Its value now (at registration, during start-up) is the one a fresh
   // start returns to.
   template <typename M>
-  TypeBuilder& static_field(std::string name, M* variable) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = &Codec<M>::describe;
+  TypeBuilder& static_field(std::string_view name, M* variable) {
+    FieldInfo& f = detail::add_field(info_, name, &Codec<M>::describe, is_vector<M>::value);
     f.is_static = true;
-    f.is_list = is_vector<M>::value;
-    f.get = [variable](const Component*) { return Codec<M>::to_value(*variable); };
-    f.set = [variable](Component*, const Value& v) { return Codec<M>::from_value(v, *variable); };
-    M initial = *variable;
-    f.reset = [variable, initial]() { *variable = initial; };
-    info_.fields.push_back(std::move(f));
+    f.get.bind([variable](const Component*) { return Codec<M>::to_value(*variable); });
+    f.set.bind([variable](Component*, const Value& v) { return Codec<M>::from_value(v, *variable); });
+    f.reset.bind([variable, initial = *variable]() { *variable = initial; });
     return *this;
   }
 
@@ -407,19 +403,17 @@ class TypeBuilder {
   }
 
   template <typename C>
-  TypeBuilder& op(std::string name, void (C::*fn)()) {
+  TypeBuilder& op(std::string_view name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    OperationInfo o;
-    o.name = std::move(name);
-    o.call = [fn](Component& c, const Value& arg) -> std::string {
+    OperationInfo& o = detail::add_operation(info_, name);
+    o.call.bind([fn](Component& c, const Value& arg) -> std::string {
       if (arg.kind != Value::Kind::none) return "takes no argument";
       (static_cast<T&>(c).*fn)();
       return {};
-    };
-    o.is = [fn](const std::type_info& fn_type, const void* p) {
+    });
+    o.is.bind([fn](const std::type_info& fn_type, const void* p) {
       return fn_type == typeid(fn) && *static_cast<const decltype(fn)*>(p) == fn;
-    };
-    info_.operations.push_back(std::move(o));
+    });
     return *this;
   }
 
@@ -457,31 +451,26 @@ class TypeBuilder {
   }
 
   template <typename C, typename A>
-  TypeBuilder& op(std::string name, void (C::*fn)(A)) {
+  TypeBuilder& op(std::string_view name, void (C::*fn)(A)) {
     static_assert(std::is_base_of_v<C, T>);
     using Arg = std::remove_cvref_t<A>;
-    OperationInfo o;
-    o.name = std::move(name);
+    OperationInfo& o = detail::add_operation(info_, name);
     o.has_argument = true;
     o.argument_kind = &Codec<Arg>::describe;
-    o.call = [fn](Component& c, const Value& arg) -> std::string {
+    o.call.bind([fn](Component& c, const Value& arg) -> std::string {
       Arg a{};
       std::string err = Codec<Arg>::from_value(arg, a);
       if (!err.empty()) return err;
       (static_cast<T&>(c).*fn)(a);
       return {};
-    };
-    info_.operations.push_back(std::move(o));
+    });
     return *this;
   }
 
   template <typename C>
-  TypeBuilder& routine(std::string name, Routine (C::*fn)()) {
+  TypeBuilder& routine(std::string_view name, Routine (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    RoutineInfo r;
-    r.name = std::move(name);
-    r.make = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
-    info_.routines.push_back(std::move(r));
+    detail::add_routine(info_, name).make.bind([fn](Component& c) { return (static_cast<T&>(c).*fn)(); });
     return *this;
   }
 
