@@ -2,10 +2,12 @@
 // ratio of 3, touch, a mobile browser), the processor slowed 4 times and DevTools' "Fast 3G"
 // network (Emulation.setCPUThrottlingRate, Network.emulateNetworkConditions).
 //
-//   node bench/web/phone_bench.js SITE [--cpu N] [--network fast3g|none] [--ratio R] [--json FILE]
+//   node bench/web/phone_bench.js SITE [--cpu N] [--network fast3g|none] [--ratio R] [--visits]
+//                                 [--json FILE]
 //
 // --ratio draws at another pixel ratio than the phone's 3 (1 shows the game's own cost where the
-// CPU renderer of a headless browser, not the game, sets the pace at 3).
+// CPU renderer of a headless browser, not the game, sets the pace at 3). --visits measures the two
+// visits only, without the levels (the download and the first frame, in a third of the time).
 //
 // A first visit (nothing cached): the first drawn frame, the consent screen agreed to at once,
 // the menu drawn; a second visit (the service worker's copy, same network): the same; then
@@ -26,7 +28,7 @@ const option = (name, fallback) => {
   return k >= 0 ? args[k + 1] : fallback;
 };
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
-  console.error('usage: phone_bench.js SITE [--cpu N] [--network fast3g|none] [--json FILE]');
+  console.error('usage: phone_bench.js SITE [--cpu N] [--network fast3g|none] [--ratio R] [--visits] [--json FILE]');
   process.exit(2);
 }
 const cpu = Number(option('--cpu', '4'));
@@ -128,7 +130,7 @@ async function main() {
     await p.until('the game kept for offline play', () => page.evaluate(() => Module.loadspot.offline === 'ready'), 180);
     result.second_visit = await visit(page, visitor, false);
     result.levels = {};
-    for (const mode of phone.modes) {
+    for (const mode of args.includes('--visits') ? [] : phone.modes) {
       if (mode !== phone.modes[0]) await page.reload({waitUntil: 'domcontentloaded'});
       result.levels[mode.scene] = await level(page, p, mode);
     }

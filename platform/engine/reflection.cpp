@@ -117,4 +117,25 @@ void detail::register_type(const TypeInfo* info) {
     throw DuplicateType("two types are registered as \"" + info->name + "\"");
 }
 
+FieldInfo& detail::add_field(TypeInfo& info, std::string_view name, std::string (*kind)(),
+                             bool is_list) {
+  FieldInfo& f = info.fields.emplace_back();
+  f.name = name;
+  f.kind = kind;
+  f.is_list = is_list;
+  return f;
+}
+
+OperationInfo& detail::add_operation(TypeInfo& info, std::string_view name) {
+  OperationInfo& o = info.operations.emplace_back();
+  o.name = name;
+  return o;
+}
+
+RoutineInfo& detail::add_routine(TypeInfo& info, std::string_view name) {
+  RoutineInfo& r = info.routines.emplace_back();
+  r.name = name;
+  return r;
+}
+
 }  // namespace engine

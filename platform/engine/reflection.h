@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/bound_function.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/value.h"
 
@@ -248,40 +249,40 @@ struct FieldInfo {
   std::string (*kind)() = nullptr;
   bool is_static = false;
   bool is_list = false;
-  std::function<Value(const Component*)> get;
-  std::function<std::string(Component*, const Value&)> set;  // "" or what is wrong
-  std::function<void(Component*, const nlohmann::json&, LoadContext&)> from_json;
-  std::function<void()> reset;  // static fields: back to the value at process start
+  BoundFunction<Value(const Component*)> get;
+  BoundFunction<std::string(Component*, const Value&)> set;  // "" or what is wrong
+  BoundFunction<void(Component*, const nlohmann::json&, LoadContext&)> from_json;
+  BoundFunction<void()> reset;  // static fields: back to the value at process start
   // Copies the member itself from one component to another of the same type (copies of
   // objects); empty for accessor fields, which copy through get and set.
-  std::function<void(const Component* from, Component* to)> copy;
+  BoundFunction<void(const Component* from, Component* to)> copy;
 };
 
 struct OperationInfo {
   std::string name;
   bool has_argument = false;
   std::string (*argument_kind)() = nullptr;
-  std::function<std::string(Component&, const Value&)> call;  // "" or what is wrong
+  BoundFunction<std::string(Component&, const Value&)> call;  // "" or what is wrong
   // Whether the operation is the member function at `fn` (a pointer to a member function
   // pointer of type `fn_type`); empty for operations made from a function object.
-  std::function<bool(const std::type_info& fn_type, const void* fn)> is;
+  BoundFunction<bool(const std::type_info& fn_type, const void* fn)> is;
 };
 
 struct RoutineInfo {
   std::string name;
-  std::function<Routine(Component&)> make;
+  BoundFunction<Routine(Component&)> make;
 };
 
 struct TypeInfo {
   std::string name;
   std::string role;  // the engine's role name ("image", "text", ...) or empty
   const TypeInfo* base = nullptr;
-  std::function<std::unique_ptr<Component>()> create;  // empty for abstract and static-only types
+  BoundFunction<std::unique_ptr<Component>()> create;  // empty for abstract and static-only types
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::vector<RoutineInfo> routines;
   uint32_t steps = 0;
-  std::function<bool(const Component&)> is_instance;  // dynamic type test
+  BoundFunction<bool(const Component&)> is_instance;  // dynamic type test
 
   bool is_a(const TypeInfo& other) const;
   const FieldInfo* field(std::string_view n) const;  // own or inherited
@@ -302,6 +303,11 @@ namespace detail {
 // Adds a type to the registry. Two types under one name are a fault of the program: it throws
 // DuplicateType (at start-up, while the types register, that ends the program with its message).
 void register_type(const TypeInfo* info);
+// A new, empty entry at the end of a type's table, for TypeBuilder to fill in. Out of line, so
+// that each line of a registration stays a few calls.
+FieldInfo& add_field(TypeInfo& info, std::string_view name, std::string (*kind)(), bool is_list);
+OperationInfo& add_operation(TypeInfo& info, std::string_view name);
+RoutineInfo& add_routine(TypeInfo& info, std::string_view name);
 }  // namespace detail
 
 struct DuplicateType : std::logic_error {
@@ -331,44 +337,35 @@ class TypeBuilder {
   }
 
   template <typename M, typename C>
-  TypeBuilder& field(std::string name, M C::*member) {
+  TypeBuilder& field(std::string_view name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = &Codec<M>::describe;
-    f.is_list = is_vector<M>::value;
-    f.get = [member](const Component* c) {
+    FieldInfo& f = detail::add_field(info_, name, &Codec<M>::describe, is_vector<M>::value);
+    f.get.bind([member](const Component* c) {
       return Codec<M>::to_value(static_cast<const T*>(c)->*member);
-    };
-    f.set = [member](Component* c, const Value& v) {
+    });
+    f.set.bind([member](Component* c, const Value& v) {
       return Codec<M>::from_value(v, static_cast<T*>(c)->*member);
-    };
-    f.from_json = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+    });
+    f.from_json.bind([member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
       Codec<M>::from_json(j, static_cast<T*>(c)->*member, ctx);
-    };
+    });
     if constexpr (std::is_copy_assignable_v<M>) {
-      f.copy = [member](const Component* from, Component* to) {
+      f.copy.bind([member](const Component* from, Component* to) {
         static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
-      };
+      });
     }
-    info_.fields.push_back(std::move(f));
     return *this;
   }
 
   // A class-wide field. Its value now (at registration, during start-up) is the one a fresh
   // start returns to.
   template <typename M>
-  TypeBuilder& static_field(std::string name, M* variable) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.kind = &Codec<M>::describe;
+  TypeBuilder& static_field(std::string_view name, M* variable) {
+    FieldInfo& f = detail::add_field(info_, name, &Codec<M>::describe, is_vector<M>::value);
     f.is_static = true;
-    f.is_list = is_vector<M>::value;
-    f.get = [variable](const Component*) { return Codec<M>::to_value(*variable); };
-    f.set = [variable](Component*, const Value& v) { return Codec<M>::from_value(v, *variable); };
-    M initial = *variable;
-    f.reset = [variable, initial]() { *variable = initial; };
-    info_.fields.push_back(std::move(f));
+    f.get.bind([variable](const Component*) { return Codec<M>::to_value(*variable); });
+    f.set.bind([variable](Component*, const Value& v) { return Codec<M>::from_value(v, *variable); });
+    f.reset.bind([variable, initial = *variable]() { *variable = initial; });
     return *this;
   }
 
@@ -406,19 +403,17 @@ class TypeBuilder {
   }
 
   template <typename C>
-  TypeBuilder& op(std::string name, void (C::*fn)()) {
+  TypeBuilder& op(std::string_view name, void (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    OperationInfo o;
-    o.name = std::move(name);
-    o.call = [fn](Component& c, const Value& arg) -> std::string {
+    OperationInfo& o = detail::add_operation(info_, name);
+    o.call.bind([fn](Component& c, const Value& arg) -> std::string {
       if (arg.kind != Value::Kind::none) return "takes no argument";
       (static_cast<T&>(c).*fn)();
       return {};
-    };
-    o.is = [fn](const std::type_info& fn_type, const void* p) {
+    });
+    o.is.bind([fn](const std::type_info& fn_type, const void* p) {
       return fn_type == typeid(fn) && *static_cast<const decltype(fn)*>(p) == fn;
-    };
-    info_.operations.push_back(std::move(o));
+    });
     return *this;
   }
 
@@ -456,31 +451,26 @@ class TypeBuilder {
   }
 
   template <typename C, typename A>
-  TypeBuilder& op(std::string name, void (C::*fn)(A)) {
+  TypeBuilder& op(std::string_view name, void (C::*fn)(A)) {
     static_assert(std::is_base_of_v<C, T>);
     using Arg = std::remove_cvref_t<A>;
-    OperationInfo o;
-    o.name = std::move(name);
+    OperationInfo& o = detail::add_operation(info_, name);
     o.has_argument = true;
     o.argument_kind = &Codec<Arg>::describe;
-    o.call = [fn](Component& c, const Value& arg) -> std::string {
+    o.call.bind([fn](Component& c, const Value& arg) -> std::string {
       Arg a{};
       std::string err = Codec<Arg>::from_value(arg, a);
       if (!err.empty()) return err;
       (static_cast<T&>(c).*fn)(a);
       return {};
-    };
-    info_.operations.push_back(std::move(o));
+    });
     return *this;
   }
 
   template <typename C>
-  TypeBuilder& routine(std::string name, Routine (C::*fn)()) {
+  TypeBuilder& routine(std::string_view name, Routine (C::*fn)()) {
     static_assert(std::is_base_of_v<C, T>);
-    RoutineInfo r;
-    r.name = std::move(name);
-    r.make = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
-    info_.routines.push_back(std::move(r));
+    detail::add_routine(info_, name).make.bind([fn](Component& c) { return (static_cast<T&>(c).*fn)(); });
     return *this;
   }
 

@@ -60,7 +60,9 @@ class PackagesTest(unittest.TestCase):
         write(t + '/assets/sounds/tick.wav', 'RIFF tick')
         write(t + '/assets/fonts/ui.ttf', 'a font')
         write(t + '/assets/fonts/README.md', 'notes')
-        write(t + '/services/Ads.cpp', 'const char* picture = "promo.png";\n')
+        # The code names a picture, and says a word that is also a model's stem: no model.
+        write(t + '/services/Ads.cpp', 'const char* picture = "promo.png";\n'
+                                       'const char* part = "truck";\n')
         write(self.site + '/index.html', PAGE)
         write(self.site + '/loadspot.wasm', b'\0asm' + bytes(100))
 
@@ -98,6 +100,7 @@ class PackagesTest(unittest.TestCase):
                 'assets/textures/spare.png', 'scenes/Menu.json',
                 'scenes/prefabs/ui/button.json'],
             'loadspot-levels.data': [
+                # the model with the level that draws it, though the code says its stem
                 'assets/models/truck.glb', 'assets/textures/ground/gravel.png', 'assets/textures/wood.png',
                 'scenes/LevelA.json', 'scenes/LevelB.json', 'scenes/prefabs/props/crate.json'],
         })

@@ -20,11 +20,12 @@ files are cut into packages by what needs them, in the order the game needs them
 
 A file "named" by a scene is one whose name appears as a text anywhere in the scene file or in a
 prefab it uses (with or without its extension, with or without its folder under assets/KIND or
-scenes/prefabs), or as a text in the game's own code. A file goes into the earliest package
-that names it, so a new texture or model falls into the right package by being used. The page
-waits for loadspot.data, then fetches the others one after another while the game runs; a scene
-loads once its own package has arrived (the page shows its loading view if the player is
-quicker).
+scenes/prefabs), or as a text in the game's own code (a model only by its whole file name, as
+renderers name them: the code's word "wheel" is not the model wheel.glb). A file goes into the
+earliest package that names it, so a new texture or model falls into the right package by being
+used. The page waits for loadspot.data, then fetches the others one after another while the game
+runs; a scene loads once its own package has arrived (the page shows its loading view if the
+player is quicker).
 
 On the way in, files are made smaller for the web where the game reads the smaller form:
   sounds/NAME.wav   as Ogg Vorbis (oggenc; the game plays both)
@@ -74,6 +75,9 @@ JPEG_QUALITY = '80'
 # when one arrives), and of those the kinds no first frame needs (music can start late).
 WAITING_KINDS = ('/game/assets/textures/', '/game/assets/sounds/')
 LATE_KINDS = ('/game/assets/sounds/',)
+# The models, which the code names by their whole file name when it names them at all.
+MODEL_KINDS = ('/game/assets/models/',)
+MODEL_EXTENSIONS = ('.glb',)
 LEVELS_MARKER = re.compile(r'(<script type="application/json" id="game-packages">)(.*?)(</script>)', re.S)
 
 
@@ -328,8 +332,12 @@ def assign(top, entries):
             else:
                 out[place] = max(1, min(named)) if named else 1
             continue
-        if names & code:
-            out[place] = 0  # the code may ask for it in any scene (the house ads' models, ...)
+        # The game draws a model only where a renderer names its file ("sedan.glb"): a word of
+        # the code that is also a model's stem ("wheel", "rider", "house") does not ask for it.
+        code_names = ({n for n in names if n.endswith(MODEL_EXTENSIONS)}
+                      if place.startswith(MODEL_KINDS) else names)
+        if code_names & code:
+            out[place] = 0  # the code may ask for it in any scene
             continue
         out[place] = min(named) if named else 0
     return out
