@@ -14,7 +14,7 @@ namespace {
 constexpr GraphicsQuality levels[] = {
     // LOW: a 3D view of two thirds the window's resolution, stretched; no anti-aliasing, no
     // shadow pass; no dull highlights.
-    {GraphicsLevel::low, 2.0f / 3.0f, 0, false, {0, 1}, 0.35f, 0.3f},
+    {GraphicsLevel::low, 2.0f / 3.0f, 0, false, {0, 1}, 0.4f, 0.3f},
     // MEDIUM: full resolution; two samples on a graphics card; a small shadow map, lightly
     // softened; no dull highlights.
     {GraphicsLevel::medium, 1.0f, 2, false, {512, 1}, 0.65f, 0.3f},
