@@ -2,7 +2,7 @@
 // percentile, mean), for all frames and for those that drew a new picture.
 //   xvfb-run -a -s "-screen 0 1280x720x24" desktop_bench [--scene NAME] [--data DIR]
 //       [--frames N] [--size WxH] [--msaa N] [--render-scale F] [--shadows 0|1|2] [--level N [--level-key KEY]]
-//       [--graphics LOW|MEDIUM|HIGH] [--offscreen] [--drive] [--all]
+//       [--graphics LOW|MEDIUM|HIGH] [--offscreen] [--drive] [--hint-seen] [--all]
 // --graphics draws at that graphics level (its render scale, anti-aliasing and shadows) in place
 // of --msaa and --render-scale alone.
 // --level N plays level N of a mode scene, counted from 1 as the game's --level does (the scene's
@@ -11,6 +11,9 @@
 // level 1 of each mode one after another and ends with a table of them.
 // --drive holds the throttle (and now and then the wheel) down: a level being driven draws a new
 // picture every frame.
+// --hint-seen plays the mode's first level as a player does after their first time: without the
+// "HOW TO DRIVE" panel, which a new player's first level shows over the road for its first
+// seconds (about the length of a run).
 // Processor time counts every thread of the process: Mesa's software renderer draws on as many
 // threads as there are cores unless LP_NUM_THREADS says otherwise.
 
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "core/Modes.h"
+#include "core/PrefKeys.h"
 #include "core/SceneCatalogue.h"
 #include "platform/desktop/desktop.h"
 #include "platform/engine/runtime.h"
@@ -39,11 +43,11 @@ int main(int argc, char** argv) {
   desktop::BenchmarkOptions o;
   o.scene = "DesktopDemo";
   o.data_root = LOADSPOT_TEST_DATA;
-  bool all = false, data_given = false;
+  bool all = false, data_given = false, hint_seen = false;
   for (int k = 1; k < argc; k += 2) {
     std::string a = argv[k];
-    if (a == "--offscreen" || a == "--all" || a == "--drive") {
-      (a == "--all" ? all : a == "--drive" ? o.drive : o.offscreen) = true;
+    if (a == "--offscreen" || a == "--all" || a == "--drive" || a == "--hint-seen") {
+      (a == "--all" ? all : a == "--drive" ? o.drive : a == "--hint-seen" ? hint_seen : o.offscreen) = true;
       --k;
       continue;
     }
@@ -72,6 +76,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "desktop_bench: --level counts from 1\n");
     return 2;
   }
+  if (hint_seen)
+    o.before_load = [] {
+      for (const loadspot::ModeInfo& mode : loadspot::modes)
+        engine::runtime().prefs().set_int(std::string(loadspot::PrefKeys::HintShownPrefix) + mode.scene, 1);
+    };
   if (!all) {
     if (o.level && o.level_key.empty()) o.level_key = mode_level_key(o.scene);
     int rc = desktop::run_benchmark(o);

@@ -189,6 +189,8 @@ std::string App::open(const AppConfig& config, OpenError* kind) {
   window_alpha_ = alpha_bits > 0;
   applied_level_.reset();  // a window opened again starts from its new config
   renderer_.set_shadow_quality(config.shadow_quality);  // a graphics level may change it below
+  renderer_.set_finish_shadow_map(software_);
+  renderer_.set_min_highlight(0.0f);
   if (level) {
     apply_graphics(*level);
   } else {
@@ -607,6 +609,10 @@ void App::apply_graphics(engine::GraphicsLevel level) {
   const engine::GraphicsQuality& q = engine::GraphicsQuality::of(level);
   applied_level_ = level;
   if (!config_.shadows_fixed) set_shadow_quality(shadow_quality_of(q.shadows));
+  if (q.min_highlight != renderer_.min_highlight()) {
+    renderer_.set_min_highlight(q.min_highlight);
+    present_wanted_ = true;
+  }
   const float s = std::clamp(base_scale_ * q.render_scale, 0.25f, 1.0f);
   // Multisampling goes with a 3D view drawn at the window's own resolution.
   const int samples = s < 1.0f ? 0 : samples_for(q);

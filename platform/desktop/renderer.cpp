@@ -558,7 +558,8 @@ void Renderer::draw_item(const Item& item) {
   int model_program = -1;
   for (std::size_t k = item.draw_first; k < item.draw_first + item.draw_count; ++k) {
     const Draw& d = draws_[k];
-    int variant = (d.texture ? textured_bit : 0) | (d.shininess > 0.0f ? specular_bit : 0) |
+    const bool highlight = d.shininess > 0.0f && d.shininess >= min_highlight_;
+    int variant = (d.texture ? textured_bit : 0) | (highlight ? specular_bit : 0) |
                   (item.mesh->flat ? 0 : smooth_bit) | (item.receives && map_shadows_ ? shadow_bit : 0);
     if (!use_program(variant)) continue;
     const Program& p = programs_[variant];
@@ -570,7 +571,7 @@ void Renderer::draw_item(const Item& item) {
     if (d.texture) gl::BindTexture(GL_TEXTURE_2D, d.texture);
     gl::Uniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
     gl::Uniform3f(p.emission, d.emission.r, d.emission.g, d.emission.b);
-    if (d.shininess > 0.0f) {
+    if (highlight) {
       float power = 8.0f + (80.0f - 8.0f) * d.shininess;
       glm::vec3 highlight = view_.light_color * (d.shininess * 0.35f);
       gl::Uniform1f(p.highlight_power, power * 1.442695f);
@@ -699,6 +700,12 @@ void Renderer::draw_shadows() {
   gl::BindVertexArray(0);
 }
 
+void Renderer::set_min_highlight(float shininess) {
+  min_highlight_ = std::isfinite(shininess) ? std::max(shininess, 0.0f) : 0.0f;
+  // The picture changes with it.
+  drawn_signature_.clear();
+}
+
 void Renderer::set_shadow_quality(int quality) {
   auto q = static_cast<ShadowQuality>(std::clamp(quality, 0, 2));
   if (q == shadow_map_.quality()) return;
@@ -742,6 +749,8 @@ void Renderer::fit_shadow_map(const engine::Object& camera) {
     if (std::max(size.x, size.z) > 40.0f) continue;
     glm::vec3 c = (i.lo + i.hi) * 0.5f;
     if (glm::length(glm::vec2(c.x - centre.x, c.z - centre.z)) > r + 0.5f * glm::length(size)) continue;
+    // Nothing of it falls in the map's box.
+    if (outside_view(shadow_map_.light_view_proj(), i.lo, i.hi)) continue;
     map_casters_.push_back(&i);
   }
   map_signature_.clear();
@@ -771,6 +780,7 @@ void Renderer::draw_shadow_map() {
   }
   gl::Disable(GL_SCISSOR_TEST);
   shadow_map_.end(framebuffer);
+  if (finish_shadow_map_) gl::Finish();
   current_program_ = -1;
   drawn_map_signature_ = map_signature_;
 }
@@ -813,7 +823,13 @@ bool Renderer::prepare(glm::ivec2 size) {
     item.receives = !item.transparent &&
                     ((item.hi.x - item.lo.x) * (item.hi.z - item.lo.z) > 100.0f || !item.renderer->cast_shadow);
   map_shadows_ = shadow_map_.enabled();
-  if (map_shadows_) fit_shadow_map(co);
+  if (map_shadows_) {
+    fit_shadow_map(co);
+    // A surface wholly outside the map's box (the far field, the clouds) would read a lit
+    // texel wherever it looked: it is drawn without the map's taps.
+    for (Item& item : items_)
+      if (item.receives) item.receives = !outside_view(shadow_map_.light_view_proj(), item.lo, item.hi);
+  }
   put(signature_, view_.view_proj);
   put(signature_, view_.eye);
   put(signature_, view_.light_dir);

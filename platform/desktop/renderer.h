@@ -54,6 +54,15 @@ class Renderer {
   // default). Below 0 is taken as 0, above 2 as 2. Takes effect from the next prepare().
   void set_shadow_quality(int quality);
   int shadow_quality() const { return static_cast<int>(shadow_map_.quality()); }
+  // Materials less shiny than this draw without a highlight (0: every shiny material has one).
+  // A dull highlight on the ground or a wall is faint, and on a software renderer it costs as
+  // much a pixel as a bright one.
+  void set_min_highlight(float shininess);
+  float min_highlight() const { return min_highlight_; }
+  // On a software renderer the shadow map is finished before the view that reads it is
+  // begun: left to the driver, the first draw that reads it splits the view's drawing in two,
+  // which costs more than the wait. A graphics card keeps both queued.
+  void set_finish_shadow_map(bool finish) { finish_shadow_map_ = finish; }
 
  private:
   struct GpuMesh {
@@ -109,6 +118,8 @@ class Renderer {
   Program programs_[16];
   ShadowMap shadow_map_;
   bool map_shadows_ = false;  // the prepared view draws the sun's shadow map
+  bool finish_shadow_map_ = false;
+  float min_highlight_ = 0.0f;
   glm::vec3 map_centre_{0.0f};
   std::vector<const Item*> map_casters_;
   std::vector<uint32_t> map_signature_, drawn_map_signature_;

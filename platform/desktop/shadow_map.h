@@ -38,6 +38,9 @@ class ShadowMap {
   void fit(glm::vec3 centre, glm::vec3 light_dir);
   // From world space to the map's texture space (x, y in 0..1, z the depth to compare).
   const glm::mat4& matrix() const { return texture_matrix_; }
+  // The sun's view of the map's square, as a projection (what lies outside its clip box is
+  // outside the map).
+  const glm::mat4& light_view_proj() const { return view_proj_; }
 
   // Draws into the map: begin() binds it and clears it (false when it cannot be made: then no
   // shadows, reported once), draw() one caster's triangles of the bound vertex array, end()

@@ -12,6 +12,9 @@ namespace {
 // A grid over the whole screen at the far plane, its colour worked out at the corners from the
 // direction of their rays and blended between them: the fragment program only writes what it is
 // given (on a processor-drawn frame the sky's pixels are many, and cost what their program does).
+// Below the horizon the sky is the horizon's colour, which the view was cleared to: a cell whose
+// four corners all look down is left out (its triangles collapse to a point), so the pixels
+// under the ground's edge are not even tested against the ground.
 constexpr int kColumns = 8, kRows = 24;
 
 const char* sky_vertex = R"(
@@ -30,7 +33,14 @@ void main() {
   vec4 far_point = u_inverse * vec4(p, 1.0, 1.0);
   vec3 d = normalize(far_point.xyz - u_eye * far_point.w);
   v_color = mix(u_horizon, u_zenith, sqrt(max(d.y, 0.0)));
-  gl_Position = vec4(p, 1.0, 1.0);
+  // The highest of the cell's corners.
+  float up = -1.0;
+  for (int k = 0; k < 4; ++k) {
+    vec2 q = vec2(float(col + k - (k / 2) * 2) / float(u_columns), float(row + k / 2) / float(u_rows)) * 2.0 - 1.0;
+    vec4 f = u_inverse * vec4(q, 1.0, 1.0);
+    up = max(up, normalize(f.xyz - u_eye * f.w).y);
+  }
+  gl_Position = up > 0.0 ? vec4(p, 1.0, 1.0) : vec4(-1.0, -1.0, 1.0, 1.0);
 }
 )";
 

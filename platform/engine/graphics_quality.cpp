@@ -12,12 +12,14 @@ namespace engine {
 namespace {
 
 constexpr GraphicsQuality levels[] = {
-    // LOW: a smaller 3D view, stretched; no anti-aliasing, no shadow pass.
-    {GraphicsLevel::low, 0.75f, 0, false, {0, 1}, 0.4f},
-    // MEDIUM: full resolution; two samples on a graphics card; a small shadow map, lightly softened.
-    {GraphicsLevel::medium, 1.0f, 2, false, {512, 1}, 0.65f},
-    // HIGH: four samples wherever the window has them; a large, soft shadow map.
-    {GraphicsLevel::high, 1.0f, 4, true, {1024, 4}, 1.0f},
+    // LOW: a 3D view of two thirds the window's resolution, stretched; no anti-aliasing, no
+    // shadow pass; no dull highlights.
+    {GraphicsLevel::low, 2.0f / 3.0f, 0, false, {0, 1}, 0.4f, 0.3f},
+    // MEDIUM: full resolution; two samples on a graphics card; a small shadow map, lightly
+    // softened; no dull highlights.
+    {GraphicsLevel::medium, 1.0f, 2, false, {512, 1}, 0.65f, 0.3f},
+    // HIGH: four samples wherever the window has them; a large, soft shadow map; every highlight.
+    {GraphicsLevel::high, 1.0f, 4, true, {1024, 4}, 1.0f, 0.0f},
 };
 
 constexpr double frame_budget_ms = 1000.0 / 60.0 * 1.1;

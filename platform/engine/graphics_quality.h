@@ -34,6 +34,10 @@ struct GraphicsQuality {
   // their samples and the shadow pass, used to guess the other levels' frame times from the
   // frames measured at one.
   float relative_cost = 1.0f;
+  // Materials less shiny than this are drawn without their highlight (the default shininess of
+  // a dull surface is 0.2: grass, asphalt, walls), which saves the highlight's work on most of
+  // the screen's pixels; 0 draws every highlight.
+  float min_highlight = 0.0f;
 
   static const GraphicsQuality& of(GraphicsLevel level);
 };

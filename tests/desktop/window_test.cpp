@@ -845,3 +845,57 @@ TEST_F(DesktopWindow, TheSunsShadowFallsBesideACasterOnTheSideTheLightGoesTo) {
   EXPECT_EQ(app.shadow_quality(), 0);
   fs::remove_all(root);
 }
+
+// The graphics levels below HIGH leave out the faint highlight of dull materials (grass,
+// asphalt, walls) and keep the bright one of shiny ones (paint, coins, water); HIGH draws both.
+TEST_F(DesktopWindow, LowerGraphicsLevelsDrawOnlyTheShinyHighlights) {
+  fs::path root = fs::temp_directory_path() / ("loadspot-gloss-" + std::to_string(getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Gloss"]})";
+  // The sun straight down and the eye straight above the middle: the highlight's centre is there,
+  // where the dull half (x < 0) meets the shiny half.
+  std::ofstream(root / "scenes" / "Gloss.json") << R"({"name": "Gloss",
+    "materials": {"Dull": {"color": [0.4, 0.4, 0.4, 1], "shininess": 0.2},
+                  "Shiny": {"color": [0.4, 0.4, 0.4, 1], "shininess": 0.8}}, "objects": [
+    {"name": "Cam", "position": [0, 12, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "field_of_view": 60, "background": [0.5, 0.7, 0.9], "sky_top": [0.3, 0.5, 0.8]}]},
+    {"name": "Sun", "rotation": [90, 0, 0], "components": [{"type": "Light", "intensity": 0.6, "ambient": 0.3}]},
+    {"name": "DullHalf", "position": [-10, 0, 0], "scale": [20, 1, 40],
+     "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": ["Dull"]}]},
+    {"name": "ShinyHalf", "position": [10, 0, 0], "scale": [20, 1, 40],
+     "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": ["Shiny"]}]}
+  ]})";
+  app.close();
+  desktop::AppConfig config;
+  config.vsync = false;
+  config.follow_graphics = true;
+  engine::graphics().set_level(engine::GraphicsLevel::high);
+  ASSERT_EQ(app.open(config), "");
+  engine::runtime().scenes().set_data_root(root);
+  engine::runtime().scenes().load_build_list();
+  load("Gloss");
+  frames(3);
+  struct Sides {
+    int dull, shiny;
+  };
+  auto sample = [&] {
+    Picture p = picture();
+    return Sides{p.at(620, 360).g, p.at(660, 360).g};
+  };
+  const Sides high = sample();
+  EXPECT_GT(high.shiny, high.dull + 30) << "the shiny highlight is the brighter";
+  for (engine::GraphicsLevel level : {engine::GraphicsLevel::medium, engine::GraphicsLevel::low}) {
+    SCOPED_TRACE(engine::word_of(level));
+    uint64_t before = app.frames_changed();
+    engine::graphics().set_level(level);
+    frames(3);
+    EXPECT_GT(app.frames_changed(), before) << "the changed level was not drawn";
+    const Sides s = sample();
+    EXPECT_LT(s.dull, high.dull - 8) << "the dull half kept its highlight";
+    EXPECT_NEAR(s.shiny, high.shiny, 3) << "the shiny half lost its highlight";
+  }
+  engine::graphics().set_level(engine::GraphicsLevel::high);
+  frames(3);
+  EXPECT_NEAR(sample().dull, high.dull, 3) << "HIGH draws the dull highlight again";
+  fs::remove_all(root);
+}
