@@ -450,8 +450,13 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
     if (!text_c) text_c = dynamic_cast<const engine::Text*>(c.get());
     if (!button) button = dynamic_cast<engine::Button*>(c.get());
   }
+  const glm::vec2 shift_around = press_shift_;
   if (image || text_c || button || slider) {
-    engine::UiRect::Box box = engine::UiRect::screen_box(o, screen);
+    const engine::UiRect::Box box = engine::UiRect::screen_box(o, screen);
+    if (button && button->interactable && button->held())
+      press_shift_.y += kPressDepth * engine::UiRect::scale_of(o, screen);
+    // Drawn where a held button puts it; pressed where it is laid out.
+    const engine::UiRect::Box drawn{box.min + press_shift_, box.max + press_shift_};
     if (image) {
       glm::vec4 color = image->color;
       if (button && !button->interactable) {
@@ -473,30 +478,32 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
         Texture pt = textures_.get(*picture->texture);
         const float w = static_cast<float>(pt.width), h = static_cast<float>(pt.height);
         const glm::vec4 r = picture->rect;
-        rect(box, color, pt.id, fill, image->fill_amount(), {r.x / w, 1.0f - (r.y + r.w) / h},
+        rect(drawn, color, pt.id, fill, image->fill_amount(), {r.x / w, 1.0f - (r.y + r.w) / h},
              {(r.x + r.z) / w, 1.0f - r.y / h});
       } else if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
         float scale = engine::UiRect::scale_of(o, screen);
-        nine_slice(box, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
+        nine_slice(drawn, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
                    image->fill_amount());
       } else {
-        rect(box, color, t.id, fill, image->fill_amount());
+        rect(drawn, color, t.id, fill, image->fill_amount());
       }
     }
     if (text_c) {
       float scale = engine::UiRect::scale_of(o, screen);
       int px = static_cast<int>(std::lround(static_cast<float>(text_c->font_size) * scale));
-      text(text_c->text, box, px, text_c->color, align_of(text_c->alignment), true);
+      text(text_c->text, drawn, px, text_c->color, align_of(text_c->alignment), true);
     }
     if (button) buttons.push_back({button, box, {}});
     if (slider) buttons.push_back({{}, box, slider});
   }
   for (const auto& ch : o.children()) visit(*ch, screen, buttons);
+  press_shift_ = shift_around;
 }
 
 void UiRenderer::draw_scene_ui(glm::ivec2 size, std::vector<ButtonTarget>& buttons) {
   buttons.clear();
   glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
+  press_shift_ = {0.0f, 0.0f};
   for (engine::Object* root : engine::runtime().scenes().roots()) visit(*root, screen, buttons);
 }
 

@@ -12,8 +12,10 @@
 //           top), each showing fill_amount of the image.
 //   Text    one or more lines in the UI font, wrapped at the box's width, aligned left, center or
 //           right, centred vertically in the box; font_size in reference pixels.
-//   Button  tints the Image of its own object with pressed_color while held, and dims it while
-//           not interactable; every enabled button drawn is a click target, in drawing order.
+//   Button  tints the Image of its own object with pressed_color while held and draws it, with
+//           everything under it, pressed in by kPressDepth reference pixels (its click target
+//           stays where it was); dims it while not interactable; every enabled button drawn is
+//           a click target, in drawing order.
 //   Slider  drawn by the images of its object and children (track, fill, knob); its rectangle
 //           is a drag target, in drawing order with the buttons.
 
@@ -80,6 +82,9 @@ class UiRenderer {
 
   int elements_drawn() const { return elements_; }
 
+  // How far down a held button and its contents are drawn, in reference pixels.
+  static constexpr float kPressDepth = 3.0f;
+
  private:
   struct Vertex {
     float x, y, u, v, r, g, b, a, lx, ly, mode, amount, kind;
@@ -121,6 +126,7 @@ class UiRenderer {
   glm::ivec2 size_{0};
   bool finished_ = false;  // vertices_ is a finished list not yet drawn
   int elements_ = 0;
+  glm::vec2 press_shift_{0.0f, 0.0f};  // of the held button being visited (drawing only)
 };
 
 // Lines of `text` that fit `max_width` pixels (0: no wrapping), breaking at spaces and at "\n".
