@@ -165,7 +165,7 @@ J hud_banner(const std::string& name) {
   // Inside the panels' box, which hides it whole once the failure panel is up.
   J b = element(name, rect(600, 110, 0.5, 0.3));
   hide(b);
-  add(b, plate(rgba(0.5, 0.06, 0.05, 0.9)));
+  add(b, styled_image(rgba(0.8, 0.1, 0.07, 0.88), kBandLook));
   return child(b, label("Text", stretch(), "", 48));
 }
 

@@ -38,6 +38,7 @@ inline constexpr const char* kRoundLook = "rounded.9.png";  // plain and rounded
 // An image of `sprite` tinted by `color`.
 J styled_image(J color, const char* sprite);
 // A plate whose face, which the picture darkens, comes out about `color`: its rim lighter.
+// For dark plates: a face comes out at most about 0.46 of white (bright ones take a band).
 J plate(J color);
 // The colour of a header band on a plate of `color`: the same hue, lighter.
 J band_colour(const J& color);

@@ -164,8 +164,8 @@ def panel_piece(x, y):
     if d < 2.5:
         return over((1.0, 1.0, 1.0, a), (0, 0, 0, 0))           # the rim, in the plate's colour
     if d < 4.0:
-        return over((0.45, 0.45, 0.45, a), (0, 0, 0, 0))        # a dark line inside the rim
-    v = 0.82 - 0.16 * t
+        return over((0.22, 0.22, 0.22, a), (0, 0, 0, 0))        # a dark line inside the rim
+    v = 0.46 - 0.12 * t                                           # the face, about 0.4 of the rim
     return over((v, v, v, a * 0.94), (0, 0, 0, 0))
 
 
