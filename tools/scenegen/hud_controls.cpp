@@ -119,7 +119,7 @@ J first_hints(const std::string& me) {
   J box = ui::element("Box", ui::rect(820, 440, 0.5, 0.5));
   add(box, ui::plate(rgba(0.04, 0.05, 0.09, 0.86)));
   child(box, ui::label("Title", ui::rect(780, 56, 0.5, 0, 0, 40), "HOW TO DRIVE", 40, rgba(1, 0.85, 0.2)));
-  const char* lines[] = {"STEER: hold < and > (wheel or tilt: SETTINGS)",
+  const char* lines[] = {"STEER: hold ◀ and ▶ (wheel or tilt: SETTINGS)",
                          "GO drives, BRAKE stops",
                          "REVERSE: tap R, then hold GO (D: forwards again)",
                          "VIEW (top left) switches the camera"};

@@ -80,14 +80,15 @@ J touch_blocker() { return J{{"type", "Button"}, {"pressed_color", white()}}; }
 J driving_controls(const std::string& name, const std::string& path, bool bikes) {
   J c = element(name, stretch());
   hide(c);
-  auto pedal = [&](const std::string& n, J r, const std::string& caption) {
+  auto pedal = [&](const std::string& n, J r, const std::string& caption, int font = 34) {
     J b = element(n, std::move(r));
     add(b, styled_image(pad_colour(), kPadLook));
     add(b, J{{"type", "Button"}});
-    child(c, child(b, label("Label", stretch(), caption, 34)));
+    child(c, child(b, label("Label", stretch(), caption, font)));
   };
-  pedal("Left", rect(150, 150, 0, 1, 30, -30, 0, 1), "<");
-  pedal("Right", rect(150, 150, 0, 1, 200, -30, 0, 1), ">");
+  // The steering pads show arrows (the font's triangles), the pedals their words.
+  pedal("Left", rect(150, 150, 0, 1, 30, -30, 0, 1), "◀", 64);
+  pedal("Right", rect(150, 150, 0, 1, 200, -30, 0, 1), "▶", 64);
   pedal("Brake", rect(150, 150, 1, 1, -200, -30, 1, 1), "BRAKE");
   pedal("Throttle", rect(150, 190, 1, 1, -30, -30, 1, 1), "GO");
   pedal("Handbrake", rect(130, 110, 1, 1, -370, -30, 1, 1), "HB");
