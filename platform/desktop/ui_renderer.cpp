@@ -172,9 +172,7 @@ void UiRenderer::begin(glm::ivec2 size) {
   size_ = size;
   vertices_.clear();
   batches_.clear();
-  batch_first_ = 0;
-  batch_texture_ = 0;
-  batch_fills_ = false;
+  grouping_.clear();
   elements_ = 0;
   if (!font_tried_) {
     font_tried_ = true;
@@ -193,14 +191,11 @@ void UiRenderer::end() {
   draw(vertices_, batches_, size_);
   vertices_.clear();
   batches_.clear();
-  batch_first_ = 0;
 }
 
 void UiRenderer::close_batch() {
-  if (vertices_.size() > batch_first_)
-    batches_.push_back({batch_texture_, batch_first_, vertices_.size() - batch_first_, batch_fills_});
-  batch_first_ = vertices_.size();
-  batch_fills_ = false;
+  grouping_.flatten(vertices_, batches_);
+  grouping_.clear();
 }
 
 bool UiRenderer::finish() {
@@ -269,7 +264,6 @@ void UiRenderer::submit() {
     std::swap(batches_, drawn_batches_);
     vertices_.clear();
     batches_.clear();
-    batch_first_ = 0;
     finished_ = false;
   }
   draw(drawn_vertices_, drawn_batches_, drawn_size_);
@@ -323,21 +317,15 @@ void UiRenderer::draw(const std::vector<Vertex>& vertices, const std::vector<Bat
 void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c,
                       GLuint texture, float mode, float amount, float kind, glm::vec2 l0,
                       glm::vec2 l1) {
-  // Plain colour (texture 0) reads no texture, so it joins whatever batch is open.
-  if (texture != 0 && texture != batch_texture_) {
-    if (batch_texture_ != 0) close_batch();
-    batch_texture_ = texture;
-  }
-  if (mode != 0.0f) batch_fills_ = true;
+  // Plain colour (texture 0) reads no texture, so it joins whatever batch is open; the others
+  // join the latest batch of their texture that nothing drawn since lies over.
   auto v = [&](float x, float y, float u, float w, float lx, float ly) {
-    vertices_.push_back({x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind});
+    return Vertex{x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind};
   };
-  v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y);
-  v(p1.x, p0.y, uv1.x, uv0.y, l1.x, l0.y);
-  v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y);
-  v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y);
-  v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y);
-  v(p0.x, p1.y, uv0.x, uv1.y, l0.x, l1.y);
+  const Vertex q[6] = {v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y), v(p1.x, p0.y, uv1.x, uv0.y, l1.x, l0.y),
+                       v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y), v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y),
+                       v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y), v(p0.x, p1.y, uv0.x, uv1.y, l0.x, l1.y)};
+  grouping_.add(q, p0, p1, texture, mode != 0.0f);
 }
 
 void UiRenderer::rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, Fill fill,

@@ -29,6 +29,7 @@
 #include "platform/desktop/font.h"
 #include "platform/desktop/gl.h"
 #include "platform/desktop/textures.h"
+#include "platform/desktop/ui_batches.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui.h"
 
@@ -86,19 +87,13 @@ class UiRenderer {
   static constexpr float kPressDepth = 3.0f;
 
  private:
-  struct Vertex {
-    float x, y, u, v, r, g, b, a, lx, ly, mode, amount, kind;
-  };
+  using Vertex = UiVertex;
   // `local0`, `local1`: where the quad's corners are across the whole element (for fills).
   void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
             GLuint texture, float mode, float amount, float kind, glm::vec2 local0 = {0, 0},
             glm::vec2 local1 = {1, 1});
-  struct Batch {
-    GLuint texture;  // 0: the white texture
-    std::size_t first, count;
-    bool fills;  // has quads with a fill method: drawn with the program that does them
-    friend bool operator==(const Batch&, const Batch&) = default;
-  };
+  using Batch = UiBatch;
+  // The frame's quads, grouped (ui_batches.h), into vertices_ and batches_.
   void close_batch();
   void draw(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches, glm::ivec2 size);
   bool fill_ready();
@@ -118,9 +113,7 @@ class UiRenderer {
   GLint fill_u_screen_ = -1, fill_u_tex_ = -1;
   std::vector<Vertex> vertices_, drawn_vertices_;
   std::vector<Batch> batches_, drawn_batches_;
-  std::size_t batch_first_ = 0;
-  bool batch_fills_ = false;
-  GLuint batch_texture_ = 0;
+  UiBatches grouping_;  // this frame's quads until close_batch()
   glm::ivec2 drawn_size_{0};
   uint64_t drawn_uploads_ = 0;
   glm::ivec2 size_{0};
