@@ -5,9 +5,28 @@
 namespace desktop {
 
 namespace {
-bool overlap(glm::vec2 lo, glm::vec2 hi, glm::vec2 glo, glm::vec2 ghi) {
+bool overlap(glm::vec2 lo, glm::vec2 hi, glm::vec4 r) {
   // Quads that only touch cover different pixels: they do not overlap.
-  return lo.x < ghi.x && hi.x > glo.x && lo.y < ghi.y && hi.y > glo.y;
+  return lo.x < r.z && hi.x > r.x && lo.y < r.w && hi.y > r.y;
+}
+
+bool overlaps_any(glm::vec2 lo, glm::vec2 hi, const std::vector<glm::vec4>& areas) {
+  for (const glm::vec4& r : areas)
+    if (overlap(lo, hi, r)) return true;
+  return false;
+}
+
+void widen(std::vector<glm::vec4>& areas, glm::vec2 lo, glm::vec2 hi) {
+  if (!areas.empty()) {
+    glm::vec4& last = areas.back();
+    const bool near = lo.x <= last.z + UiBatches::kNear && hi.x >= last.x - UiBatches::kNear &&
+                      lo.y <= last.w + UiBatches::kNear && hi.y >= last.y - UiBatches::kNear;
+    if (near || areas.size() >= UiBatches::kAreas) {
+      last = {glm::min(glm::vec2(last.x, last.y), lo), glm::max(glm::vec2(last.z, last.w), hi)};
+      return;
+    }
+  }
+  areas.push_back({lo, hi});
 }
 }  // namespace
 
@@ -21,6 +40,7 @@ UiBatches::Group& UiBatches::open(unsigned texture) {
   Group& g = groups_[used_++];
   g.texture = texture;
   g.fills = false;
+  g.areas.clear();
   g.vertices.clear();
   return g;
 }
@@ -37,17 +57,11 @@ void UiBatches::add(const UiVertex (&quad)[6], glm::vec2 lo, glm::vec2 hi, unsig
       target = &g;
       break;
     }
-    if (overlap(qlo, qhi, g.lo, g.hi)) break;
+    if (overlaps_any(qlo, qhi, g.areas)) break;
   }
-  if (!target) {
-    target = &open(texture);
-    target->lo = qlo;
-    target->hi = qhi;
-  } else {
-    if (target->texture == 0) target->texture = texture;
-    target->lo = target->vertices.empty() ? qlo : glm::min(target->lo, qlo);
-    target->hi = target->vertices.empty() ? qhi : glm::max(target->hi, qhi);
-  }
+  if (!target) target = &open(texture);
+  if (target->texture == 0) target->texture = texture;
+  widen(target->areas, qlo, qhi);
   target->fills = target->fills || fills;
   target->vertices.insert(target->vertices.end(), quad, quad + 6);
 }

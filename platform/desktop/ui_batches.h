@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace desktop {
 
@@ -33,6 +34,10 @@ class UiBatches {
  public:
   // How many groups back a quad may go to find its texture's (the search is linear).
   static constexpr std::size_t kLookBack = 24;
+  // A group's area is kept as up to this many rectangles (a quad next to the last one widens
+  // it: a line of text or an element's nine pieces is one), the last widened beyond that.
+  static constexpr std::size_t kAreas = 24;
+  static constexpr float kNear = 12.0f;  // pixels apart that still widen the last rectangle
 
   void clear();
   // A quad's six vertices, covering `lo` to `hi` on screen.
@@ -45,7 +50,7 @@ class UiBatches {
   struct Group {
     unsigned texture = 0;
     bool fills = false;
-    glm::vec2 lo{0.0f}, hi{0.0f};  // the bounds of its quads
+    std::vector<glm::vec4> areas;  // rectangles (lo.x, lo.y, hi.x, hi.y) holding its quads
     std::vector<UiVertex> vertices;
   };
   Group& open(unsigned texture);

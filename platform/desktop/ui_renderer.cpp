@@ -164,6 +164,7 @@ void UiRenderer::release() {
   drawn_vertices_.clear();
   drawn_batches_.clear();
   drawn_size_ = {0, 0};
+  looks_.release();
   font_.release();
 }
 
@@ -338,7 +339,7 @@ void UiRenderer::rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint te
 }
 
 void UiRenderer::nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture,
-                            float corner, Fill fill, float amount) {
+                            float corner, Fill fill, float amount, glm::vec2 uv0, glm::vec2 uv1) {
   if (color.a <= 0.0f) return;
   ++elements_;
   glm::vec2 size = box.max - box.min;
@@ -346,12 +347,14 @@ void UiRenderer::nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLu
   glm::vec2 c{std::min(corner, size.x * 0.5f), std::min(corner, size.y * 0.5f)};
   const float xs[4] = {box.min.x, box.min.x + c.x, box.max.x - c.x, box.max.x};
   const float ys[4] = {box.min.y, box.min.y + c.y, box.max.y - c.y, box.max.y};
-  const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+  const glm::vec2 d = uv1 - uv0;
+  const float us[4] = {uv0.x, uv0.x + 0.25f * d.x, uv0.x + 0.75f * d.x, uv1.x};
+  const float vs[4] = {uv0.y, uv0.y + 0.25f * d.y, uv0.y + 0.75f * d.y, uv1.y};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
       glm::vec2 p0{xs[i], ys[j]}, p1{xs[i + 1], ys[j + 1]};
-      quad(p0, p1, {us[i], us[j]}, {us[i + 1], us[j + 1]}, color, texture,
+      quad(p0, p1, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, texture,
            static_cast<float>(fill), amount, 0.0f, (p0 - box.min) / size, (p1 - box.min) / size);
     }
   }
@@ -470,8 +473,12 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
              {(r.x + r.z) / w, 1.0f - r.y / h});
       } else if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
         float scale = engine::UiRect::scale_of(o, screen);
-        nine_slice(drawn, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
-                   image->fill_amount());
+        if (auto look = looks_.find(sprite))
+          nine_slice(drawn, color, look->texture, static_cast<float>(look->width) * 0.25f * scale, fill,
+                     image->fill_amount(), look->uv0, look->uv1);
+        else
+          nine_slice(drawn, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
+                     image->fill_amount());
       } else {
         rect(drawn, color, t.id, fill, image->fill_amount());
       }

@@ -28,6 +28,7 @@
 
 #include "platform/desktop/font.h"
 #include "platform/desktop/gl.h"
+#include "platform/desktop/look_atlas.h"
 #include "platform/desktop/textures.h"
 #include "platform/desktop/ui_batches.h"
 #include "platform/engine/ref.h"
@@ -67,9 +68,10 @@ class UiRenderer {
   void rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture = 0,
             Fill fill = Fill::none, float amount = 1.0f, glm::vec2 uv0 = {0.0f, 0.0f},
             glm::vec2 uv1 = {1.0f, 1.0f});
-  // Nine pieces: corners of `corner` pixels on screen take a quarter of the texture each way.
+  // Nine pieces: corners of `corner` pixels on screen take a quarter of the picture each way
+  // (the picture: `uv0` to `uv1` of the texture).
   void nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, float corner,
-                  Fill fill, float amount);
+                  Fill fill, float amount, glm::vec2 uv0 = {0.0f, 0.0f}, glm::vec2 uv1 = {1.0f, 1.0f});
   void text(std::string_view text, const engine::UiRect::Box& box, int pixels, glm::vec4 color,
             Align align, bool centre_vertically);
   void end();
@@ -100,6 +102,7 @@ class UiRenderer {
   void visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons);
 
   TextureCache& textures_;
+  LookAtlas looks_;  // the nine-piece pictures, in one texture
   Font& font_;
   bool font_ready_ = false, font_tried_ = false;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
