@@ -747,7 +747,8 @@ TEST_F(DesktopWindow, BadInputIsAMessageNamingWhereAndWhat) {
 
 // A sprite named *.9 is drawn in nine pieces: its corners (a quarter of the picture each way)
 // keep their size on screen, its edges and middle stretch; a box smaller than two corners gets
-// its corners shrunk to fit, never pieces drawn outside the box or turned inside out.
+// its corners shrunk to fit, never pieces drawn outside the box or turned inside out; two such
+// looks on one screen each draw their own picture (they share one texture).
 TEST_F(DesktopWindow, ANinePieceSpriteKeepsItsCornersAndStaysInsideSmallBoxes) {
   fs::path root = fs::temp_directory_path() / ("loadspot-nine-" + std::to_string(getpid()));
   fs::create_directories(root / "scenes");
@@ -765,17 +766,22 @@ TEST_F(DesktopWindow, ANinePieceSpriteKeepsItsCornersAndStaysInsideSmallBoxes) {
     }
   ASSERT_NE(stbi_write_png((root / "assets" / "textures" / "pieces.9.png").string().c_str(), side, side, 4,
                            px.data(), side * 4), 0);
+  // A second look, all yellow, drawn beside the first (the looks share one texture).
+  std::vector<unsigned char> yellow(32 * 32 * 4, 255);
+  for (std::size_t k = 2; k < yellow.size(); k += 4) yellow[k] = 0;
+  ASSERT_NE(stbi_write_png((root / "assets" / "textures" / "yellow.9.png").string().c_str(), 32, 32, 4,
+                           yellow.data(), 32 * 4), 0);
   std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Nine"]})";
-  auto piece = [](const char* name, int x, int y, int w, int h) {
+  auto piece = [](const char* name, int x, int y, int w, int h, const char* sprite = "pieces.9") {
     return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "UiRect", "anchor": [0, 0], "pivot": [0, 0], "offset": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" + std::to_string(w) + ", " +
-           std::to_string(h) + R"(]}, {"type": "Image", "sprite": "pieces.9", "color": [1, 1, 1, 1]}]})";
+           std::to_string(h) + R"(]}, {"type": "Image", "sprite": ")" + sprite + R"(", "color": [1, 1, 1, 1]}]})";
   };
   std::ofstream(root / "scenes" / "Nine.json")
       << R"({"name": "Nine", "objects": [
     {"name": "Cam", "components": [{"type": "Camera", "background": [0, 0, 0], "sky_top": [0, 0, 0]}]},
     )" << piece("Big", 100, 100, 300, 200) << ",\n" << piece("Small", 600, 100, 20, 12) << ",\n"
-      << piece("Thin", 800, 100, 200, 12) << "]}";
+      << piece("Thin", 800, 100, 200, 12) << ",\n" << piece("Yellow", 100, 400, 200, 100, "yellow.9") << "]}";
   engine::runtime().scenes().set_data_root(root);
   engine::runtime().scenes().load_build_list();
   load("Nine");
@@ -794,6 +800,7 @@ TEST_F(DesktopWindow, ANinePieceSpriteKeepsItsCornersAndStaysInsideSmallBoxes) {
       {"big, middle", 250, 200, blue},               {"small, top left quarter", 605, 103, red},
       {"small, bottom right quarter", 615, 109, red}, {"thin, left end", 805, 103, red},
       {"thin, top edge", 900, 103, green},           {"thin, bottom edge", 900, 109, green},
+      {"the second look, its corner", 104, 404, {255, 255, 0}}, {"the second look, its middle", 200, 450, {255, 255, 0}},
   };
   for (const Probe& probe : probes)
     EXPECT_TRUE(Picture::near(p.at(probe.x, probe.y), probe.colour, 40))
