@@ -456,7 +456,7 @@ J level_button_prefab() {
   add(b, J{{"type", "Button"}, {"interactable", false}});
   child(b, ui::label("Number", ui::stretch(), "1", 56));
   // The level's best stars, shown once it is won (LevelStars of the parking lists).
-  J stars = ui::result_stars("Stars", ui::rect(150, 40, 0.5, 1, 0, -8, 0.5, 1));
+  J stars = ui::result_stars("Stars", ui::rect(150, 40, 0.5, 1, 0, -18, 0.5, 1));  // above its bottom edge
   child(b, hide(stars));
   // Over the button's face (its shadow left clear), in its rounded shape.
   J lock = ui::element("Lock", ui::stretch());
