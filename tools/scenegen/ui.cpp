@@ -239,7 +239,8 @@ J hud_panel_button(const std::string& name, int n, const std::string& caption, J
 }
 
 J hud_fail_reason() {
-  return label("Reason", rect(600, 60, 0.5, 0, 0, 118), "", 28, rgba(1, 0.9, 0.75));
+  // Clear of the title's band, two lines of it too.
+  return label("Reason", rect(600, 60, 0.5, 0, 0, 128), "", 28, rgba(1, 0.9, 0.75));
 }
 
 J level_hud(const std::string& type) {
