@@ -27,8 +27,31 @@ std::optional<LookAtlas::Look> LookAtlas::place(std::string_view name) {
   if (!engine::decode_picture({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, picture,
                               why))
     return std::nullopt;
+  const int full_w = picture.width, full_h = picture.height;
+  if (full_w <= 0 || full_h <= 0 || full_w > kSide || full_h > kSide) return std::nullopt;
+  if (half_ && (full_w % 2 != 0 || full_h % 2 != 0)) return std::nullopt;
+  if (half_) {
+    // Each pixel the average of four, alpha-weighted so that clear pixels lend no colour.
+    const int hw = full_w / 2, hh = full_h / 2;
+    std::vector<unsigned char> small(static_cast<std::size_t>(hw) * hh * 4);
+    for (int y = 0; y < hh; ++y)
+      for (int x = 0; x < hw; ++x) {
+        int rgb[3] = {0, 0, 0}, alpha = 0;
+        for (int k = 0; k < 4; ++k) {
+          const unsigned char* p =
+              &picture.rgba[(static_cast<std::size_t>(2 * y + k / 2) * full_w + 2 * x + k % 2) * 4];
+          for (int c = 0; c < 3; ++c) rgb[c] += p[c] * p[3];
+          alpha += p[3];
+        }
+        unsigned char* q = &small[(static_cast<std::size_t>(y) * hw + x) * 4];
+        for (int c = 0; c < 3; ++c) q[c] = static_cast<unsigned char>(alpha ? (rgb[c] + alpha / 2) / alpha : 255);
+        q[3] = static_cast<unsigned char>((alpha + 2) / 4);
+      }
+    picture.rgba.swap(small);
+    picture.width = hw;
+    picture.height = hh;
+  }
   const int w = picture.width, h = picture.height;
-  if (w <= 0 || h <= 0 || w > kSide || h > kSide) return std::nullopt;
 
   const int atlas_w = kColumns * kCell, atlas_h = kRows * kCell;
   if (!texture_) {
@@ -37,9 +60,7 @@ std::optional<LookAtlas::Look> LookAtlas::place(std::string_view name) {
     std::vector<unsigned char> clear(static_cast<std::size_t>(atlas_w) * atlas_h * 4, 0);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_w, atlas_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-    // Cells and gutters are whole pixels down to the second smaller level (a gutter of 4: 1).
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -58,14 +79,19 @@ std::optional<LookAtlas::Look> LookAtlas::place(std::string_view name) {
   gl::BindTexture(GL_TEXTURE_2D, texture_);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexSubImage2D(GL_TEXTURE_2D, 0, cx, cy, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, cell.data());
-  gl::GenerateMipmap(GL_TEXTURE_2D);
   Look look;
   look.texture = texture_;
-  look.width = w;
-  look.height = h;
+  look.width = full_w;  // the corners' size on screen follows the picture's own
+  look.height = full_h;
   look.uv0 = {static_cast<float>(cx + kGutter) / atlas_w, static_cast<float>(cy + kGutter) / atlas_h};
   look.uv1 = {static_cast<float>(cx + kGutter + w) / atlas_w, static_cast<float>(cy + kGutter + h) / atlas_h};
   return look;
+}
+
+void LookAtlas::set_half(bool half) {
+  if (half == half_) return;
+  release();
+  half_ = half;
 }
 
 void LookAtlas::release() {

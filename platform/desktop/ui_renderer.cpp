@@ -175,6 +175,8 @@ void UiRenderer::begin(glm::ivec2 size) {
   batches_.clear();
   grouping_.clear();
   elements_ = 0;
+  // The looks at half size where they are drawn at about half size or less.
+  looks_.set_half(engine::UiRect::screen_scale({static_cast<float>(size.x), static_cast<float>(size.y)}) < 0.7f);
   if (!font_tried_) {
     font_tried_ = true;
     std::string error;

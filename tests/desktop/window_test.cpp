@@ -818,6 +818,22 @@ TEST_F(DesktopWindow, ANinePieceSpriteKeepsItsCornersAndStaysInsideSmallBoxes) {
   }
   EXPECT_TRUE(p.find(blue, {{600, 100}, {620, 112}}, 60).min.x > 1e8f) << "a middle in the small box";
   EXPECT_TRUE(p.find(blue, {{800, 100}, {1000, 112}}, 60).min.x > 1e8f) << "a middle in the thin box";
+
+  // On a screen half the reference size the looks are held at half size: the same pieces at
+  // half the places, corners of 8 pixels.
+  app.close();
+  desktop::AppConfig small;
+  small.vsync = false;
+  small.width = 640;
+  small.height = 360;
+  ASSERT_EQ(app.open(small), "");
+  load("Nine");
+  frames(2);
+  Picture half = picture();
+  ASSERT_EQ(half.width, 640);
+  for (const Probe& probe : probes)
+    EXPECT_TRUE(Picture::near(half.at(probe.x / 2, probe.y / 2), probe.colour, 40))
+        << "at half size: " << probe.where << " at " << probe.x / 2 << ", " << probe.y / 2;
   fs::remove_all(root);
 }
 
