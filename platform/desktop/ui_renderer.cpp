@@ -164,6 +164,7 @@ void UiRenderer::release() {
   drawn_vertices_.clear();
   drawn_batches_.clear();
   drawn_size_ = {0, 0};
+  looks_.release();
   font_.release();
 }
 
@@ -172,10 +173,10 @@ void UiRenderer::begin(glm::ivec2 size) {
   size_ = size;
   vertices_.clear();
   batches_.clear();
-  batch_first_ = 0;
-  batch_texture_ = 0;
-  batch_fills_ = false;
+  grouping_.clear();
   elements_ = 0;
+  // The looks at half size where they are drawn at about half size or less.
+  looks_.set_half(engine::UiRect::screen_scale({static_cast<float>(size.x), static_cast<float>(size.y)}) < 0.7f);
   if (!font_tried_) {
     font_tried_ = true;
     std::string error;
@@ -193,14 +194,11 @@ void UiRenderer::end() {
   draw(vertices_, batches_, size_);
   vertices_.clear();
   batches_.clear();
-  batch_first_ = 0;
 }
 
 void UiRenderer::close_batch() {
-  if (vertices_.size() > batch_first_)
-    batches_.push_back({batch_texture_, batch_first_, vertices_.size() - batch_first_, batch_fills_});
-  batch_first_ = vertices_.size();
-  batch_fills_ = false;
+  grouping_.flatten(vertices_, batches_);
+  grouping_.clear();
 }
 
 bool UiRenderer::finish() {
@@ -269,7 +267,6 @@ void UiRenderer::submit() {
     std::swap(batches_, drawn_batches_);
     vertices_.clear();
     batches_.clear();
-    batch_first_ = 0;
     finished_ = false;
   }
   draw(drawn_vertices_, drawn_batches_, drawn_size_);
@@ -323,21 +320,15 @@ void UiRenderer::draw(const std::vector<Vertex>& vertices, const std::vector<Bat
 void UiRenderer::quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 c,
                       GLuint texture, float mode, float amount, float kind, glm::vec2 l0,
                       glm::vec2 l1) {
-  // Plain colour (texture 0) reads no texture, so it joins whatever batch is open.
-  if (texture != 0 && texture != batch_texture_) {
-    if (batch_texture_ != 0) close_batch();
-    batch_texture_ = texture;
-  }
-  if (mode != 0.0f) batch_fills_ = true;
+  // Plain colour (texture 0) reads no texture, so it joins whatever batch is open; the others
+  // join the latest batch of their texture that nothing drawn since lies over.
   auto v = [&](float x, float y, float u, float w, float lx, float ly) {
-    vertices_.push_back({x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind});
+    return Vertex{x, y, u, w, c.r, c.g, c.b, c.a, lx, ly, mode, amount, kind};
   };
-  v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y);
-  v(p1.x, p0.y, uv1.x, uv0.y, l1.x, l0.y);
-  v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y);
-  v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y);
-  v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y);
-  v(p0.x, p1.y, uv0.x, uv1.y, l0.x, l1.y);
+  const Vertex q[6] = {v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y), v(p1.x, p0.y, uv1.x, uv0.y, l1.x, l0.y),
+                       v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y), v(p0.x, p0.y, uv0.x, uv0.y, l0.x, l0.y),
+                       v(p1.x, p1.y, uv1.x, uv1.y, l1.x, l1.y), v(p0.x, p1.y, uv0.x, uv1.y, l0.x, l1.y)};
+  grouping_.add(q, p0, p1, texture, mode != 0.0f);
 }
 
 void UiRenderer::rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, Fill fill,
@@ -350,7 +341,7 @@ void UiRenderer::rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint te
 }
 
 void UiRenderer::nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture,
-                            float corner, Fill fill, float amount) {
+                            float corner, Fill fill, float amount, glm::vec2 uv0, glm::vec2 uv1) {
   if (color.a <= 0.0f) return;
   ++elements_;
   glm::vec2 size = box.max - box.min;
@@ -358,12 +349,14 @@ void UiRenderer::nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLu
   glm::vec2 c{std::min(corner, size.x * 0.5f), std::min(corner, size.y * 0.5f)};
   const float xs[4] = {box.min.x, box.min.x + c.x, box.max.x - c.x, box.max.x};
   const float ys[4] = {box.min.y, box.min.y + c.y, box.max.y - c.y, box.max.y};
-  const float us[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+  const glm::vec2 d = uv1 - uv0;
+  const float us[4] = {uv0.x, uv0.x + 0.25f * d.x, uv0.x + 0.75f * d.x, uv1.x};
+  const float vs[4] = {uv0.y, uv0.y + 0.25f * d.y, uv0.y + 0.75f * d.y, uv1.y};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
       glm::vec2 p0{xs[i], ys[j]}, p1{xs[i + 1], ys[j + 1]};
-      quad(p0, p1, {us[i], us[j]}, {us[i + 1], us[j + 1]}, color, texture,
+      quad(p0, p1, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, texture,
            static_cast<float>(fill), amount, 0.0f, (p0 - box.min) / size, (p1 - box.min) / size);
     }
   }
@@ -450,8 +443,13 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
     if (!text_c) text_c = dynamic_cast<const engine::Text*>(c.get());
     if (!button) button = dynamic_cast<engine::Button*>(c.get());
   }
+  const glm::vec2 shift_around = press_shift_;
   if (image || text_c || button || slider) {
-    engine::UiRect::Box box = engine::UiRect::screen_box(o, screen);
+    const engine::UiRect::Box box = engine::UiRect::screen_box(o, screen);
+    if (button && button->interactable && button->held())
+      press_shift_.y += kPressDepth * engine::UiRect::scale_of(o, screen);
+    // Drawn where a held button puts it; pressed where it is laid out.
+    const engine::UiRect::Box drawn{box.min + press_shift_, box.max + press_shift_};
     if (image) {
       glm::vec4 color = image->color;
       if (button && !button->interactable) {
@@ -473,30 +471,36 @@ void UiRenderer::visit(const engine::Object& o, glm::vec2 screen, std::vector<Bu
         Texture pt = textures_.get(*picture->texture);
         const float w = static_cast<float>(pt.width), h = static_cast<float>(pt.height);
         const glm::vec4 r = picture->rect;
-        rect(box, color, pt.id, fill, image->fill_amount(), {r.x / w, 1.0f - (r.y + r.w) / h},
+        rect(drawn, color, pt.id, fill, image->fill_amount(), {r.x / w, 1.0f - (r.y + r.w) / h},
              {(r.x + r.z) / w, 1.0f - r.y / h});
       } else if (t && (sprite.ends_with(".9") || sprite.ends_with(".9.png"))) {
         float scale = engine::UiRect::scale_of(o, screen);
-        nine_slice(box, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
-                   image->fill_amount());
+        if (auto look = looks_.find(sprite))
+          nine_slice(drawn, color, look->texture, static_cast<float>(look->width) * 0.25f * scale, fill,
+                     image->fill_amount(), look->uv0, look->uv1);
+        else
+          nine_slice(drawn, color, t.id, static_cast<float>(t.width) * 0.25f * scale, fill,
+                     image->fill_amount());
       } else {
-        rect(box, color, t.id, fill, image->fill_amount());
+        rect(drawn, color, t.id, fill, image->fill_amount());
       }
     }
     if (text_c) {
       float scale = engine::UiRect::scale_of(o, screen);
       int px = static_cast<int>(std::lround(static_cast<float>(text_c->font_size) * scale));
-      text(text_c->text, box, px, text_c->color, align_of(text_c->alignment), true);
+      text(text_c->text, drawn, px, text_c->color, align_of(text_c->alignment), true);
     }
     if (button) buttons.push_back({button, box, {}});
     if (slider) buttons.push_back({{}, box, slider});
   }
   for (const auto& ch : o.children()) visit(*ch, screen, buttons);
+  press_shift_ = shift_around;
 }
 
 void UiRenderer::draw_scene_ui(glm::ivec2 size, std::vector<ButtonTarget>& buttons) {
   buttons.clear();
   glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
+  press_shift_ = {0.0f, 0.0f};
   for (engine::Object* root : engine::runtime().scenes().roots()) visit(*root, screen, buttons);
 }
 

@@ -12,8 +12,10 @@
 //           top), each showing fill_amount of the image.
 //   Text    one or more lines in the UI font, wrapped at the box's width, aligned left, center or
 //           right, centred vertically in the box; font_size in reference pixels.
-//   Button  tints the Image of its own object with pressed_color while held, and dims it while
-//           not interactable; every enabled button drawn is a click target, in drawing order.
+//   Button  tints the Image of its own object with pressed_color while held and draws it, with
+//           everything under it, pressed in by kPressDepth reference pixels (its click target
+//           stays where it was); dims it while not interactable; every enabled button drawn is
+//           a click target, in drawing order.
 //   Slider  drawn by the images of its object and children (track, fill, knob); its rectangle
 //           is a drag target, in drawing order with the buttons.
 
@@ -26,7 +28,9 @@
 
 #include "platform/desktop/font.h"
 #include "platform/desktop/gl.h"
+#include "platform/desktop/look_atlas.h"
 #include "platform/desktop/textures.h"
+#include "platform/desktop/ui_batches.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui.h"
 
@@ -64,9 +68,10 @@ class UiRenderer {
   void rect(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture = 0,
             Fill fill = Fill::none, float amount = 1.0f, glm::vec2 uv0 = {0.0f, 0.0f},
             glm::vec2 uv1 = {1.0f, 1.0f});
-  // Nine pieces: corners of `corner` pixels on screen take a quarter of the texture each way.
+  // Nine pieces: corners of `corner` pixels on screen take a quarter of the picture each way
+  // (the picture: `uv0` to `uv1` of the texture).
   void nine_slice(const engine::UiRect::Box& box, glm::vec4 color, GLuint texture, float corner,
-                  Fill fill, float amount);
+                  Fill fill, float amount, glm::vec2 uv0 = {0.0f, 0.0f}, glm::vec2 uv1 = {1.0f, 1.0f});
   void text(std::string_view text, const engine::UiRect::Box& box, int pixels, glm::vec4 color,
             Align align, bool centre_vertically);
   void end();
@@ -80,26 +85,24 @@ class UiRenderer {
 
   int elements_drawn() const { return elements_; }
 
+  // How far down a held button and its contents are drawn, in reference pixels.
+  static constexpr float kPressDepth = 3.0f;
+
  private:
-  struct Vertex {
-    float x, y, u, v, r, g, b, a, lx, ly, mode, amount, kind;
-  };
+  using Vertex = UiVertex;
   // `local0`, `local1`: where the quad's corners are across the whole element (for fills).
   void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color,
             GLuint texture, float mode, float amount, float kind, glm::vec2 local0 = {0, 0},
             glm::vec2 local1 = {1, 1});
-  struct Batch {
-    GLuint texture;  // 0: the white texture
-    std::size_t first, count;
-    bool fills;  // has quads with a fill method: drawn with the program that does them
-    friend bool operator==(const Batch&, const Batch&) = default;
-  };
+  using Batch = UiBatch;
+  // The frame's quads, grouped (ui_batches.h), into vertices_ and batches_.
   void close_batch();
   void draw(const std::vector<Vertex>& vertices, const std::vector<Batch>& batches, glm::ivec2 size);
   bool fill_ready();
   void visit(const engine::Object& o, glm::vec2 screen, std::vector<ButtonTarget>& buttons);
 
   TextureCache& textures_;
+  LookAtlas looks_;  // the nine-piece pictures, in one texture
   Font& font_;
   bool font_ready_ = false, font_tried_ = false;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
@@ -113,14 +116,13 @@ class UiRenderer {
   GLint fill_u_screen_ = -1, fill_u_tex_ = -1;
   std::vector<Vertex> vertices_, drawn_vertices_;
   std::vector<Batch> batches_, drawn_batches_;
-  std::size_t batch_first_ = 0;
-  bool batch_fills_ = false;
-  GLuint batch_texture_ = 0;
+  UiBatches grouping_;  // this frame's quads until close_batch()
   glm::ivec2 drawn_size_{0};
   uint64_t drawn_uploads_ = 0;
   glm::ivec2 size_{0};
   bool finished_ = false;  // vertices_ is a finished list not yet drawn
   int elements_ = 0;
+  glm::vec2 press_shift_{0.0f, 0.0f};  // of the held button being visited (drawing only)
 };
 
 // Lines of `text` that fit `max_width` pixels (0: no wrapping), breaking at spaces and at "\n".

@@ -98,7 +98,7 @@ void DrivingControls::show_gear() {
   auto light = [](const engine::Handle<engine::Button>& b, bool on) {
     if (engine::Button* button = b.get())
       if (auto* image = button->object().get_component<engine::Image>())
-        image->color = on ? glm::vec4(0.98f, 0.78f, 0.2f, 0.95f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.25f);
+        image->color = on ? glm::vec4(0.98f, 0.78f, 0.2f, 0.95f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
   };
   light(drive_button, gear >= 0);
   light(reverse_button, gear < 0);

@@ -7,7 +7,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "core/Modes.h"
 #include "core/PrefKeys.h"
@@ -81,6 +85,12 @@ class AdsWindow : public ::testing::Test {
     glm::ivec3 d = glm::abs(a - b);
     return d.r <= tol && d.g <= tol && d.b <= tol;
   }
+  // `a` is colour `c` in a light or shade of it (a button's face is lighter at its top).
+  static bool shade_of(glm::ivec3 a, glm::ivec3 c, int tol = 6) {
+    const glm::vec3 af(a), cf(c);
+    const float k = glm::dot(af, cf) / std::max(1.0f, glm::dot(cf, cf));
+    return k >= 0.7f && k <= 1.03f && near(a, glm::ivec3(glm::round(cf * k)), tol);
+  }
   engine::Object& object(const std::string& path) {
     engine::Object* o = engine::runtime().scenes().find(path);
     if (!o) throw std::runtime_error("no object " + path);
@@ -139,10 +149,10 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   engine::Object& resume = object("/Canvas/PausePannel/Box/Resume");
   const glm::ivec3 resume_colour = to_rgb(resume.get_component<engine::Image>()->color);
   const glm::vec2 resume_at = centre_of(resume);
-  // Beside its label: the button's own colour.
+  // Beside its label: the button's own colour, shaded.
   const glm::vec2 resume_face{
       engine::UiRect::screen_box(resume, glm::vec2(app.frame_size())).min.x + 10.0f, resume_at.y};
-  EXPECT_FALSE(near(pixel(resume_face), resume_colour))
+  EXPECT_FALSE(shade_of(pixel(resume_face), resume_colour))
       << "the panel's button shows through the ad";
   engine::Object* ad = ads::adrix().host()->full_screen_object();
   ASSERT_NE(ad, nullptr);
@@ -164,7 +174,7 @@ TEST_F(AdsWindow, AnInterstitialCoversThePausePanelUntilItsCloseButtonAndTheLeve
   click(close_at);
   frames(1);
   EXPECT_FALSE(ads::adrix().full_screen());
-  EXPECT_TRUE(near(pixel(resume_face), resume_colour)) << "the pause panel is not drawn again";
+  EXPECT_TRUE(shade_of(pixel(resume_face), resume_colour)) << "the pause panel is not drawn again";
   EXPECT_EQ(app.save_png(shots / "ad-medium-rectangle.png"), "");
   EXPECT_EQ(rt.time().time_scale, paused_scale);
   EXPECT_EQ(rt.audio().paused(), paused_audio);

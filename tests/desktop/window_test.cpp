@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/desktop/app.h"
 #include "platform/desktop/assets.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/ui_renderer.h"
 #include "platform/engine/engine.h"
 
 // Draws on the immediate-mode overlay, as the utility components do.
@@ -605,8 +607,9 @@ TEST_F(DesktopWindow, HoldingAButtonSetsHeldAndDrawsItPressed) {
   frames(2);
   auto* hold = component<engine::Button>("/Canvas/Hold");
   auto* image = component<engine::Image>("/Canvas/Hold");
+  Picture picture_before_press = picture();
   engine::UiRect::Box drawn =
-      picture().find(to_rgb(image->color), engine::UiRect::screen_box(image->object(), {1280, 720}), 3);
+      picture_before_press.find(to_rgb(image->color), engine::UiRect::screen_box(image->object(), {1280, 720}), 3);
   ASSERT_LT(drawn.min.x, drawn.max.x) << "the HOLD button is not drawn";
   glm::vec2 at{centre(drawn).x, drawn.min.y + 20};
 
@@ -614,7 +617,27 @@ TEST_F(DesktopWindow, HoldingAButtonSetsHeldAndDrawsItPressed) {
   frames(2);
   EXPECT_TRUE(hold->held());
   Rgb pressed = to_rgb(image->color * hold->pressed_color);
-  EXPECT_TRUE(Picture::near(picture().at(static_cast<int>(at.x), static_cast<int>(at.y)), pressed, 4));
+  Picture held = picture();
+  EXPECT_TRUE(Picture::near(held.at(static_cast<int>(at.x), static_cast<int>(at.y)), pressed, 4));
+  // Pressed in: drawn lower by the press depth (the window is at the reference size), the
+  // same size, while it still takes the pointer where it was laid out.
+  engine::UiRect::Box in = held.find(pressed, drawn, 3);
+  const float depth = desktop::UiRenderer::kPressDepth;
+  EXPECT_NEAR(in.min.y, drawn.min.y + depth, 1.0f);
+  EXPECT_NEAR(in.max.y, drawn.max.y + depth, 1.0f);
+  EXPECT_NEAR(in.min.x, drawn.min.x, 1.0f);
+  EXPECT_NEAR(in.max.x, drawn.max.x, 1.0f);
+  // Its caption goes down with it: no dark text pixel on the row it left at the top.
+  auto* label = component<engine::Text>("/Canvas/Hold/Label");
+  auto top_of_text = [&](const Picture& p) {
+    for (int y = static_cast<int>(drawn.min.y); y < static_cast<int>(drawn.max.y); ++y)
+      for (int x = static_cast<int>(drawn.min.x); x < static_cast<int>(drawn.max.x); ++x)
+        if (Picture::near(p.at(x, y), to_rgb(label->color), 12)) return y;
+    return -1;
+  };
+  const int text_up = top_of_text(picture_before_press);
+  ASSERT_GE(text_up, 0) << "the caption is not drawn";
+  EXPECT_NEAR(top_of_text(held), text_up + depth, 1.0f);
 
   mouse(SDL_MOUSEMOTION, {640, 300});  // slid off: let go
   frames(1);
@@ -625,6 +648,8 @@ TEST_F(DesktopWindow, HoldingAButtonSetsHeldAndDrawsItPressed) {
   mouse(SDL_MOUSEBUTTONUP, at);
   frames(1);
   EXPECT_FALSE(hold->held());
+  engine::UiRect::Box out = picture().find(to_rgb(image->color), drawn, 3);
+  EXPECT_NEAR(out.min.y, drawn.min.y, 1.0f) << "let go, it is not drawn back in its place";
 
   // Two fingers at once: one holds HOLD, the other taps PLAY, and HOLD stays held.
   auto* click = component<engine::AudioSource>("/Sounds/Click");
@@ -746,6 +771,98 @@ TEST_F(DesktopWindow, BadInputIsAMessageNamingWhereAndWhat) {
   EXPECT_TRUE(Picture::near(p.at(105, 275), {255, 0, 255}, 2));
   engine::UiRect::Box label = p.find({0, 255, 0}, {{110, 210}, {390, 270}}, 60);
   EXPECT_GT(label.max.x - label.min.x, 60.0f) << "the label is not drawn";
+  fs::remove_all(root);
+}
+
+// A sprite named *.9 is drawn in nine pieces: its corners (a quarter of the picture each way)
+// keep their size on screen, its edges and middle stretch; a box smaller than two corners gets
+// its corners shrunk to fit, never pieces drawn outside the box or turned inside out; two such
+// looks on one screen each draw their own picture (they share one texture).
+TEST_F(DesktopWindow, ANinePieceSpriteKeepsItsCornersAndStaysInsideSmallBoxes) {
+  fs::path root = fs::temp_directory_path() / ("loadspot-nine-" + std::to_string(getpid()));
+  fs::create_directories(root / "scenes");
+  fs::create_directories(root / "assets" / "textures");
+  // 64 x 64: red corners, green edges, a blue middle, each piece 16 pixels from the edge.
+  const int side = 64;
+  std::vector<unsigned char> px(side * side * 4, 255);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int edges = (x < 16 || x >= 48) + (y < 16 || y >= 48);
+      unsigned char* p = &px[(y * side + x) * 4];
+      p[0] = edges == 2 ? 255 : 0;
+      p[1] = edges == 1 ? 255 : 0;
+      p[2] = edges == 0 ? 255 : 0;
+    }
+  ASSERT_NE(stbi_write_png((root / "assets" / "textures" / "pieces.9.png").string().c_str(), side, side, 4,
+                           px.data(), side * 4), 0);
+  // A second look, all yellow, drawn beside the first (the looks share one texture).
+  std::vector<unsigned char> yellow(32 * 32 * 4, 255);
+  for (std::size_t k = 2; k < yellow.size(); k += 4) yellow[k] = 0;
+  ASSERT_NE(stbi_write_png((root / "assets" / "textures" / "yellow.9.png").string().c_str(), 32, 32, 4,
+                           yellow.data(), 32 * 4), 0);
+  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Nine"]})";
+  auto piece = [](const char* name, int x, int y, int w, int h, const char* sprite = "pieces.9") {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "UiRect", "anchor": [0, 0], "pivot": [0, 0], "offset": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" + std::to_string(w) + ", " +
+           std::to_string(h) + R"(]}, {"type": "Image", "sprite": ")" + sprite + R"(", "color": [1, 1, 1, 1]}]})";
+  };
+  std::ofstream(root / "scenes" / "Nine.json")
+      << R"({"name": "Nine", "objects": [
+    {"name": "Cam", "components": [{"type": "Camera", "background": [0, 0, 0], "sky_top": [0, 0, 0]}]},
+    )" << piece("Big", 100, 100, 300, 200) << ",\n" << piece("Small", 600, 100, 20, 12) << ",\n"
+      << piece("Thin", 800, 100, 200, 12) << ",\n" << piece("Yellow", 100, 400, 200, 100, "yellow.9") << "]}";
+  engine::runtime().scenes().set_data_root(root);
+  engine::runtime().scenes().load_build_list();
+  load("Nine");
+  frames(2);
+  Picture p = picture();
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+  struct Probe {
+    const char* where;
+    int x, y;
+    Rgb colour;
+  };
+  // The window is at the reference size: a corner is 16 pixels on screen.
+  const Probe probes[] = {
+      {"big, top left corner", 108, 108, red},       {"big, bottom right corner", 392, 292, red},
+      {"big, top edge", 250, 108, green},            {"big, left edge", 108, 200, green},
+      {"big, middle", 250, 200, blue},               {"small, top left quarter", 605, 103, red},
+      {"small, bottom right quarter", 615, 109, red}, {"thin, left end", 805, 103, red},
+      {"thin, top edge", 900, 103, green},           {"thin, bottom edge", 900, 109, green},
+      {"the second look, its corner", 104, 404, {255, 255, 0}}, {"the second look, its middle", 200, 450, {255, 255, 0}},
+  };
+  for (const Probe& probe : probes)
+    EXPECT_TRUE(Picture::near(p.at(probe.x, probe.y), probe.colour, 40))
+        << probe.where << " at " << probe.x << ", " << probe.y;
+  // Nothing of the pieces around the boxes, and no middle in the boxes too small for one.
+  for (Rgb c : {red, green, blue}) {
+    for (auto [x0, y0, x1, y1] : {std::array<int, 4>{560, 60, 660, 150}, std::array<int, 4>{760, 60, 1040, 150}}) {
+      engine::UiRect::Box found = p.find(c, {{float(x0 + 40), float(y0 + 40)}, {float(x1 - 40), float(y1 - 40)}}, 60);
+      if (found.min.x > found.max.x) continue;  // none of this colour
+      EXPECT_GE(found.min.x, x0 + 40 - 0.5f);
+      EXPECT_GE(found.min.y, 100 - 0.5f);
+      EXPECT_LE(found.max.y, 112 - 0.5f);
+      EXPECT_LE(found.max.x, (x0 == 560 ? 620 : 1000) - 0.5f);
+    }
+  }
+  EXPECT_TRUE(p.find(blue, {{600, 100}, {620, 112}}, 60).min.x > 1e8f) << "a middle in the small box";
+  EXPECT_TRUE(p.find(blue, {{800, 100}, {1000, 112}}, 60).min.x > 1e8f) << "a middle in the thin box";
+
+  // On a screen half the reference size the looks are held at half size: the same pieces at
+  // half the places, corners of 8 pixels.
+  app.close();
+  desktop::AppConfig small;
+  small.vsync = false;
+  small.width = 640;
+  small.height = 360;
+  ASSERT_EQ(app.open(small), "");
+  load("Nine");
+  frames(2);
+  Picture half = picture();
+  ASSERT_EQ(half.width, 640);
+  for (const Probe& probe : probes)
+    EXPECT_TRUE(Picture::near(half.at(probe.x / 2, probe.y / 2), probe.colour, 40))
+        << "at half size: " << probe.where << " at " << probe.x / 2 << ", " << probe.y / 2;
   fs::remove_all(root);
 }
 

@@ -56,7 +56,7 @@ void notice_view(J& p, const std::string& pp, const std::string& title,
                  const std::string& sound_target) {
   child(p, ui::label("Title", ui::rect(900, 80, 0.5, 0.08), title, 52));
   J box = ui::element("Box", ui::rect(1080, 420, 0.5, 0.47, -40, 0));
-  add(box, ui::image(rgba(0.04, 0.06, 0.11, 0.85)));
+  add(box, ui::plate(rgba(0.04, 0.06, 0.11, 0.85)));
   child(p, std::move(box));
   J source = ui::element("Notice", ui::rect(10, 10, 0, 0));
   add(source, ui::text("", 20, rgba(0, 0, 0, 0)));

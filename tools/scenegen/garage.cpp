@@ -8,17 +8,10 @@
 namespace scenegen::garage {
 
 namespace {
-J tile(const std::string& name, J r, J color) {
-  J o = ui::element(name, std::move(r));
-  return add(o, ui::image(std::move(color)));
-}
-
 // A gold frame round an item, shown on the ones put on.
 J frame(double w, double h) {
   J f = ui::element("Frame", ui::rect(w + 16, h + 16));
-  for (J side : {ui::rect(w + 16, 8, 0.5, 0, 0, 0, 0.5, 0), ui::rect(w + 16, 8, 0.5, 1, 0, 0, 0.5, 1),
-                 ui::rect(8, h + 16, 0, 0.5, 0, 0, 0, 0.5), ui::rect(8, h + 16, 1, 0.5, 0, 0, 1, 0.5)})
-    child(f, tile("Side", std::move(side), rgba(1, 0.85, 0.2)));
+  add(f, ui::styled_image(rgba(1, 0.85, 0.2), ui::kFrameLook));
   return hide(f);
 }
 }  // namespace
@@ -31,7 +24,8 @@ J panel(const std::string& menu) {
   child(p, ui::label("Title", ui::rect(900, 90, 0.5, 0.1), "GARAGE", 56));
 
   // The coins, top right.
-  J coins = tile("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0), rgba(0, 0, 0, 0.45));
+  J coins = ui::element("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0));
+  add(coins, ui::plate(rgba(0.03, 0.04, 0.07, 0.6)));
   child(coins, ui::coin_icon("Icon", ui::rect(56, 56, 0, 0.5, 34, 0)));
   J amount = ui::element("Amount", ui::rect(160, 56, 1, 0.5, -12, 0, 1, 0.5));
   child(coins, add(amount, ui::text("0", 34, rgba(1.0, 0.82, 0.2), "right")));
@@ -40,7 +34,8 @@ J panel(const std::string& menu) {
   // The paint put on, on the left.
   J preview = ui::element("Preview", ui::rect(250, 260, 0, 0.45, 40, 0, 0, 0.5));
   child(preview, ui::label("Caption", ui::rect(250, 40, 0.5, 0, 0, 0, 0.5, 0), "YOUR PAINT", 28));
-  child(preview, tile("Swatch", ui::rect(200, 130, 0.5, 0.5), rgba(0.8, 0.1, 0.1)));
+  J swatch = ui::element("Swatch", ui::rect(200, 130, 0.5, 0.5));
+  child(preview, add(swatch, ui::styled_image(rgba(0.8, 0.1, 0.1), ui::kButtonLook)));
   child(preview, ui::label("Name", ui::rect(250, 60, 0.5, 1, 0, 0, 0.5, 1), "", ui::kSmallestText,
                            rgba(0.85, 0.9, 1)));
   child(p, std::move(preview));
@@ -58,11 +53,13 @@ J panel(const std::string& menu) {
                      ui::kSmallestText);
     b["children"][0]["components"][0] = ui::rect(190, 50, 0.5, 0, 0, 4, 0.5, 0);
     // The caption on a dark strip, readable on every paint; the price under it.
-    J strip = tile("Strip", ui::rect(190, 50, 0.5, 0, 0, 4, 0.5, 0), rgba(0, 0, 0, 0.5));
+    J strip = ui::element("Strip", ui::rect(174, 46, 0.5, 0, 0, 6, 0.5, 0));
+    add(strip, ui::styled_image(rgba(0, 0, 0, 0.5), ui::kRoundLook));
     b["children"].insert(b["children"].begin(), std::move(strip));
-    J price = tile("PricePlate", ui::rect(150, 40, 0.5, 1, 0, -6, 0.5, 1), rgba(0, 0, 0, 0.55));
+    J price = ui::element("PricePlate", ui::rect(150, 40, 0.5, 1, 0, -12, 0.5, 1));
+    add(price, ui::styled_image(rgba(0, 0, 0, 0.55), ui::kRoundLook));
     child(b, std::move(price));
-    J price_text = ui::element("Price", ui::rect(150, 40, 0.5, 1, 0, -6, 0.5, 1));
+    J price_text = ui::element("Price", ui::rect(150, 40, 0.5, 1, 0, -12, 0.5, 1));
     child(b, add(price_text, ui::text("", ui::kSmallestText, rgba(1, 0.9, 0.4))));
     child(b, frame(190, 120));
     items.push_back(gp + "/Items/" + name);

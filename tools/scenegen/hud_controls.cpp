@@ -45,7 +45,7 @@ J driving_extras(J& c, const std::string& path) {
   // The gear selector beside the pedals, the lit one the gear GO drives in.
   auto gear = [&](const std::string& name, double x, const std::string& caption, const char* op) {
     J b = ui::element(name, ui::rect(ui::kFinger, ui::kFinger, 1, 1, x, -240, 1, 1));
-    add(b, ui::image(rgba(1, 1, 1, 0.25)));
+    add(b, ui::styled_image(ui::pad_colour(), ui::kPadLook));
     add(b, J{{"type", "Button"}, {"on_click", list({call(path + ":DrivingControls", op)})}});
     child(c, child(b, ui::label("Label", ui::stretch(), caption, 40)));
   };
@@ -84,9 +84,9 @@ J goal_arrow(const std::string& hud) {
 J sensors_bar() {
   J bar = ui::element("Sensors", ui::rect(440, 56, 0.5, 0.3));
   hide(bar);
-  add(bar, ui::image(rgba(0.05, 0.07, 0.12, 0.62)));
+  add(bar, ui::styled_image(rgba(0.05, 0.07, 0.12, 0.62), ui::kRoundLook));
   J fill = ui::element("Fill", ui::stretch());
-  J look = ui::image(rgba(0.3, 0.85, 0.35, 0.95));
+  J look = ui::styled_image(rgba(0.3, 0.85, 0.35, 0.95), ui::kRoundLook);
   look["fill_method"] = "horizontal";
   look["fill_amount"] = 0;
   child(bar, add(fill, std::move(look)));
@@ -117,9 +117,9 @@ J first_hints(const std::string& me) {
   J o = ui::element("FirstHints", ui::stretch());
   hide(o);
   J box = ui::element("Box", ui::rect(820, 440, 0.5, 0.5));
-  add(box, ui::image(rgba(0.02, 0.03, 0.06, 0.78)));
+  add(box, ui::plate(rgba(0.04, 0.05, 0.09, 0.86)));
   child(box, ui::label("Title", ui::rect(780, 56, 0.5, 0, 0, 40), "HOW TO DRIVE", 40, rgba(1, 0.85, 0.2)));
-  const char* lines[] = {"STEER: hold < and > (wheel or tilt: SETTINGS)",
+  const char* lines[] = {"STEER: hold ◀ and ▶ (wheel or tilt: SETTINGS)",
                          "GO drives, BRAKE stops",
                          "REVERSE: tap R, then hold GO (D: forwards again)",
                          "VIEW (top left) switches the camera"};

@@ -44,7 +44,8 @@ J tile(const std::string& name, J rect, J color) {
 
 // The player's coins, in a panel's lower right corner.
 J coins() {
-  J c = tile("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0), rgba(0, 0, 0, 0.45));
+  J c = ui::element("Coins", ui::rect(240, 60, 1, 0, -24, 20, 1, 0));
+  add(c, ui::plate(rgba(0.03, 0.04, 0.07, 0.6)));
   child(c, ui::coin_icon("Icon", ui::rect(56, 56, 0, 0.5, 34, 0)));
   J amount = ui::element("Amount", ui::rect(160, 56, 1, 0.5, -12, 0, 1, 0.5));
   return child(c, add(amount, ui::text("0", 34, gold(), "right")));
@@ -87,7 +88,8 @@ J pulse() {
 
 // A gold text on a dark plate, pulsing; hidden until earned.
 J badge(const std::string& name, J rect, const std::string& t, int size) {
-  J b = tile(name, std::move(rect), plate());
+  J b = ui::element(name, std::move(rect));
+  add(b, ui::plate(plate()));
   add(b, pulse());
   hide(b);
   return child(b, ui::label("Label", ui::stretch(), t, size, gold()));
@@ -154,9 +156,7 @@ J mode_panel() {
     add(b, pulse());
     // The highlight: a gold frame round the card (the picture and its caption stay clear).
     J flare = ui::element("Flare", ui::rect(w + 30, h + 30));
-    for (J side : {ui::rect(w + 30, 15, 0.5, 0, 0, 0, 0.5, 0), ui::rect(w + 30, 15, 0.5, 1, 0, 0, 0.5, 1),
-                   ui::rect(15, h + 30, 0, 0.5, 0, 0, 0, 0.5), ui::rect(15, h + 30, 1, 0.5, 0, 0, 1, 0.5)})
-      child(flare, tile("Side", std::move(side), rgba(1, 0.85, 0.2, 0.9)));
+    add(flare, ui::styled_image(rgba(1, 0.85, 0.2, 0.9), ui::kFrameLook));
     if (k != 0) hide(flare);
     child(b, std::move(flare));
     const double r = m.colour.r, g = m.colour.g, bl = m.colour.b;
@@ -313,12 +313,14 @@ J volume_slider(const std::string& path, const std::string& name, const std::str
                 {"knob", me + "/Knob"},
                 {"on_value_changed",
                  list({{{"target", "/Canvas/SettingsPanel:VolumeSettings"}, {"op", op}}})}});
-  child(slider, tile("Track", ui::rect(600, 36), rgba(0.2, 0.22, 0.28)));
+  J track = ui::element("Track", ui::rect(600, 36));
+  child(slider, add(track, ui::styled_image(rgba(0.2, 0.22, 0.28), ui::kRoundLook)));
   J fill = ui::element("Fill", ui::rect(600, 36));
-  J green = ui::image(rgba(0.3, 0.8, 0.35));
+  J green = ui::styled_image(rgba(0.3, 0.8, 0.35), ui::kRoundLook);
   green["fill_method"] = "horizontal";
   child(slider, add(fill, std::move(green)));
-  child(slider, tile("Knob", ui::rect(30, 70, 1, 0.5), ui::white()));
+  J knob = ui::element("Knob", ui::rect(30, 70, 1, 0.5));
+  child(slider, add(knob, ui::styled_image(ui::white(), ui::kButtonLook)));
   child(row, std::move(slider));
   J value = ui::element("Value", ui::rect(110, 60, 1, 0.5, 36, 0, 0, 0.5));
   return child(row, add(value, ui::text("100%", 30, ui::white(), "left")));
@@ -360,9 +362,10 @@ J loading_panel() {
            {"Menu", "/MenuManager"},
            {"Bar", "/Canvas/LoadingPanel/BarBack/Bar:Image"}});
   child(p, ui::label("Label", ui::rect(900, 80, 0.5, 0.42), "LOADING...", 54));
-  J back = tile("BarBack", ui::rect(720, 36, 0.5, 0.56), rgba(0.2, 0.22, 0.28));
+  J back = ui::element("BarBack", ui::rect(720, 36, 0.5, 0.56));
+  add(back, ui::styled_image(rgba(0.2, 0.22, 0.28), ui::kRoundLook));
   J bar = ui::element("Bar", ui::stretch());
-  J fill = ui::image(rgba(0.3, 0.8, 0.35));
+  J fill = ui::styled_image(rgba(0.3, 0.8, 0.35), ui::kRoundLook);
   fill["fill_method"] = "horizontal";
   child(back, add(bar, std::move(fill)));
   return child(p, std::move(back));
@@ -373,7 +376,8 @@ J exit_panel() {
   J p = menu_panel("ExitPanel");
   add(p, ad::placement("AppExitAd"));
   child(p, tile("Dim", ui::stretch(), rgba(0, 0, 0, 0.6)));
-  child(p, tile("Box", ui::rect(640, 320), rgba(0.12, 0.16, 0.26)));
+  J box = ui::element("Box", ui::rect(640, 320));
+  child(p, add(box, ui::plate(rgba(0.12, 0.16, 0.26))));
   child(p, ui::label("Question", ui::rect(600, 80, 0.5, 0.42), "Leave the game?", 42));
   child(p,
         ui::button("YesButton", ui::rect(200, ui::kFinger, 0.5, 0.58, -120, 0), "YES", rgba(0.8, 0.25, 0.2),
@@ -447,13 +451,16 @@ J main_scene() {
 }
 
 J level_button_prefab() {
-  J b = tile("LevelButton", ui::rect(170, 170), orange());
+  J b = ui::element("LevelButton", ui::rect(170, 170));
+  add(b, ui::styled_image(orange(), ui::kButtonLook));
   add(b, J{{"type", "Button"}, {"interactable", false}});
   child(b, ui::label("Number", ui::stretch(), "1", 56));
   // The level's best stars, shown once it is won (LevelStars of the parking lists).
-  J stars = ui::result_stars("Stars", ui::rect(150, 40, 0.5, 1, 0, -8, 0.5, 1));
+  J stars = ui::result_stars("Stars", ui::rect(150, 40, 0.5, 1, 0, -18, 0.5, 1));  // above its bottom edge
   child(b, hide(stars));
-  J lock = tile("Lock", ui::stretch(), rgba(0.05, 0.06, 0.1, 0.78));
+  // Over the button's face (its shadow left clear), in its rounded shape.
+  J lock = ui::element("Lock", ui::stretch());
+  add(lock, ui::styled_image(rgba(0.05, 0.06, 0.1, 0.78), ui::kRoundLook));
   child(lock, ui::label("Label", ui::rect(170, 40, 0.5, 0.8), "LOCKED", ui::kSmallestText, rgba(0.85, 0.85, 0.9)));
   return {{"object", child(b, std::move(lock))}};
 }

@@ -892,7 +892,7 @@ J hud(Mode mode) {
 
   J tutorial = ui::element("Tutorial", ui::rect(900, 90, 0.5f, 0.8f));
   hide(tutorial);
-  add(tutorial, ui::image(rgba(0, 0, 0, 0.55f)));
+  add(tutorial, ui::plate(rgba(0.03f, 0.04f, 0.08f, 0.8f)));
   child(tutorial, ui::label("Text", ui::stretch(),
                             "Drive onto the yellow spot on the truck and hold still", 30));
   child(canvas, std::move(tutorial));

@@ -21,6 +21,28 @@ J white() { return rgba(1, 1, 1); }
 
 J image(J color) { return J{{"type", "Image"}, {"color", std::move(color)}}; }
 
+J styled_image(J color, const char* sprite) {
+  J look = image(std::move(color));
+  look["sprite"] = sprite;
+  return look;
+}
+
+namespace {
+// `color` with its red, green and blue times `factor`, each at most 1; alpha kept.
+J brighter(const J& color, double factor) {
+  J c = color;
+  for (int k = 0; k < 3; ++k) c[k] = num(std::min(1.0, c[k].get<double>() * factor));
+  return c;
+}
+}  // namespace
+
+// The plate's face is drawn at about 0.4 of its tint (its rim at the whole tint).
+J plate(J color) { return styled_image(brighter(color, 2.4), kPlateLook); }
+
+J band_colour(const J& color) { return brighter(color, 1.9); }
+
+J pad_colour() { return rgba(1, 1, 1, 0.5); }
+
 J text(const std::string& t, int size, J color, const char* align) {
   J d{{"type", "Text"}, {"text", t}, {"font_size", size}, {"color", std::move(color)}};
   if (align) d["alignment"] = align;
@@ -39,7 +61,7 @@ J label(const std::string& name, J r, const std::string& t, int size, J color) {
 
 J button(const std::string& name, J r, const std::string& caption, J color, J on_click, int font) {
   J o = element(name, std::move(r));
-  add(o, image(std::move(color)));
+  add(o, styled_image(std::move(color), kButtonLook));
   add(o, J{{"type", "Button"}, {"on_click", std::move(on_click)}});
   return child(o, label("Label", stretch(), caption, font));
 }
@@ -58,14 +80,15 @@ J touch_blocker() { return J{{"type", "Button"}, {"pressed_color", white()}}; }
 J driving_controls(const std::string& name, const std::string& path, bool bikes) {
   J c = element(name, stretch());
   hide(c);
-  auto pedal = [&](const std::string& n, J r, const std::string& caption) {
+  auto pedal = [&](const std::string& n, J r, const std::string& caption, int font = 34) {
     J b = element(n, std::move(r));
-    add(b, image(rgba(1, 1, 1, 0.25)));
+    add(b, styled_image(pad_colour(), kPadLook));
     add(b, J{{"type", "Button"}});
-    child(c, child(b, label("Label", stretch(), caption, 34)));
+    child(c, child(b, label("Label", stretch(), caption, font)));
   };
-  pedal("Left", rect(150, 150, 0, 1, 30, -30, 0, 1), "<");
-  pedal("Right", rect(150, 150, 0, 1, 200, -30, 0, 1), ">");
+  // The steering pads show arrows (the font's triangles), the pedals their words.
+  pedal("Left", rect(150, 150, 0, 1, 30, -30, 0, 1), "◀", 64);
+  pedal("Right", rect(150, 150, 0, 1, 200, -30, 0, 1), "▶", 64);
   pedal("Brake", rect(150, 150, 1, 1, -200, -30, 1, 1), "BRAKE");
   pedal("Throttle", rect(150, 190, 1, 1, -30, -30, 1, 1), "GO");
   pedal("Handbrake", rect(130, 110, 1, 1, -370, -30, 1, 1), "HB");
@@ -85,7 +108,7 @@ J driving_controls(const std::string& name, const std::string& path, bool bikes)
 
 J level_goal(const std::string& message) {
   J banner = element("GoalPanel", rect(600, 60, 0.5, 0.17));
-  add(banner, image(rgba(0, 0, 0, 0.55)));
+  add(banner, plate(rgba(0.03, 0.04, 0.08, 0.8)));
   J goal = label("Goal", stretch(), "", 30, rgba(1, 0.95, 0.6));
   add(goal, J{{"type", "Typing"},
               {"message", message},
@@ -135,7 +158,7 @@ J hud_reset(J on_click) {
 J hud_timer(const std::string& text_name) {
   J t = element("Timer", rect(220, 70, 0.5, 0, 0, 20, 0.5, 0));
   hide(t);
-  add(t, image(hud_button_colour()));
+  add(t, plate(hud_button_colour()));
   return child(t, label(text_name, stretch(), "00:00", 44, rgba(1, 0.95, 0.6)));
 }
 
@@ -143,7 +166,7 @@ J hud_banner(const std::string& name) {
   // Inside the panels' box, which hides it whole once the failure panel is up.
   J b = element(name, rect(600, 110, 0.5, 0.3));
   hide(b);
-  add(b, image(rgba(0.7, 0.08, 0.06, 0.85)));
+  add(b, styled_image(rgba(0.8, 0.1, 0.07, 0.88), kBandLook));
   return child(b, label("Text", stretch(), "", 48));
 }
 
@@ -157,7 +180,7 @@ J coin_icon(const std::string& name, J r) {
 
 J hud_coins() {
   J c = element("Coins", rect(220, 70, 1, 0, -24, 20, 1, 0));
-  add(c, image(hud_button_colour()));
+  add(c, plate(hud_button_colour()));
   child(c, coin_icon("Coin", rect(46, 46, 0, 0.5, 14, 0, 0, 0.5)));
   return child(c, label("Text", rect(150, 70, 1, 0.5, -10, 0, 1, 0.5), "0", 38, rgba(1, 0.82, 0.2)));
 }
@@ -199,8 +222,11 @@ J hud_panel(const std::string& name, const std::string& title, J box_color) {
   J p = panel(name, rgba(0.02, 0.03, 0.06, 0.6));
   add(p, touch_blocker());
   J box = element("Box", rect(640, 620));
-  add(box, image(std::move(box_color)));
-  child(box, label("Title", rect(600, 80, 0.5, 0, 0, 56), title, 52));
+  J header = label("Title", rect(600, 80, 0.5, 0, 0, 56), title, 52);
+  // The title on its header band, in a lighter shade of the box.
+  header["components"].insert(header["components"].begin() + 1, styled_image(band_colour(box_color), kBandLook));
+  add(box, plate(std::move(box_color)));
+  child(box, std::move(header));
   return child(p, std::move(box));
 }
 
@@ -213,7 +239,8 @@ J hud_panel_button(const std::string& name, int n, const std::string& caption, J
 }
 
 J hud_fail_reason() {
-  return label("Reason", rect(600, 60, 0.5, 0, 0, 118), "", 28, rgba(1, 0.9, 0.75));
+  // Clear of the title's band, two lines of it too.
+  return label("Reason", rect(600, 60, 0.5, 0, 0, 128), "", 28, rgba(1, 0.9, 0.75));
 }
 
 J level_hud(const std::string& type) {

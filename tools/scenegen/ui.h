@@ -26,6 +26,24 @@ J stretch();  // the whole parent
 
 J white();
 J image(J color);
+
+// The look of buttons and panels: rounded pictures drawn in nine pieces, tinted by the Image
+// colour (assets/textures, made by tools/assets/textures/make_textures.py).
+inline constexpr const char* kButtonLook = "button.9.png";  // raised, with a shadow under it
+inline constexpr const char* kPlateLook = "panel.9.png";    // a plate with a light rim
+inline constexpr const char* kBandLook = "band.9.png";      // a title's header band
+inline constexpr const char* kPadLook = "pad.9.png";        // a see-through touch pad
+inline constexpr const char* kFrameLook = "frame.9.png";   // a rounded frame, clear inside
+inline constexpr const char* kRoundLook = "rounded.9.png";  // plain and rounded (bars, strips)
+// An image of `sprite` tinted by `color`.
+J styled_image(J color, const char* sprite);
+// A plate whose face, which the picture darkens, comes out about `color`: its rim lighter.
+// For dark plates: a face comes out at most about 0.46 of white (bright ones take a band).
+J plate(J color);
+// The colour of a header band on a plate of `color`: the same hue, lighter.
+J band_colour(const J& color);
+// The driving pads' tint (the gear selector's unlit one too).
+J pad_colour();
 // `align`: "left", "right" or none (centred).
 J text(const std::string& t, int size, J color = white(), const char* align = nullptr);
 

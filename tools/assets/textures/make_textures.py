@@ -7,7 +7,19 @@
                  (the parking stars; their colour tints it)
     coin.png     a gold coin: a bevelled rim, a raised inner ring, a star struck in its face and
                  a shine (the coin counters; drawn in its own colours)
-    rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (buttons, panels)
+    rounded.9.png  a white rectangle with rounded corners, drawn in nine pieces (bars, tracks)
+    button.9.png a raised button in nine pieces: rounded, a thin darker outline, lighter at its
+                 top and darker towards its bottom edge, its thickness a darker band under the
+                 face and a soft shadow below it (every button; the Image colour tints it)
+    panel.9.png  a rounded plate in nine pieces, slightly see-through, a light rim round a face
+                 that darkens downwards (the panels' boxes, the HUD's counters and banners)
+    band.9.png   a rounded band in nine pieces, lighter at its top, a darker line along its
+                 bottom (the header strip a panel's title sits on)
+    frame.9.png  a white rounded frame in nine pieces, clear inside (the highlight round a mode's
+                 card, the garage's item put on)
+    pad.9.png    a see-through rounded touch pad in nine pieces: a bright rim, a faint face
+                 fading downwards, a dark hairline outside the rim so that it shows on the sky
+                 as on the road (the HUD's driving pads and gear buttons)
     grid.png     a light tile with darker seams (ground, floors; repeats)
     asphalt.png  a grey speckled tile (roads; repeats)
     grass.png    a light green-grey tile of patches and blades, tinted by its material (fields;
@@ -91,6 +103,106 @@ def promo(drawing, colour):
         a = max(0.0, min(1.0, drawing(u, v)))
         return tuple(int(round((c * shade) * (1 - a) + 255 * a)) for c in colour) + (255,)
     return pixel
+
+
+def rounded_inside(x, y, x0, y0, x1, y1, r):
+    """Signed distance (positive inside) from the pixel centre (x, y) to the edge of the box
+    x0..x1, y0..y1 (pixel edges) with corners of radius r."""
+    px, py = x + 0.5, y + 0.5
+    dx = max(x0 + r - px, 0.0, px - (x1 - r))
+    dy = max(y0 + r - py, 0.0, py - (y1 - r))
+    if dx > 0.0 or dy > 0.0:
+        return r - math.hypot(dx, dy)
+    return min(px - x0, x1 - px, py - y0, y1 - py)
+
+
+def over(top, bottom):
+    """`top` over `bottom`, both (r, g, b, a) in 0..1, straight alpha; the result as bytes."""
+    a = top[3] + bottom[3] * (1.0 - top[3])
+    if a <= 0.0:
+        return (255, 255, 255, 0)
+    rgb = [(top[k] * top[3] + bottom[k] * bottom[3] * (1.0 - top[3])) / a for k in range(3)]
+    return tuple(int(round(255 * max(0.0, min(1.0, q)))) for q in rgb) + (int(round(255 * a)),)
+
+
+# The nine-piece sprites are 128 pixels square and cut at a quarter from each edge (the UI
+# renderer's nine pieces): every shape below keeps its corners and edges in the outer 32
+# pixels, so that they keep their size however the piece is stretched.
+NINE = 128
+
+
+def button_piece(x, y):
+    s = NINE
+    top, bottom, r = 1.0, s - 8.0, 24.0
+    d = rounded_inside(x, y, 1.0, top, s - 1.0, bottom, r)
+    # The shadow: the same shape a few pixels lower, its edge soft over about six pixels.
+    ds = rounded_inside(x, y, 3.0, top + 6.0, s - 3.0, bottom + 6.0, r)
+    shadow = (0.0, 0.0, 0.0, 0.45 * max(0.0, min(1.0, (ds + 3.0) / 6.0)))
+    a = coverage(d)
+    if a <= 0.0:
+        return over((0, 0, 0, 0), shadow)
+    py = y + 0.5
+    if d < 2.0:
+        v = 0.42                                   # the outline
+    elif py > bottom - 9.0:
+        v = 0.62                                   # the button's thickness under its face
+    else:
+        t = (py - top) / (bottom - 9.0 - top)
+        v = 1.0 - 0.2 * t                          # the face: lighter at the top
+        if py < top + 5.0:
+            v = 1.0                                # a highlight along the top edge
+    return over((v, v, v, a), shadow)
+
+
+def panel_piece(x, y):
+    s = NINE
+    d = rounded_inside(x, y, 0.0, 0.0, s, s, 26.0)
+    a = coverage(d)
+    if a <= 0.0:
+        return (255, 255, 255, 0)
+    t = (y + 0.5) / s
+    if d < 2.5:
+        return over((1.0, 1.0, 1.0, a), (0, 0, 0, 0))           # the rim, in the plate's colour
+    if d < 4.0:
+        return over((0.22, 0.22, 0.22, a), (0, 0, 0, 0))        # a dark line inside the rim
+    v = 0.46 - 0.12 * t                                           # the face, about 0.4 of the rim
+    return over((v, v, v, a * 0.94), (0, 0, 0, 0))
+
+
+def band_piece(x, y):
+    s = NINE
+    d = rounded_inside(x, y, 0.0, 0.0, s, s, 20.0)
+    a = coverage(d)
+    if a <= 0.0:
+        return (255, 255, 255, 0)
+    py = y + 0.5
+    if d < 1.5:
+        v = 0.5
+    elif py > s - 6.0:
+        v = 0.6                                                   # the line along its bottom
+    else:
+        v = 1.0 - 0.22 * (py / s)
+    return over((v, v, v, a), (0, 0, 0, 0))
+
+
+def pad_piece(x, y):
+    s = NINE
+    d = rounded_inside(x, y, 1.5, 1.5, s - 1.5, s - 1.5, 28.0)
+    outside = coverage(d + 1.5) * (1.0 - coverage(d))
+    hairline = (0.0, 0.0, 0.0, 0.55 * outside)
+    a = coverage(d)
+    if a <= 0.0:
+        return over(hairline, (0, 0, 0, 0))
+    t = (y + 0.5) / s
+    if d < 3.0:
+        return over((1.0, 1.0, 1.0, a * 0.95), hairline)        # the rim
+    return over((1.0, 1.0, 1.0, a * (0.5 - 0.22 * t)), hairline)
+
+
+def frame_piece(x, y):
+    s = NINE
+    d = rounded_inside(x, y, 0.0, 0.0, s, s, 28.0)
+    return white(min(coverage(d), coverage(9.0 - d)))
 
 
 def box(u, v, x0, y0, x1, y1):
@@ -314,6 +426,9 @@ def main():
                            ('paving', 128, 128, paving), ('circle', size, size, circle), ('ring', size, size, ring),
                            ('star', size, size, star), ('coin', size, size, coin),
                            ('rounded.9', size, size, rounded), ('grid', 256, 256, grid),
+                           ('button.9', NINE, NINE, button_piece), ('panel.9', NINE, NINE, panel_piece),
+                           ('band.9', NINE, NINE, band_piece), ('pad.9', NINE, NINE, pad_piece),
+                           ('frame.9', NINE, NINE, frame_piece),
                            ('asphalt', 128, 128, asphalt), ('blob', size, size, blob),
                            ('beam', size, size, beam), ('palette', 240, 120, palette)] + [
                            ('promo_' + name, 128, 128, promo(drawing, colour))
