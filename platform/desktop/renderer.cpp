@@ -36,16 +36,23 @@ namespace {
 //   SHADOW    the surface receives the sun's shadows (the ground, roads, floors): its point in
 //             the shadow map's space comes from the vertex, and the sunlight (and its highlight)
 //             is weighed by the map's comparison, one tap or SHADOW_TAPS 4 round the point.
+// Every variant multiplies the vertex colour (a model's baked occlusion, a ground's tones) into
+// the light: the sky's and the ground's ambient fully, the sun's by half (a crease lets in less
+// sky, but the sun reaches into it where the shadows say so). A flat face works that out a
+// vertex as the share of its lit colour that is left, so a pixel pays one more varying and one
+// multiply. The vertex's alpha multiplies the material's (a mark on the ground that fades out).
 const char* mesh_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_matrix;
 uniform vec3 u_camera;
 out vec3 v_eye;  // from the surface to the eye
 out vec2 v_uv;
+out vec4 v_tint;  // the vertex colour, or (flat faces) the share of the lit colour it leaves
 #ifdef SHADOW
 uniform mat4 u_shadow_matrix;
 out vec3 v_shadow;
@@ -76,12 +83,21 @@ void main() {
 #endif
 #ifdef SMOOTH
   v_normal = u_normal_matrix * a_normal;
+  v_tint = a_color;
 #else
   vec3 n = normalize(u_normal_matrix * a_normal);
   v_normal = n;
   float c = dot(n, u_to_light);
   v_facing_light = c;
-  v_lit_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(c, 0.0);
+  vec3 ambient = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y), direct = u_light_color * max(c, 0.0);
+  vec3 tinted = ambient * a_color.rgb + direct * (0.5 + 0.5 * a_color.rgb);
+#ifdef TEXTURED
+  v_tint = vec4((tinted + 1e-4) / (ambient + direct + 1e-4), a_color.a);
+#else
+  v_tint = vec4((u_color.rgb * tinted + u_emission + 1e-4) / (u_color.rgb * (ambient + direct) + u_emission + 1e-4),
+                a_color.a);
+#endif
+  v_lit_front = ambient + direct;
   v_lit_back = mix(u_ambient_down, u_ambient_up, 0.5 - 0.5 * n.y) + u_light_color * max(-c, 0.0);
 #ifdef SHADOW
   v_shade_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y);
@@ -104,6 +120,7 @@ void main() {
 const char* mesh_fragment = R"(
 in vec3 v_eye;
 in vec2 v_uv;
+in vec4 v_tint;
 #ifdef SMOOTH
 in vec3 v_normal;
 uniform vec3 u_light_color;
@@ -148,13 +165,15 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   float facing_light = dot(n, u_to_light);
   // Hemisphere ambient: faces turned up see the sky, faces turned down the ground.
-  vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * (max(facing_light, 0.0) * sun);
+  vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) * v_tint.rgb +
+             u_light_color * (max(facing_light, 0.0) * sun) * (0.5 + 0.5 * v_tint.rgb);
 #else
   vec3 n = gl_FrontFacing ? v_normal : -v_normal;
   vec3 lit = gl_FrontFacing ? v_lit_front : v_lit_back;
 #ifdef SHADOW
   lit = mix(gl_FrontFacing ? v_shade_front : v_shade_back, lit, sun);
 #endif
+  lit *= v_tint.rgb;
   float facing_light = gl_FrontFacing ? v_facing_light : -v_facing_light;
 #endif
 #ifdef TEXTURED
@@ -174,7 +193,7 @@ void main() {
   color += u_highlight_color * (specular * sun);
 #endif
   color = mix(color, u_sky, 1.0 - exp2(dd * u_fog_k));
-  frag = vec4(color, base.a);
+  frag = vec4(color, base.a * v_tint.a);
 }
 )";
 
@@ -416,6 +435,9 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   gl::BindVertexArray(0);
   return &meshes_.emplace(r.mesh, g).first->second;
 }
