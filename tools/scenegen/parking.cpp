@@ -31,6 +31,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/ground_contact.h"
 #include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
@@ -1124,8 +1125,18 @@ void write_prefabs(const std::filesystem::path& out) {
                              mm3(1.9, 0.8, 0.6), false));
   write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
                             mm3(3, 0.25, 0.4), false));
-  write("parked_car", piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
-                            mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
+  {
+    ordered_json o = piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
+                           mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false);
+    // The ground darkens round it: the mark in the car's own space (its root is its size, its
+    // middle 0.7 m up).
+    const double w = kCar.width - 0.1, l = kCar.length - 0.2;
+    ordered_json mark = scenegen::ground_contact::mark(0, 0, w, l, 0.6);
+    place(mark, 0, (0.02 - 0.7) / 1.4, 0);
+    resize(mark, (w + 1.2) / w, 1, (l + 1.2) / l);
+    child(o, std::move(mark));
+    write("parked_car", std::move(o));
+  }
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that
   // driving under or through it counts.
   write("gate", piece("Gate", "barrier", "box", "Parking_Barrier", mm3(2, 0.12, 0.12), true,

@@ -22,6 +22,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/ground_contact.h"
 #include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
@@ -193,6 +194,9 @@ J truck_prefab() {
   child(root, std::move(deck));
   child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
                    "Transport_TruckFrame"));
+  // The ground darkens under the deck and the cab.
+  child(root, scenegen::ground_contact::mark(0, (kDeckFront - 3.8f + kDeckRear) / 2, kDeckWidth,
+                                             kDeckRear - kDeckFront + 3.8f, 1.6));
   // The ramp: a slab from the deck's rear edge down to the ground, its top face the slope.
   {
     const float run = kRampFoot - kDeckRear;
@@ -279,6 +283,7 @@ J tree_prefab() {
   trunk["components"][0]["mesh"] = "cylinder";
   child(root, std::move(trunk));
   child(root, look("Crown", "tree_crown.glb", 0, 3.2f, 0, 3.0f, 2.8f, 3.0f, "Transport_Leaves"));
+  child(root, scenegen::ground_contact::mark(0, 0, 1.2, 1.2, 0.9));
   return J{{"object", root}};
 }
 
@@ -290,6 +295,7 @@ J building_prefab() {
   child(root, std::move(walls));
   J roof = look("Roof", "roof.glb", 0, 6.0f, 0, 8.6f, 2.0f, 8.6f, "Transport_Roof");
   child(root, std::move(roof));
+  child(root, scenegen::ground_contact::mark(0, 0, 8, 8, 2.2));
   return J{{"object", root}};
 }
 
