@@ -17,4 +17,18 @@ namespace scenegen::ground_contact {
 // footprint starts the fading near the footprint's edge.
 J mark(double x, double z, double width, double length, double spread, double y = 0.02);
 
+// The mark as a child of an object whose own scale is its size (`sx` by `sy` by `sz` metres, its
+// middle `centre_y` above the ground): placed and stretched in that object's space, so that it
+// reaches `spread` metres past its footprint on every side.
+J under_scaled(double sx, double sy, double sz, double centre_y, double spread);
+
+// The strip along such an object whose length (its x scale) varies from one to the next (a
+// block, a kerb): dark under it from end to end, fading out `spread` metres to its sides.
+J strip_under_scaled(double sy, double sz, double centre_y, double spread);
+
+// The mark along a wall, a fence or a kerb `width` metres thick and `length` long (x by z of the
+// object, the strip running along its z) centred at (x, z): dark under it, fading out `spread`
+// metres to each side, the same all along (contact_strip.glb).
+J strip(double x, double z, double width, double length, double spread, double y = 0.02);
+
 }  // namespace scenegen::ground_contact

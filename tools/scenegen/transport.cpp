@@ -472,6 +472,15 @@ J fence(const std::vector<Segment>& segs, float w, float ring) {
   child(f, solid("South", (x0 + x1) / 2, h / 2, z0, x1 - x0 + t, h, t, "Transport_Block"));
   child(f, solid("West", x0, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
   child(f, solid("East", x1, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
+  // The ground darkens along the fence's foot, on both sides.
+  J north = scenegen::ground_contact::strip((x0 + x1) / 2, z1, t, x1 - x0 + t, 1.0);
+  turn(north, 0, 90);
+  child(f, std::move(north));
+  J south = scenegen::ground_contact::strip((x0 + x1) / 2, z0, t, x1 - x0 + t, 1.0);
+  turn(south, 0, 90);
+  child(f, std::move(south));
+  child(f, scenegen::ground_contact::strip(x0, (z0 + z1) / 2, t, z1 - z0, 1.0));
+  child(f, scenegen::ground_contact::strip(x1, (z0 + z1) / 2, t, z1 - z0, 1.0));
   return f;
 }
 
@@ -619,10 +628,15 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
     for (int s : {-1, 1}) {
       const std::string name = "Kerb" + std::to_string(n++);
       const std::string mat = (n % 2) ? "Transport_Kerb" : "Transport_KerbRed";
-      if (along_z)
+      if (along_z) {
         child(kerbs, solid(name, g.x0 + s * (w / 2 + 0.15f), 0.12f, mid, 0.3f, 0.25f, len, mat));
-      else
+        child(kerbs, scenegen::ground_contact::strip(g.x0 + s * (w / 2 + 0.15f), mid, 0.3, len, 0.45));
+      } else {
         child(kerbs, solid(name, mid, 0.12f, g.z0 + s * (w / 2 + 0.15f), len, 0.25f, 0.3f, mat));
+        J mark = scenegen::ground_contact::strip(mid, g.z0 + s * (w / 2 + 0.15f), 0.3, len, 0.45);
+        turn(mark, 0, 90);
+        child(kerbs, std::move(mark));
+      }
     }
   }
   // Cones in a slalom on the approach, from 6 m before the ramp outwards.

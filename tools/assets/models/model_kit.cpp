@@ -69,6 +69,8 @@ void Model::flat(int look, const std::vector<glm::vec3>& pts, glm::vec3 inside) 
   std::vector<uint32_t> ids;
   for (const auto& p : pts) ids.push_back(vertex(p, n, {glm::dot(p, u_axis), glm::dot(p, v_axis)}));
   auto& list = parts_[static_cast<std::size_t>(look)];
+  faces_.push_back({static_cast<std::size_t>(look), ids.front(), static_cast<uint32_t>(ids.size()), list.size(),
+                    3 * (ids.size() - 2), flip});
   for (std::size_t k = 1; k + 1 < ids.size(); ++k) {
     if (flip) {
       list.insert(list.end(), {ids[0], ids[k + 1], ids[k]});
@@ -318,6 +320,10 @@ void Model::add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first
   }
   // A mirroring scale turns the triangles inside out: wind them back.
   const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+  for (const Face& f : other.faces_)
+    faces_.push_back({f.look + static_cast<std::size_t>(first_look), base + f.first_vertex, f.vertices,
+                      parts_[f.look + static_cast<std::size_t>(first_look)].size() + f.first_index, f.indices,
+                      f.flipped != mirrored});
   for (std::size_t look = 0; look < other.parts_.size(); ++look) {
     auto& list = parts_[look + static_cast<std::size_t>(first_look)];
     const auto& from = other.parts_[look];
@@ -332,6 +338,11 @@ void Model::add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first
 }
 
 bool Model::write(const std::filesystem::path& file, const std::string& name, std::string& error) const {
+  if (occlusion_ && occlusion_->detail > 0.0f) return refined().write_file(file, name, error);
+  return write_file(file, name, error);
+}
+
+bool Model::write_file(const std::filesystem::path& file, const std::string& name, std::string& error) const {
   tinygltf::Model m;
   m.asset.version = "2.0";
   m.asset.generator = "Loadspot make_models";

@@ -60,7 +60,7 @@ Model house() {
       }
   }
   // 8 m square and 5 m tall in the scenes, on the ground.
-  m.bake_occlusion({8.0f, 5.0f, 8.0f}, 1.0f, -0.5f);
+  m.bake_occlusion({8.0f, 5.0f, 8.0f}, 1.0f, -0.5f, 1.0f);
   return m;
 }
 
@@ -81,7 +81,7 @@ Model roof() {
   m.triangle(1, {-g, b, -g}, {g, b, -g}, {0.0f, t - 0.04f, -g}, inside);
   m.quad(1, {-g, b, -g}, {g, b, -g}, {g, b, g}, {-g, b, g}, {0.0f, 0.0f, 0.0f});
   m.box(2, {0.18f, -0.1f, -0.3f}, {0.3f, 0.62f, -0.18f}, 0.01f);
-  m.bake_occlusion({8.6f, 2.0f, 8.6f}, 0.8f);
+  m.bake_occlusion({8.6f, 2.0f, 8.6f}, 0.8f, std::nullopt, 1.5f);
   return m;
 }
 
@@ -108,7 +108,7 @@ Model lamp_post() {
   m.tube(0, {0.0f, 4.9f, 0.0f}, {0.0f, 5.1f, 1.1f}, 0.05f, 0.04f, 6);
   m.box(0, {-0.18f, 4.95f, 0.95f}, {0.18f, 5.12f, 1.45f}, 0.03f);
   m.box(1, {-0.14f, 4.9f, 1.0f}, {0.14f, 4.96f, 1.4f}, 0.0f);
-  m.bake_occlusion({1.0f, 1.0f, 1.0f}, 0.4f, 0.0f);
+  m.bake_occlusion({1.0f, 1.0f, 1.0f}, 0.4f, 0.0f, 0.5f);
   return m;
 }
 
@@ -185,15 +185,16 @@ float lattice_noise(float x, float z, float cell, uint32_t seed) {
   return a + (b - a) * tz;
 }
 
-// Grid lines across the field from -300 to 300 m: every 2.5 m where the levels are played (x
+// Grid lines across the field from -300 to 300 m: every 5 m where the levels are played (x
 // within 90 m of the middle, z from -45 to 105 m), further apart beyond, each step half as long
 // again as the one before, out to the edge.
+constexpr float kFieldStep = 5.0f;
 std::vector<float> field_lines(float lo, float hi) {
   std::vector<float> lines;
-  for (float v = lo; v <= hi + 1e-3f; v += 2.5f) lines.push_back(v);
+  for (float v = lo; v <= hi + 1e-3f; v += kFieldStep) lines.push_back(v);
   std::vector<float> below, above;
-  for (float step = 3.75f, v = lo - step; v > -300.0f; step *= 1.5f, v -= step) below.push_back(v);
-  for (float step = 3.75f, v = hi + step; v < 300.0f; step *= 1.5f, v += step) above.push_back(v);
+  for (float step = kFieldStep * 1.5f, v = lo - step; v > -300.0f; step *= 1.5f, v -= step) below.push_back(v);
+  for (float step = kFieldStep * 1.5f, v = hi + step; v < 300.0f; step *= 1.5f, v += step) above.push_back(v);
   lines.insert(lines.begin(), below.rbegin(), below.rend());
   lines.insert(lines.end(), above.begin(), above.end());
   lines.front() = -300.0f, lines.back() = 300.0f;
@@ -215,13 +216,14 @@ Model field() {
   m.ground_grid(0, ux, uz, 0.0f, repeats);
   m.tint([](glm::vec3 p) {
     const float x = p.x * 600.0f, z = p.z * 600.0f;
-    // Broad swathes (24 m), patches within them (9 m) and tufts (4 m).
-    const float broad = lattice_noise(x, z, 24.0f, 1u), patch = lattice_noise(x, z, 9.0f, 2u),
-                tuft = lattice_noise(x, z, 4.0f, 3u);
-    const float light = 0.8f + 0.12f * broad + 0.1f * patch - 0.06f * tuft;
+    // Broad swathes (30 m), patches within them (12 m) and tufts (6 m, a little more than a step
+    // of the grid, so that neighbouring vertices differ).
+    const float broad = lattice_noise(x, z, 30.0f, 1u), patch = lattice_noise(x, z, 12.0f, 2u),
+                tuft = lattice_noise(x, z, 6.0f, 3u);
+    const float light = std::min(1.0f, 0.7f + 0.16f * broad + 0.14f * patch + 0.1f * tuft);
     // Drier grass is yellower, lusher grass bluer and deeper.
-    const float dry = std::clamp((lattice_noise(x, z, 14.0f, 4u) - 0.45f) * 2.2f, 0.0f, 1.0f);
-    const glm::vec3 lush{0.9f, 1.0f, 0.92f}, straw{1.0f, 0.96f, 0.72f};
+    const float dry = std::clamp((lattice_noise(x, z, 18.0f, 4u) - 0.4f) * 2.0f, 0.0f, 1.0f);
+    const glm::vec3 lush{0.84f, 1.0f, 0.9f}, straw{1.0f, 0.92f, 0.6f};
     return (lush + (straw - lush) * dry) * light;
   });
   return m;
@@ -245,12 +247,26 @@ Model contact_shadow() {
   return m;
 }
 
+// The same along a wall, a fence or a kerb: a strip on the unit square, dark along its middle
+// (z) and fading out towards its long edges, the same all along, so that strips laid end to end
+// (or across each other at a corner) join without a seam.
+Model contact_strip() {
+  Model m({{"Contact", {0, 0, 0, 0.5f}, {}, 0.0f}});
+  m.ground_grid(0, {-0.5f, -0.4f, -0.3f, -0.2f, -0.12f, 0.0f, 0.12f, 0.2f, 0.3f, 0.4f, 0.5f}, {-0.5f, 0.5f}, 0.0f,
+                {1.0f, 1.0f});
+  m.fade([](glm::vec3 p) {
+    const float t = std::clamp((std::abs(p.x) - 0.12f) / (0.5f - 0.12f), 0.0f, 1.0f);
+    return 1.0f - t * t * (3.0f - 2.0f * t);
+  });
+  return m;
+}
+
 }  // namespace
 
 std::vector<Entry> scenery_models() {
   return {{"house.glb", house}, {"roof.glb", roof}, {"tree_crown.glb", crown}, {"lamp_post.glb", lamp_post},
           {"field.glb", field}, {"lot.glb", lot},   {"clouds.glb", cloud_ring},
-          {"contact_shadow.glb", contact_shadow}};
+          {"contact_shadow.glb", contact_shadow}, {"contact_strip.glb", contact_strip}};
 }
 
 }  // namespace models

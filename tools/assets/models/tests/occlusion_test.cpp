@@ -72,4 +72,45 @@ TEST(Occlusion, TheRaysAreCastAtTheSizeTheSceneGivesTheModel) {
   EXPECT_LT(colour_at(m, far_corner), as_modelled);
 }
 
+// Faces longer than the detail are cut into smaller ones before the occlusion is baked: the
+// surface stays the same (each look's area, every triangle facing as its face did), only the
+// vertices get closer together. A prism's caps (more than four corners) and its sides alike.
+TEST(Occlusion, CuttingFacesUpKeepsTheSurface) {
+  models::Model m({{"A", {0.8f, 0.8f, 0.8f, 1}, {}, 0.8f}, {"B", {0.2f, 0.2f, 0.2f, 1}, {}, 0.8f}});
+  m.box(0, {-2.0f, 0.0f, -0.5f}, {2.0f, 1.0f, 0.5f}, 0.05f);
+  m.prism(1, {{-1.0f, 2.0f}, {1.0f, 2.0f}, {1.2f, 2.6f}, {0.0f, 3.0f}, {-1.2f, 2.6f}}, -1.5f, 1.5f, 0.04f);
+  const models::Model as_made = m;
+  m.bake_occlusion({1, 1, 1}, 0.5f, std::nullopt, 0.3f);
+  const models::Model cut = m.refined();
+  auto surface = [](const models::Model& model, std::size_t look, std::size_t& triangles) {
+    const auto& p = model.positions();
+    const auto& idx = model.triangles(look);
+    float area = 0.0f;
+    triangles = idx.size() / 3;
+    for (std::size_t k = 0; k + 2 < idx.size(); k += 3) {
+      const glm::vec3 n = glm::cross(p[idx[k + 1]] - p[idx[k]], p[idx[k + 2]] - p[idx[k]]);
+      area += 0.5f * glm::length(n);
+      // Wound as the face is turned: counter-clockwise seen from where its normal points.
+      if (glm::length(n) > 1e-7f) {
+        EXPECT_GT(glm::dot(n, model.normals()[idx[k]]), 0.0f) << "look " << look;
+      }
+    }
+    return area;
+  };
+  for (std::size_t look : {0u, 1u}) {
+    std::size_t before = 0, after = 0;
+    const float a0 = surface(as_made, look, before), a1 = surface(cut, look, after);
+    EXPECT_NEAR(a1, a0, a0 * 1e-3f) << "look " << look;
+    EXPECT_GT(after, before * 4) << "look " << look;
+  }
+  // No edge of the cut faces is much longer than the detail asked for (the caps' fan to their
+  // middle at most a little more).
+  const auto& p = cut.positions();
+  for (std::size_t look : {0u, 1u}) {
+    const auto& idx = cut.triangles(look);
+    for (std::size_t k = 0; k < idx.size(); ++k)
+      EXPECT_LT(glm::length(p[idx[k]] - p[idx[k % 3 == 2 ? k - 2 : k + 1]]), 0.45f);
+  }
+}
+
 }  // namespace
