@@ -60,7 +60,7 @@ Model house() {
       }
   }
   // 8 m square and 5 m tall in the scenes, on the ground.
-  m.bake_occlusion({8.0f, 5.0f, 8.0f}, 1.0f, -0.5f, 1.0f);
+  m.bake_occlusion({8.0f, 5.0f, 8.0f}, 0.6f, -0.5f, 1.2f);
   return m;
 }
 
@@ -81,7 +81,7 @@ Model roof() {
   m.triangle(1, {-g, b, -g}, {g, b, -g}, {0.0f, t - 0.04f, -g}, inside);
   m.quad(1, {-g, b, -g}, {g, b, -g}, {g, b, g}, {-g, b, g}, {0.0f, 0.0f, 0.0f});
   m.box(2, {0.18f, -0.1f, -0.3f}, {0.3f, 0.62f, -0.18f}, 0.01f);
-  m.bake_occlusion({8.6f, 2.0f, 8.6f}, 0.8f, std::nullopt, 1.5f);
+  m.bake_occlusion({8.6f, 2.0f, 8.6f}, 0.8f);
   return m;
 }
 
@@ -185,10 +185,10 @@ float lattice_noise(float x, float z, float cell, uint32_t seed) {
   return a + (b - a) * tz;
 }
 
-// Grid lines across the field from -300 to 300 m: every 5 m where the levels are played (x
+// Grid lines across the field from -300 to 300 m: every 7.5 m where the levels are played (x
 // within 90 m of the middle, z from -45 to 105 m), further apart beyond, each step half as long
 // again as the one before, out to the edge.
-constexpr float kFieldStep = 5.0f;
+constexpr float kFieldStep = 7.5f;
 std::vector<float> field_lines(float lo, float hi) {
   std::vector<float> lines;
   for (float v = lo; v <= hi + 1e-3f; v += kFieldStep) lines.push_back(v);
@@ -216,8 +216,8 @@ Model field() {
   m.ground_grid(0, ux, uz, 0.0f, repeats);
   m.tint([](glm::vec3 p) {
     const float x = p.x * 600.0f, z = p.z * 600.0f;
-    // Broad swathes (30 m), patches within them (12 m) and tufts (6 m, a little more than a step
-    // of the grid, so that neighbouring vertices differ).
+    // Broad swathes (30 m), patches within them (12 m) and tufts (6 m, less than a step of the
+    // grid: neighbouring vertices differ at random).
     const float broad = lattice_noise(x, z, 30.0f, 1u), patch = lattice_noise(x, z, 12.0f, 2u),
                 tuft = lattice_noise(x, z, 6.0f, 3u);
     const float light = std::min(1.0f, 0.7f + 0.16f * broad + 0.14f * patch + 0.1f * tuft);
@@ -236,13 +236,14 @@ Model lot() { return ground(40.0f, 50.0f, true); }
 // stretched a good way past its footprint, in a dark see-through material.
 Model contact_shadow() {
   Model m({{"Contact", {0, 0, 0, 0.5f}, {}, 0.0f}});
-  const std::vector<float> lines{-0.5f, -0.42f, -0.34f, -0.26f, -0.13f, 0.0f, 0.13f, 0.26f, 0.34f, 0.42f, 0.5f};
+  // Few triangles (each costs the drawing more than the pixels it covers): dark within the inner
+  // lines, fading out to the edge between them.
+  const std::vector<float> lines{-0.5f, -0.27f, 0.0f, 0.27f, 0.5f};
   m.ground_grid(0, lines, lines, 0.0f, {1.0f, 1.0f});
   m.fade([](glm::vec3 p) {
     // A rounded square's distance from the middle: 0.5 at the edge's middle.
     const float d = std::pow(std::pow(std::abs(p.x), 4.0f) + std::pow(std::abs(p.z), 4.0f), 0.25f);
-    const float t = std::clamp((d - 0.26f) / (0.5f - 0.26f), 0.0f, 1.0f);
-    return 1.0f - t * t * (3.0f - 2.0f * t);
+    return std::clamp((0.5f - d) / (0.5f - 0.27f), 0.0f, 1.0f);
   });
   return m;
 }
@@ -252,8 +253,7 @@ Model contact_shadow() {
 // (or across each other at a corner) join without a seam.
 Model contact_strip() {
   Model m({{"Contact", {0, 0, 0, 0.5f}, {}, 0.0f}});
-  m.ground_grid(0, {-0.5f, -0.4f, -0.3f, -0.2f, -0.12f, 0.0f, 0.12f, 0.2f, 0.3f, 0.4f, 0.5f}, {-0.5f, 0.5f}, 0.0f,
-                {1.0f, 1.0f});
+  m.ground_grid(0, {-0.5f, -0.3f, -0.12f, 0.12f, 0.3f, 0.5f}, {-0.5f, 0.5f}, 0.0f, {1.0f, 1.0f});
   m.fade([](glm::vec3 p) {
     const float t = std::clamp((std::abs(p.x) - 0.12f) / (0.5f - 0.12f), 0.0f, 1.0f);
     return 1.0f - t * t * (3.0f - 2.0f * t);

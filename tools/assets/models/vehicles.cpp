@@ -144,7 +144,7 @@ Model car(const CarShape& s) {
       m.panel(trim, {side * 0.5f, -0.3f, -0.18f}, {side * 0.5f, -0.3f, -0.06f}, {side * 0.5f, -0.12f, -0.1f},
               {side * 0.5f, -0.12f, -0.18f}, centre, 0.005f);
   }
-  m.bake_occlusion(s.size, 0.45f, -0.5f - 0.7f * s.wheel_radius / s.size.y, 0.7f);
+  m.bake_occlusion(s.size, 0.45f, -0.5f - 0.7f * s.wheel_radius / s.size.y, 1.0f);
   if (s.pickup_bed) {
     const float top = s.lower[4].y, wall = top + 0.24f;
     for (float side : {-1.0f, 1.0f})
@@ -260,7 +260,7 @@ Model bike() {
   m.box(1, {0.16f, -0.34f, -0.48f}, {0.26f, -0.26f, -0.14f}, 0.01f);
   // Exhaust along the right side.
   m.cylinder_z(3, 1, 0.07f, -0.5f, -0.05f, 0.34f, -0.24f, 10);
-  m.bake_occlusion({0.62f, 0.8f, 1.75f}, 0.25f, std::nullopt, 0.2f);
+  m.bake_occlusion({0.62f, 0.8f, 1.75f}, 0.25f, std::nullopt, 0.3f);
   return m;
 }
 
@@ -351,7 +351,7 @@ Model parked_car() {
   for (float x : {-1.0f, 1.0f})
     for (float z : {-1.0f, 1.0f})
       m.add(wheel(), {0.26f / w, 2.0f * r / h, 2.0f * r / l}, {x * 0.78f / w, r / h - 0.5f, z * 1.35f / l}, first);
-  m.bake_occlusion({w, h, l}, 0.45f, -0.5f, 0.7f);
+  m.bake_occlusion({w, h, l}, 0.45f, -0.5f, 1.0f);
   return m;
 }
 
@@ -386,7 +386,7 @@ Model truck_cab() {
   // Below the cab, between the wheels.
   m.box(3, {-0.42f, -0.5f, -0.46f}, {0.42f, -0.32f, 0.5f}, 0.0f);
   // 2.8 m wide, 3 m tall, 3.6 m long, its middle 1.9 m above the ground.
-  m.bake_occlusion({2.8f, 3.0f, 3.6f}, 0.6f, -1.9f / 3.0f, 0.6f);
+  m.bake_occlusion({2.8f, 3.0f, 3.6f}, 0.6f, -1.9f / 3.0f, 1.0f);
   return m;
 }
 
