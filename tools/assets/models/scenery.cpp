@@ -186,15 +186,15 @@ float lattice_noise(float x, float z, float cell, uint32_t seed) {
 }
 
 // Grid lines across the field from -300 to 300 m: every 7.5 m where the levels are played (x
-// within 90 m of the middle, z from -45 to 105 m), further apart beyond, each step half as long
-// again as the one before, out to the edge.
+// within 90 m of the middle, z from -45 to 105 m), further apart beyond (where the haze fades
+// the patches), each step two and a half times the one before, out to the edge.
 constexpr float kFieldStep = 7.5f;
 std::vector<float> field_lines(float lo, float hi) {
   std::vector<float> lines;
   for (float v = lo; v <= hi + 1e-3f; v += kFieldStep) lines.push_back(v);
   std::vector<float> below, above;
-  for (float step = kFieldStep * 1.5f, v = lo - step; v > -300.0f; step *= 1.5f, v -= step) below.push_back(v);
-  for (float step = kFieldStep * 1.5f, v = hi + step; v < 300.0f; step *= 1.5f, v += step) above.push_back(v);
+  for (float step = kFieldStep * 2.0f, v = lo - step; v > -300.0f; step *= 2.5f, v -= step) below.push_back(v);
+  for (float step = kFieldStep * 2.0f, v = hi + step; v < 300.0f; step *= 2.5f, v += step) above.push_back(v);
   lines.insert(lines.begin(), below.rbegin(), below.rend());
   lines.insert(lines.end(), above.begin(), above.end());
   lines.front() = -300.0f, lines.back() = 300.0f;
