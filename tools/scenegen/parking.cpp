@@ -1119,23 +1119,21 @@ void write_prefabs(const std::filesystem::path& out) {
     child(o, scenegen::ground_contact::under_scaled(0.42, 0.75, 0.42, 0.375, 0.35));
     write("cone", std::move(o));
   }
-  // Blocks and kerbs with the ground darkened along them (their length is their x scale, and
-  // varies: a strip from end to end).
-  auto with_mark = [](ordered_json o, double, double sy, double sz, double spread) {
+  // Kerbs with the ground darkened along them (their length is their x scale, and varies: a
+  // strip from end to end). The blocks go without: the car parks hold thousands of them (their
+  // walls), and a mark each would cost their scenes' loading more than the dark asphalt shows.
+  auto with_mark = [](ordered_json o, double sy, double sz, double spread) {
     child(o, scenegen::ground_contact::strip_under_scaled(sy, sz, sy / 2, spread));
     return o;
   };
-  write("block", with_mark(piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false),
-                           1.9, 0.8, 0.6, 0.45));
-  write("kerb", with_mark(piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false), 3, 0.25,
-                          0.4, 0.3));
+  write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
+  write("kerb", with_mark(piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false), 0.25, 0.4, 0.3));
   // The same in the car parking levels' colour theme (the props' shared theme material).
-  write("block_theme", with_mark(piece("Block", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
-                                       mm3(1.9, 0.8, 0.6), false),
-                                 1.9, 0.8, 0.6, 0.45));
+  write("block_theme", piece("Block", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                             mm3(1.9, 0.8, 0.6), false));
   write("kerb_theme", with_mark(piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
                                       mm3(3, 0.25, 0.4), false),
-                                3, 0.25, 0.4, 0.3));
+                                0.25, 0.4, 0.3));
   {
     ordered_json o = piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
                            mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false);
