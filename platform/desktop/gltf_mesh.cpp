@@ -1,5 +1,8 @@
 #include "platform/desktop/gltf_mesh.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -89,6 +92,30 @@ glm::vec3 read_vec3(const View& v, std::size_t k) {
   glm::vec3 p;
   std::memcpy(&p, v.data + k * v.stride, sizeof p);
   return p;
+}
+
+// Element k of a colour accessor (three or four floats, or normalised unsigned bytes or shorts)
+// as bytes from 0 to 255; a colour of three is opaque.
+std::array<uint8_t, 4> read_color(const View& v, std::size_t k) {
+  std::array<uint8_t, 4> out{255, 255, 255, 255};
+  const unsigned char* p = v.data + k * v.stride;
+  for (int c = 0; c < v.components; ++c) {
+    float f = 1.0f;
+    switch (v.component) {
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: f = static_cast<float>(p[c]) / 255.0f; break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        uint16_t i;
+        std::memcpy(&i, p + 2 * c, sizeof i);
+        f = static_cast<float>(i) / 65535.0f;
+        break;
+      }
+      default: std::memcpy(&f, p + 4 * c, sizeof f);
+    }
+    // Not a number, or out of range, reads as the nearest end of it.
+    f = f >= 0.0f ? std::min(f, 1.0f) : 0.0f;
+    out[static_cast<std::size_t>(c)] = static_cast<uint8_t>(std::lround(f * 255.0f));
+  }
+  return out;
 }
 
 uint32_t read_index(const View& v, std::size_t k) {
@@ -181,9 +208,9 @@ class Collector {
       auto it = p.attributes.find(name);
       return it == p.attributes.end() ? -1 : it->second;
     };
-    View pos, nor, uv;
+    View pos, nor, uv, col;
     const int pos_index = attribute("POSITION"), nor_index = attribute("NORMAL"),
-              uv_index = attribute("TEXCOORD_0");
+              uv_index = attribute("TEXCOORD_0"), col_index = attribute("COLOR_0");
     if (pos_index < 0) {
       error_ = "a primitive has no positions";
       return false;
@@ -204,6 +231,29 @@ class Collector {
       if (error_.empty()) error_ = "texture coordinates do not match the positions";
       return false;
     }
+    // Vertex colours (the maker's baked occlusion): three or four floats, or normalised unsigned
+    // bytes or shorts, one a vertex. Without them every vertex is white.
+    const bool has_colors = col_index >= 0;
+    if (has_colors) {
+      if (!view_of(m_, col_index, col, error_)) {
+        error_ = "vertex colours (COLOR_0): " + error_;
+        return false;
+      }
+      const tinygltf::Accessor& a = m_.accessors[static_cast<std::size_t>(col_index)];
+      const bool normalised_integers = (col.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                                        col.component == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) &&
+                                       a.normalized;
+      if ((col.components != 3 && col.components != 4) ||
+          (col.component != TINYGLTF_COMPONENT_TYPE_FLOAT && !normalised_integers)) {
+        error_ = "vertex colours (COLOR_0) are not three or four floats or normalised unsigned integers";
+        return false;
+      }
+      if (col.count != pos.count) {
+        error_ = "vertex colours (COLOR_0) number " + std::to_string(col.count) + " for " +
+                 std::to_string(pos.count) + " vertices";
+        return false;
+      }
+    }
     if (mesh_.vertices.size() + pos.count > (1u << 24)) {
       error_ = "too many vertices";
       return false;
@@ -218,6 +268,7 @@ class Collector {
       v.normal = len > 1e-6f ? normal_matrix * v.normal / len : glm::vec3(0.0f, 1.0f, 0.0f);
       v.uv = glm::vec2(0.0f);
       if (has_uv) std::memcpy(&v.uv, uv.data + k * uv.stride, sizeof v.uv);
+      if (has_colors) v.color = read_color(col, k);
       mesh_.vertices.push_back(v);
     }
     std::vector<uint32_t> indices;

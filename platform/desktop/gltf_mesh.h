@@ -3,7 +3,9 @@
 // tools/assets/models. A renderer names one by its file name ("sedan.glb").
 //
 // What the game reads of a file: the triangles of every mesh the default scene's nodes place
-// (with the nodes' transforms), their positions, normals and first texture coordinates. The
+// (with the nodes' transforms), their positions, normals, first texture coordinates and first
+// vertex colours (COLOR_0: the maker bakes the occlusion of creases and corners into them; a file
+// without them reads as white). The
 // triangles of material k form submesh k, with that material's base colour, emission and
 // roughness as the submesh's default look; a renderer's material k recolours submesh k, so the
 // model's maker puts the paint first. Images are not read (textures are the materials' own).

@@ -17,6 +17,7 @@
 //
 // A renderer's material k colours submesh k; a submesh without a material uses its default look.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct MeshVertex {
   glm::vec3 position;
   glm::vec3 normal;
   glm::vec2 uv;
+  // What the vertex's colour multiplies into the material's, 0 to 255 for 0 to 1: the light a
+  // crease or a corner lets in (the models' baked occlusion) and a ground's patches of tone.
+  // White (nothing changed) for the built-in meshes and for models without vertex colours.
+  std::array<uint8_t, 4> color{255, 255, 255, 255};
 };
 
 struct Submesh {

@@ -36,16 +36,28 @@ namespace {
 //   SHADOW    the surface receives the sun's shadows (the ground, roads, floors): its point in
 //             the shadow map's space comes from the vertex, and the sunlight (and its highlight)
 //             is weighed by the map's comparison, one tap or SHADOW_TAPS 4 round the point.
+//   TINTED    the mesh has vertex colours (a model's baked occlusion, a ground's tones): they
+//             multiply the light, the sky's and the ground's ambient fully, the sun's by half (a
+//             crease lets in less sky, but the sun reaches into it where the shadows say so). A
+//             flat face works that out a vertex as the share of its lit colour that is left, so a
+//             pixel pays one more varying and a multiply. The colour's alpha multiplies the
+//             material's (a mark on the ground that fades out).
 const char* mesh_vertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#ifdef TINTED
+layout(location = 3) in vec4 a_color;
+#endif
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_matrix;
 uniform vec3 u_camera;
 out vec3 v_eye;  // from the surface to the eye
 out vec2 v_uv;
+#ifdef TINTED
+out vec4 v_tint;  // the vertex colour, or (flat faces) the share of the lit colour it leaves
+#endif
 #ifdef SHADOW
 uniform mat4 u_shadow_matrix;
 out vec3 v_shadow;
@@ -76,12 +88,25 @@ void main() {
 #endif
 #ifdef SMOOTH
   v_normal = u_normal_matrix * a_normal;
+#ifdef TINTED
+  v_tint = a_color;
+#endif
 #else
   vec3 n = normalize(u_normal_matrix * a_normal);
   v_normal = n;
   float c = dot(n, u_to_light);
   v_facing_light = c;
-  v_lit_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * max(c, 0.0);
+  vec3 ambient = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y), direct = u_light_color * max(c, 0.0);
+#ifdef TINTED
+  vec3 tinted = ambient * a_color.rgb + direct * (0.5 + 0.5 * a_color.rgb);
+#ifdef TEXTURED
+  v_tint = vec4((tinted + 1e-4) / (ambient + direct + 1e-4), a_color.a);
+#else
+  v_tint = vec4((u_color.rgb * tinted + u_emission + 1e-4) / (u_color.rgb * (ambient + direct) + u_emission + 1e-4),
+                a_color.a);
+#endif
+#endif
+  v_lit_front = ambient + direct;
   v_lit_back = mix(u_ambient_down, u_ambient_up, 0.5 - 0.5 * n.y) + u_light_color * max(-c, 0.0);
 #ifdef SHADOW
   v_shade_front = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y);
@@ -104,6 +129,11 @@ void main() {
 const char* mesh_fragment = R"(
 in vec3 v_eye;
 in vec2 v_uv;
+#ifdef TINTED
+in vec4 v_tint;
+#else
+const vec4 v_tint = vec4(1.0);
+#endif
 #ifdef SMOOTH
 in vec3 v_normal;
 uniform vec3 u_light_color;
@@ -148,12 +178,20 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   float facing_light = dot(n, u_to_light);
   // Hemisphere ambient: faces turned up see the sky, faces turned down the ground.
+#ifdef TINTED
+  vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) * v_tint.rgb +
+             u_light_color * (max(facing_light, 0.0) * sun) * (0.5 + 0.5 * v_tint.rgb);
+#else
   vec3 lit = mix(u_ambient_down, u_ambient_up, 0.5 + 0.5 * n.y) + u_light_color * (max(facing_light, 0.0) * sun);
+#endif
 #else
   vec3 n = gl_FrontFacing ? v_normal : -v_normal;
   vec3 lit = gl_FrontFacing ? v_lit_front : v_lit_back;
 #ifdef SHADOW
   lit = mix(gl_FrontFacing ? v_shade_front : v_shade_back, lit, sun);
+#endif
+#ifdef TINTED
+  lit *= v_tint.rgb;
 #endif
   float facing_light = gl_FrontFacing ? v_facing_light : -v_facing_light;
 #endif
@@ -174,7 +212,11 @@ void main() {
   color += u_highlight_color * (specular * sun);
 #endif
   color = mix(color, u_sky, 1.0 - exp2(dd * u_fog_k));
+#ifdef TINTED
+  frag = vec4(color, base.a * v_tint.a);
+#else
   frag = vec4(color, base.a);
+#endif
 }
 )";
 
@@ -283,7 +325,12 @@ bool Renderer::warm_up() {
                                   textured_bit | shadow_bit,
                                   specular_bit | textured_bit | shadow_bit,
                                   shadow_bit,
-                                  specular_bit | shadow_bit};
+                                  specular_bit | shadow_bit,
+                                  // the models with baked occlusion, the grass field, the marks
+                                  tinted_bit | specular_bit,
+                                  tinted_bit | specular_bit | smooth_bit,
+                                  tinted_bit | specular_bit | shadow_bit,
+                                  tinted_bit};
   constexpr int steps = 1 + static_cast<int>(std::size(order));
   if (sky_.warm_up()) return true;
   while (warm_up_next_ < steps) {
@@ -310,6 +357,7 @@ const Renderer::Program* Renderer::program(int variant, std::string& error) {
   std::string defines = std::string(variant & textured_bit ? "#define TEXTURED\n" : "") +
                         (variant & specular_bit ? "#define SPECULAR\n" : "") +
                         (variant & smooth_bit ? "#define SMOOTH\n" : "") +
+                        (variant & tinted_bit ? "#define TINTED\n" : "") +
                         (variant & shadow_bit ? "#define SHADOW\n#define SHADOW_TAPS " +
                                                     std::to_string(shadow_map_.taps()) + "\n"
                                               : "");
@@ -395,6 +443,12 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
   const auto& ix = g.data->indices;
   for (std::size_t k = 0; k + 2 < ix.size() && g.flat; k += 3)
     g.flat = v[ix[k]].normal == v[ix[k + 1]].normal && v[ix[k]].normal == v[ix[k + 2]].normal;
+  const MeshVertex white{};
+  for (const MeshVertex& vertex : v)
+    if (vertex.color != white.color) {
+      g.tinted = true;
+      break;
+    }
   gl::GenVertexArrays(1, &g.vao);
   gl::GenBuffers(1, &g.vbo);
   gl::GenBuffers(1, &g.ibo);
@@ -416,6 +470,9 @@ const Renderer::GpuMesh* Renderer::mesh(const engine::MeshRenderer& r) {
   gl::EnableVertexAttribArray(2);
   gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  gl::EnableVertexAttribArray(3);
+  gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   gl::BindVertexArray(0);
   return &meshes_.emplace(r.mesh, g).first->second;
 }
@@ -560,7 +617,8 @@ void Renderer::draw_item(const Item& item) {
     const Draw& d = draws_[k];
     const bool highlight = d.shininess > 0.0f && d.shininess >= min_highlight_;
     int variant = (d.texture ? textured_bit : 0) | (highlight ? specular_bit : 0) |
-                  (item.mesh->flat ? 0 : smooth_bit) | (item.receives && map_shadows_ ? shadow_bit : 0);
+                  (item.mesh->flat ? 0 : smooth_bit) | (item.receives && map_shadows_ ? shadow_bit : 0) |
+                  (item.mesh->tinted ? tinted_bit : 0);
     if (!use_program(variant)) continue;
     const Program& p = programs_[variant];
     if (model_program != variant) {
@@ -713,7 +771,7 @@ void Renderer::set_shadow_quality(int quality) {
   shadow_map_.set_quality(q);
   // The receiving programs read as many taps as the quality says: compiled again.
   if (shadow_map_.taps() != taps)
-    for (int v = 0; v < 16; ++v)
+    for (int v = 0; v < 32; ++v)
       if ((v & shadow_bit) && programs_[v].id) {
         gl::DeleteProgram(programs_[v].id);
         programs_[v] = {};

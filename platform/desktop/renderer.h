@@ -69,6 +69,7 @@ class Renderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     const MeshData* data = nullptr;
     bool flat = false;  // every triangle's normals the same
+    bool tinted = false;  // some vertex's colour is not white
   };
   // One submesh's draw call with its material resolved.
   struct Draw {
@@ -99,7 +100,7 @@ class Renderer {
           ambient_down = -1, ambient_up = -1, sky = -1, camera = -1, fog_k = -1,
           shadow_map = -1, shadow_matrix = -1, shadow_texel = -1;
   };
-  static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4, shadow_bit = 8;
+  static constexpr int textured_bit = 1, specular_bit = 2, smooth_bit = 4, shadow_bit = 8, tinted_bit = 16;
   const Program* program(int variant, std::string& error);
   bool shadow_ready();
   const GpuMesh* mesh(const engine::MeshRenderer& r);
@@ -115,7 +116,7 @@ class Renderer {
   TextureCache& textures_;
   SkyPass sky_;
   SkyPass::Look sky_look_;
-  Program programs_[16];
+  Program programs_[32];
   ShadowMap shadow_map_;
   bool map_shadows_ = false;  // the prepared view draws the sun's shadow map
   bool finish_shadow_map_ = false;

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
+#include "platform/desktop/assets.h"
 #include "platform/desktop/gltf_mesh.h"
 
 namespace {
@@ -100,6 +105,92 @@ TEST(GltfMesh, DamagedFilesAreRefusedWithAReason) {
     EXPECT_FALSE(desktop::load_glb(c.bytes, "test.glb", error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+// A .glb file's JSON chunk as JSON, and the file with that chunk replaced (padded to four bytes
+// as the format wants), for files damaged on purpose.
+nlohmann::json json_of(const std::string& glb) {
+  uint32_t length = 0;
+  std::memcpy(&length, glb.data() + 12, 4);
+  return nlohmann::json::parse(glb.substr(20, length));
+}
+std::string with_json(const std::string& glb, const nlohmann::json& j) {
+  uint32_t old_length = 0;
+  std::memcpy(&old_length, glb.data() + 12, 4);
+  std::string text = j.dump();
+  while (text.size() % 4) text += ' ';
+  const auto length = static_cast<uint32_t>(text.size());
+  std::string out = glb.substr(0, 12);
+  out.append(reinterpret_cast<const char*>(&length), 4);
+  out.append(glb, 16, 4);  // the chunk's type, "JSON"
+  out += text;
+  out.append(glb, 20 + old_length, std::string::npos);
+  const auto total = static_cast<uint32_t>(out.size());
+  std::memcpy(out.data() + 8, &total, 4);
+  return out;
+}
+
+// The baked occlusion comes in as the vertices' colours: a model made with it has creases darker
+// than its open faces; a model without colours is white all over (as before colours were read).
+TEST(GltfMesh, VertexColoursAreReadWhereTheFileHasThem) {
+  std::string error;
+  auto sedan = desktop::load_glb(bytes_of(models / "sedan.glb"), "sedan.glb", error);
+  ASSERT_TRUE(sedan) << error;
+  ASSERT_TRUE(json_of(bytes_of(models / "sedan.glb"))["meshes"][0]["primitives"][0]["attributes"].contains("COLOR_0"));
+  int darker = 0, lightest = 0;
+  for (const auto& v : sedan->vertices) {
+    EXPECT_EQ(v.color[0], v.color[1]);  // grey: occlusion, not a tint
+    EXPECT_EQ(v.color[3], 255);
+    darker += v.color[0] < 160;
+    lightest = std::max<int>(lightest, v.color[0]);
+  }
+  EXPECT_GT(darker, 20) << "nothing is in a crease";
+  EXPECT_GT(lightest, 240) << "nothing is open to the sky";
+
+  // The same file without its colours reads white.
+  nlohmann::json j = json_of(bytes_of(models / "sedan.glb"));
+  for (auto& p : j["meshes"][0]["primitives"]) p["attributes"].erase("COLOR_0");
+  auto plain = desktop::load_glb(with_json(bytes_of(models / "sedan.glb"), j), "sedan.glb", error);
+  ASSERT_TRUE(plain) << error;
+  ASSERT_EQ(plain->vertices.size(), sedan->vertices.size());
+  for (const auto& v : plain->vertices) ASSERT_EQ(v.color, (std::array<uint8_t, 4>{255, 255, 255, 255}));
+}
+
+// Colours of the wrong kind or number are refused, and the message names the file and says what
+// is wrong with them.
+TEST(GltfMesh, DamagedVertexColoursAreRefusedNamingTheFile) {
+  const std::string good = bytes_of(models / "wheel.glb");
+  const nlohmann::json j = json_of(good);
+  const int colours = j["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"].get<int>();
+  struct Case {
+    const char* what;
+    const char* field;
+    nlohmann::json value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"one colour short", "count", j["accessors"][colours]["count"].get<int>() - 1, "number"},
+      {"bytes not normalised", "normalized", false, "not three or four"},
+      {"signed shorts", "componentType", 5122, "layout"},
+      {"two components", "type", "VEC2", "not three or four"},
+  };
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "loadspot-gltf-colours";
+  std::filesystem::create_directories(root / "models");
+  desktop::Assets::instance().set_extra_roots({root});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json damaged = j;
+    damaged["accessors"][colours][c.field] = c.value;
+    const std::string name = std::string("colours-") + c.field + ".glb";
+    std::ofstream(root / "models" / name, std::ios::binary) << with_json(good, damaged);
+    std::string error;
+    EXPECT_EQ(desktop::model_mesh(name, error), nullptr);
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_NE(error.find("COLOR_0"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  desktop::Assets::instance().set_extra_roots({});
+  std::filesystem::remove_all(root);
 }
 
 TEST(GltfMesh, AMissingModelNamesWhereItWasLookedFor) {

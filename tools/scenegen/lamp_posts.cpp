@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/scenegen/ground_contact.h"
+
 namespace scenegen::lamp_posts {
 
 namespace {
@@ -15,6 +17,7 @@ J prefab_object() {
   J o = named("LampPost");
   add(o, renderer("lamp_post.glb", std::vector<std::string>{}));
   add(o, box_collider(false, vec3(0.3, 5.0, 0.3), vec3(0, 2.5, 0)));
+  child(o, ground_contact::mark(0, 0, 0.3, 0.3, 0.45));
   return o;
 }
 

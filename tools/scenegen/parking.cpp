@@ -31,6 +31,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/ground_contact.h"
 #include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
@@ -1115,17 +1116,31 @@ void write_prefabs(const std::filesystem::path& out) {
     ordered_json o =
         piece("Cone", "Hurdles", "cylinder", "Parking_Cone", mm3(0.42, 0.75, 0.42), false);
     child(o, shape("Band", 0, 0.15, 0, 1.04, 0.14, 1.04, "cylinder", "Parking_Line"));
+    child(o, scenegen::ground_contact::under_scaled(0.42, 0.75, 0.42, 0.375, 0.35));
     write("cone", std::move(o));
   }
+  // Kerbs with the ground darkened along them (their length is their x scale, and varies: a
+  // strip from end to end). The blocks go without: the car parks hold thousands of them (their
+  // walls), and a mark each would cost their scenes' loading more than the dark asphalt shows.
+  auto with_mark = [](ordered_json o, double sy, double sz, double spread) {
+    child(o, scenegen::ground_contact::strip_under_scaled(sy, sz, sy / 2, spread));
+    return o;
+  };
   write("block", piece("Block", "Hurdles", "box", "Parking_Concrete", mm3(1.9, 0.8, 0.6), false));
-  write("kerb", piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false));
+  write("kerb", with_mark(piece("Kerb", "Hurdles", "box", "Parking_Kerb", mm3(3, 0.25, 0.4), false), 0.25, 0.4, 0.3));
   // The same in the car parking levels' colour theme (the props' shared theme material).
   write("block_theme", piece("Block", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
                              mm3(1.9, 0.8, 0.6), false));
-  write("kerb_theme", piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
-                            mm3(3, 0.25, 0.4), false));
-  write("parked_car", piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
-                            mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false));
+  write("kerb_theme", with_mark(piece("Kerb", "Hurdles", "box", scenegen::props::SceneProps::theme_material,
+                                      mm3(3, 0.25, 0.4), false),
+                                0.25, 0.4, 0.3));
+  {
+    ordered_json o = piece("ParkedCar", "Hurdles", "parked_car.glb", "Parking_CarGrey",
+                           mm3(kCar.width - 0.1, 1.4, kCar.length - 0.2), false);
+    // The ground darkens round it (its root is its size, its middle 0.7 m up).
+    child(o, scenegen::ground_contact::under_scaled(kCar.width - 0.1, 1.4, kCar.length - 0.2, 0.7, 0.6));
+    write("parked_car", std::move(o));
+  }
   // Barriers: a striped boom; the trigger is taller and deeper than the boom itself, so that
   // driving under or through it counts.
   write("gate", piece("Gate", "barrier", "box", "Parking_Barrier", mm3(2, 0.12, 0.12), true,

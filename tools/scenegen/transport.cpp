@@ -22,6 +22,7 @@
 
 #include "core/Modes.h"
 #include "tools/scenegen/ads.h"
+#include "tools/scenegen/ground_contact.h"
 #include "tools/scenegen/hud_controls.h"
 #include "tools/scenegen/lamp_posts.h"
 #include "tools/scenegen/looks.h"
@@ -193,6 +194,9 @@ J truck_prefab() {
   child(root, std::move(deck));
   child(root, look("Chassis", "box", 0, 0.45f, deck_mid - 1.0f, 1.4f, 0.5f, deck_len + 2.0f,
                    "Transport_TruckFrame"));
+  // The ground darkens under the deck and the cab.
+  child(root, scenegen::ground_contact::mark(0, (kDeckFront - 3.8f + kDeckRear) / 2, kDeckWidth,
+                                             kDeckRear - kDeckFront + 3.8f, 1.6));
   // The ramp: a slab from the deck's rear edge down to the ground, its top face the slope.
   {
     const float run = kRampFoot - kDeckRear;
@@ -279,6 +283,7 @@ J tree_prefab() {
   trunk["components"][0]["mesh"] = "cylinder";
   child(root, std::move(trunk));
   child(root, look("Crown", "tree_crown.glb", 0, 3.2f, 0, 3.0f, 2.8f, 3.0f, "Transport_Leaves"));
+  child(root, scenegen::ground_contact::mark(0, 0, 1.2, 1.2, 0.9));
   return J{{"object", root}};
 }
 
@@ -290,6 +295,7 @@ J building_prefab() {
   child(root, std::move(walls));
   J roof = look("Roof", "roof.glb", 0, 6.0f, 0, 8.6f, 2.0f, 8.6f, "Transport_Roof");
   child(root, std::move(roof));
+  child(root, scenegen::ground_contact::mark(0, 0, 8, 8, 2.2));
   return J{{"object", root}};
 }
 
@@ -466,6 +472,15 @@ J fence(const std::vector<Segment>& segs, float w, float ring) {
   child(f, solid("South", (x0 + x1) / 2, h / 2, z0, x1 - x0 + t, h, t, "Transport_Block"));
   child(f, solid("West", x0, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
   child(f, solid("East", x1, h / 2, (z0 + z1) / 2, t, h, z1 - z0, "Transport_Block"));
+  // The ground darkens along the fence's foot, on both sides.
+  J north = scenegen::ground_contact::strip((x0 + x1) / 2, z1, t, x1 - x0 + t, 1.0);
+  turn(north, 0, 90);
+  child(f, std::move(north));
+  J south = scenegen::ground_contact::strip((x0 + x1) / 2, z0, t, x1 - x0 + t, 1.0);
+  turn(south, 0, 90);
+  child(f, std::move(south));
+  child(f, scenegen::ground_contact::strip(x0, (z0 + z1) / 2, t, z1 - z0, 1.0));
+  child(f, scenegen::ground_contact::strip(x1, (z0 + z1) / 2, t, z1 - z0, 1.0));
   return f;
 }
 
@@ -613,10 +628,15 @@ J level_object(Mode mode, int l, const Route& r, const std::vector<Start>& pads,
     for (int s : {-1, 1}) {
       const std::string name = "Kerb" + std::to_string(n++);
       const std::string mat = (n % 2) ? "Transport_Kerb" : "Transport_KerbRed";
-      if (along_z)
+      if (along_z) {
         child(kerbs, solid(name, g.x0 + s * (w / 2 + 0.15f), 0.12f, mid, 0.3f, 0.25f, len, mat));
-      else
+        child(kerbs, scenegen::ground_contact::strip(g.x0 + s * (w / 2 + 0.15f), mid, 0.3, len, 0.45));
+      } else {
         child(kerbs, solid(name, mid, 0.12f, g.z0 + s * (w / 2 + 0.15f), len, 0.25f, 0.3f, mat));
+        J mark = scenegen::ground_contact::strip(mid, g.z0 + s * (w / 2 + 0.15f), 0.3, len, 0.45);
+        turn(mark, 0, 90);
+        child(kerbs, std::move(mark));
+      }
     }
   }
   // Cones in a slalom on the approach, from 6 m before the ramp outwards.

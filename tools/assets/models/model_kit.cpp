@@ -69,6 +69,8 @@ void Model::flat(int look, const std::vector<glm::vec3>& pts, glm::vec3 inside) 
   std::vector<uint32_t> ids;
   for (const auto& p : pts) ids.push_back(vertex(p, n, {glm::dot(p, u_axis), glm::dot(p, v_axis)}));
   auto& list = parts_[static_cast<std::size_t>(look)];
+  faces_.push_back({static_cast<std::size_t>(look), ids.front(), static_cast<uint32_t>(ids.size()), list.size(),
+                    3 * (ids.size() - 2), flip});
   for (std::size_t k = 1; k + 1 < ids.size(); ++k) {
     if (flip) {
       list.insert(list.end(), {ids[0], ids[k + 1], ids[k]});
@@ -92,6 +94,22 @@ void Model::quad_uv(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d
   flat(look, {a, b, c, d}, inside);
   for (std::size_t k = first; k < positions_.size(); ++k)
     uvs_[k] = {(positions_[k].x + 0.5f) * repeats.x, (positions_[k].z + 0.5f) * repeats.y};
+}
+
+void Model::ground_grid(int look, const std::vector<float>& xs, const std::vector<float>& zs, float y,
+                        glm::vec2 repeats) {
+  if (xs.size() < 2 || zs.size() < 2) return;
+  const auto first = static_cast<uint32_t>(positions_.size());
+  for (float z : zs)
+    for (float x : xs) vertex({x, y, z}, {0.0f, 1.0f, 0.0f}, {(x + 0.5f) * repeats.x, (z + 0.5f) * repeats.y});
+  const auto row = static_cast<uint32_t>(xs.size());
+  auto& list = parts_[static_cast<std::size_t>(look)];
+  for (uint32_t k = 0; k + 1 < zs.size(); ++k)
+    for (uint32_t i = 0; i + 1 < row; ++i) {
+      const uint32_t a = first + k * row + i, b = a + 1, c = a + row + 1, d = a + row;
+      // Counter-clockwise seen from above (+y): a (x0, z0), d (x0, z1), c (x1, z1), b (x1, z0).
+      list.insert(list.end(), {a, d, c, a, c, b});
+    }
 }
 
 void Model::panel(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside,
@@ -302,6 +320,10 @@ void Model::add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first
   }
   // A mirroring scale turns the triangles inside out: wind them back.
   const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+  for (const Face& f : other.faces_)
+    faces_.push_back({f.look + static_cast<std::size_t>(first_look), base + f.first_vertex, f.vertices,
+                      parts_[f.look + static_cast<std::size_t>(first_look)].size() + f.first_index, f.indices,
+                      f.flipped != mirrored});
   for (std::size_t look = 0; look < other.parts_.size(); ++look) {
     auto& list = parts_[look + static_cast<std::size_t>(first_look)];
     const auto& from = other.parts_[look];
@@ -316,6 +338,11 @@ void Model::add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first
 }
 
 bool Model::write(const std::filesystem::path& file, const std::string& name, std::string& error) const {
+  if (occlusion_ && occlusion_->detail > 0.0f) return refined().write_file(file, name, error);
+  return write_file(file, name, error);
+}
+
+bool Model::write_file(const std::filesystem::path& file, const std::string& name, std::string& error) const {
   tinygltf::Model m;
   m.asset.version = "2.0";
   m.asset.generator = "Loadspot make_models";
@@ -363,6 +390,21 @@ bool Model::write(const std::filesystem::path& file, const std::string& name, st
                                    TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, count);
   const int uv_acc = add_accessor(add_view(append(uv.data(), uv.size() * 4), uv.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
                                   TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, count);
+  // The vertex colours, when the model has them: normalised bytes, four a vertex (a vertex
+  // attribute's elements start on four bytes), opaque unless the model fades.
+  int col_acc = -1;
+  if (occlusion_ || tint_ || fade_) {
+    std::vector<uint8_t> col;
+    const auto colours = vertex_colors();
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto& c = colours[k];
+      const float a = fade_ ? std::clamp(fade_(positions_[k]), 0.0f, 1.0f) : 1.0f;
+      col.insert(col.end(), {c[0], c[1], c[2], static_cast<uint8_t>(std::lround(a * 255.0f))});
+    }
+    col_acc = add_accessor(add_view(append(col.data(), col.size()), col.size(), TINYGLTF_TARGET_ARRAY_BUFFER),
+                           TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, count);
+    m.accessors.back().normalized = true;
+  }
   tinygltf::Mesh mesh;
   mesh.name = name;
   for (std::size_t k = 0; k < looks_.size(); ++k) {
@@ -379,6 +421,7 @@ bool Model::write(const std::filesystem::path& file, const std::string& name, st
     p.attributes["POSITION"] = pos_acc;
     p.attributes["NORMAL"] = nor_acc;
     p.attributes["TEXCOORD_0"] = uv_acc;
+    if (col_acc >= 0) p.attributes["COLOR_0"] = col_acc;
     p.material = static_cast<int>(k);
     p.mode = TINYGLTF_MODE_TRIANGLES;
     const auto& ix = parts_[k];

@@ -5,7 +5,10 @@
 // otherwise, and the object's scale in the scene shapes them.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,14 +60,45 @@ class Model {
   void quad_uv(int look, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 inside,
                glm::vec2 repeats);
 
+  // A flat ground at height y facing up, its vertices shared, on the grid of lines `xs` by `zs`
+  // (each from low to high); texture coordinates as quad_uv's.
+  void ground_grid(int look, const std::vector<float>& xs, const std::vector<float>& zs, float y,
+                   glm::vec2 repeats);
+
   // Everything of `other`, stretched by `scale` and moved by `offset`, its look k drawn in look
   // k + first_look of this model.
   void add(const Model& other, glm::vec3 scale, glm::vec3 offset, int first_look = 0);
+
+  // Bakes, when written, how open each vertex is to the sky into its colour (COLOR_0): rays over
+  // the hemisphere round its normal, a fixed set, against the model's own triangles and, for a
+  // model that stands on the ground, the ground at height `ground` (the model's own units). The
+  // rays are cast with the model stretched to `size` metres, as the scenes stretch it, and reach
+  // `reach` metres: what is nearer darkens more. Flat faces longer than `detail` metres (at that
+  // size) are cut into smaller ones first, so that the darkening can change across them: the
+  // foot of a wall, the edge of a window (0: as modelled).
+  void bake_occlusion(glm::vec3 size, float reach, std::optional<float> ground = std::nullopt,
+                      float detail = 0.0f);
+  // Colours every vertex, when written, by its position (the model's units), times what the
+  // occlusion leaves; without either the file has no vertex colours.
+  void tint(std::function<glm::vec3(glm::vec3)> colour) { tint_ = std::move(colour); }
+  // How opaque every vertex is written, by its position (1 without it): a mark that fades out.
+  void fade(std::function<float(glm::vec3)> alpha) { fade_ = std::move(alpha); }
+  // The model as written: its flat faces cut to the occlusion's detail.
+  Model refined() const;
+  // The colour each vertex is written with (white without occlusion or tint), as the bytes the
+  // file stores (of this model as it stands: refined() first for the written one's).
+  std::vector<std::array<uint8_t, 3>> vertex_colors() const;
+  // The vertices' positions (the model's units) and normals.
+  const std::vector<glm::vec3>& positions() const { return positions_; }
+  const std::vector<glm::vec3>& normals() const { return normals_; }
+  // The triangles of look k (three indices a triangle).
+  const std::vector<uint32_t>& triangles(std::size_t look) const { return parts_.at(look); }
 
   // Writes the model as one mesh of one primitive per look. False with `error` on failure.
   bool write(const std::filesystem::path& file, const std::string& name, std::string& error) const;
 
  private:
+  bool write_file(const std::filesystem::path& file, const std::string& name, std::string& error) const;
   uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv);
   void flat(int look, const std::vector<glm::vec3>& points, glm::vec3 inside);
 
@@ -72,6 +106,24 @@ class Model {
   std::vector<glm::vec3> positions_, normals_;
   std::vector<glm::vec2> uvs_;
   std::vector<std::vector<uint32_t>> parts_;
+  struct Occlusion {
+    glm::vec3 size{1.0f};
+    float reach = 0.0f;
+    std::optional<float> ground;
+    float detail = 0.0f;
+  };
+  // A flat face as flat() made it: its outline's vertices (in order, consecutive) and its
+  // triangles (a fan from the first, consecutive in its look's list).
+  struct Face {
+    std::size_t look;
+    uint32_t first_vertex, vertices;
+    std::size_t first_index, indices;
+    bool flipped;
+  };
+  std::vector<Face> faces_;
+  std::optional<Occlusion> occlusion_;
+  std::function<glm::vec3(glm::vec3)> tint_;
+  std::function<float(glm::vec3)> fade_;
 };
 
 // Everything make_models writes: file name and what makes it.

@@ -102,6 +102,7 @@ Model deck_in_metres() {
 Model truck_deck() {
   Model m(deck_looks());
   m.add(deck_in_metres(), {1.0f / kWidth, 1.0f / kThick, 1.0f / kLength}, {0, 0, 0});
+  m.bake_occlusion({kWidth, kThick, kLength}, 0.4f);
   return m;
 }
 
@@ -133,6 +134,7 @@ Model truck_ramp() {
   metres.prism(1, {{half_len - 0.3f, -top}, {half_len, -top}, {half_len, -top + 0.06f}, {half_len - 0.3f, -top + 0.08f}},
                -half + 0.1f, half - 0.1f, 0.0f);
   m.add(metres, {1.0f / width, 1.0f / thick, 1.0f / length}, {0, 0, 0});
+  m.bake_occlusion({width, thick, length}, 0.4f);
   return m;
 }
 
@@ -152,6 +154,7 @@ Model truck_rail() {
                {0.05f, hh - 0.08f, std::clamp(z + 0.05f, -hl + 0.1f, hl)}, 0.01f);
   metres.box(2, {-0.015f, -hh + 0.12f, -hl}, {0.015f, hh - 0.1f, hl}, 0.0f);
   m.add(metres, {1.0f / w, 1.0f / h, 1.0f / l}, {0, 0, 0});
+  m.bake_occlusion({w, h, l}, 0.3f);
   return m;
 }
 

@@ -38,6 +38,10 @@ struct CarShape {
   // unit box's y and z (the body is stretched unevenly).
   float arch_z = 0.31f, arch_y = -0.42f, arch_ry = 0.3f, arch_rz = 0.09f;
   bool pickup_bed = false, police = false, sporty = false;
+  // The car's size in the scenes (width, height, length, metres: tools/scenegen/vehicles.cpp)
+  // and its wheels' radius, for the occlusion: the body sits 0.7 of a radius above the ground.
+  vec3 size{1.8f, 1.3f, 4.4f};
+  float wheel_radius = 0.36f;
 };
 
 // A point on the edge a-b of an outline, t from a (0) to b (1).
@@ -140,6 +144,7 @@ Model car(const CarShape& s) {
       m.panel(trim, {side * 0.5f, -0.3f, -0.18f}, {side * 0.5f, -0.3f, -0.06f}, {side * 0.5f, -0.12f, -0.1f},
               {side * 0.5f, -0.12f, -0.18f}, centre, 0.005f);
   }
+  m.bake_occlusion(s.size, 0.45f, -0.5f - 0.7f * s.wheel_radius / s.size.y, 1.0f);
   if (s.pickup_bed) {
     const float top = s.lower[4].y, wall = top + 0.24f;
     for (float side : {-1.0f, 1.0f})
@@ -167,6 +172,7 @@ Model police_car() {
   s.cabin = {{-0.36f, 0.04f}, {0.2f, 0.04f}, {0.0f, 0.5f}, {-0.27f, 0.5f}};
   s.arch_z = 1.42f / 4.6f, s.arch_y = -0.5f + 0.3f * 0.37f / 1.35f;
   s.arch_ry = 1.15f * 0.37f / 1.35f, s.arch_rz = 1.15f * 0.37f / 4.6f;
+  s.size = {1.85f, 1.35f, 4.6f}, s.wheel_radius = 0.37f;
   s.police = true;
   return car(s);
 }
@@ -178,6 +184,7 @@ Model suv() {
   s.cabin_half = 0.47f, s.taper = 0.1f;
   s.arch_z = 1.45f / 4.7f, s.arch_y = -0.5f + 0.3f * 0.42f / 1.7f;
   s.arch_ry = 1.15f * 0.42f / 1.7f, s.arch_rz = 1.15f * 0.42f / 4.7f;
+  s.size = {1.95f, 1.7f, 4.7f}, s.wheel_radius = 0.42f;
   return car(s);
 }
 
@@ -188,6 +195,7 @@ Model pickup() {
   s.cabin_half = 0.47f, s.taper = 0.1f;
   s.arch_z = 1.7f / 5.2f, s.arch_y = -0.5f + 0.3f * 0.42f / 1.55f;
   s.arch_ry = 1.15f * 0.42f / 1.55f, s.arch_rz = 1.15f * 0.42f / 5.2f;
+  s.size = {2.0f, 1.55f, 5.2f}, s.wheel_radius = 0.42f;
   s.pickup_bed = true;
   return car(s);
 }
@@ -199,6 +207,7 @@ Model sports_car() {
   s.cabin_half = 0.44f, s.taper = 0.22f;
   s.arch_z = 1.35f / 4.3f, s.arch_y = -0.5f + 0.3f * 0.34f / 1.1f;
   s.arch_ry = 1.15f * 0.34f / 1.1f, s.arch_rz = 1.15f * 0.34f / 4.3f;
+  s.size = {1.9f, 1.1f, 4.3f}, s.wheel_radius = 0.34f;
   s.sporty = true;
   return car(s);
 }
@@ -222,6 +231,7 @@ Model wheel() {
     }
   }
   m.cylinder_x(1, 1, 0.07f, -0.48f, 0.48f, 0.0f, 0.0f, 10);
+  m.bake_occlusion({0.26f, 0.72f, 0.72f}, 0.12f);
   return m;
 }
 
@@ -250,6 +260,7 @@ Model bike() {
   m.box(1, {0.16f, -0.34f, -0.48f}, {0.26f, -0.26f, -0.14f}, 0.01f);
   // Exhaust along the right side.
   m.cylinder_z(3, 1, 0.07f, -0.5f, -0.05f, 0.34f, -0.24f, 10);
+  m.bake_occlusion({0.62f, 0.8f, 1.75f}, 0.25f, std::nullopt, 0.3f);
   return m;
 }
 
@@ -272,6 +283,7 @@ Model bike_fork() {
   m.panel(2, {-0.13f, 0.16f, 0.42f}, {0.13f, 0.16f, 0.42f}, {0.13f, 0.3f, 0.405f}, {-0.13f, 0.3f, 0.405f},
           {0, 0.2f, 0.2f}, 0.006f);
   m.prism(0, {{0.28f, -0.05f}, {0.5f, -0.11f}, {0.52f, -0.07f}, {0.3f, 0.0f}}, -0.16f, 0.16f, 0.01f);
+  m.bake_occlusion({0.62f, 0.8f, 1.75f}, 0.25f);
   return m;
 }
 
@@ -297,6 +309,7 @@ Model rider() {
     m.tube(0, knee, ankle, 0.065f, 0.05f, 8);
     m.box(1, {side * 0.18f - 0.05f, -0.5f, 0.06f}, {side * 0.18f + 0.05f, -0.4f, 0.26f}, 0.02f);
   }
+  m.bake_occlusion({1.0f, 1.0f, 1.0f}, 0.25f);
   return m;
 }
 
@@ -317,6 +330,7 @@ Model helmet() {
     m.quad(1, strip[2 * k], strip[2 * k + 2], strip[2 * k + 3], strip[2 * k + 1], {0.0f, 0.0f, 0.0f});
   // The chin guard, a little forward.
   m.ellipsoid(0, {0.0f, -0.22f, 0.22f}, {0.3f, 0.16f, 0.2f}, 6, 10);
+  m.bake_occlusion({0.3f, 0.3f, 0.3f}, 0.08f);
   return m;
 }
 
@@ -337,6 +351,7 @@ Model parked_car() {
   for (float x : {-1.0f, 1.0f})
     for (float z : {-1.0f, 1.0f})
       m.add(wheel(), {0.26f / w, 2.0f * r / h, 2.0f * r / l}, {x * 0.78f / w, r / h - 0.5f, z * 1.35f / l}, first);
+  m.bake_occlusion({w, h, l}, 0.45f, -0.5f, 1.0f);
   return m;
 }
 
@@ -370,6 +385,8 @@ Model truck_cab() {
   m.box(3, {-0.52f, -0.5f, -0.54f}, {0.52f, -0.32f, -0.46f}, 0.02f);
   // Below the cab, between the wheels.
   m.box(3, {-0.42f, -0.5f, -0.46f}, {0.42f, -0.32f, 0.5f}, 0.0f);
+  // 2.8 m wide, 3 m tall, 3.6 m long, its middle 1.9 m above the ground.
+  m.bake_occlusion({2.8f, 3.0f, 3.6f}, 0.6f, -1.9f / 3.0f, 1.0f);
   return m;
 }
 
