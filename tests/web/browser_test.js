@@ -399,9 +399,9 @@ async function main() {
           'LOW draws no sun shadows, MEDIUM the small map, HIGH the large soft one',
           levelWords.map((w) => drawnAt[w].shadows));
     // (The page's own share may be lower where frames ran late; the least is a quarter.)
-    check(Math.abs(low.render_scale - Math.max(0.25, 0.75 * low.page_scale)) < 0.01 &&
+    check(Math.abs(low.render_scale - Math.max(0.25, (2 / 3) * low.page_scale)) < 0.01 &&
           Math.abs(high.render_scale - high.page_scale) < 0.01,
-          'LOW draws the 3D view at three quarters of the page\'s drawing resolution, HIGH at all of it',
+          'LOW draws the 3D view at two thirds of the page\'s drawing resolution, HIGH at all of it',
           levelWords.map((w) => [drawnAt[w].render_scale, drawnAt[w].page_scale]));
     check(low.msaa === 0 && (high.render_scale < 1 || high.msaa >= 2) && high.msaa >= medium.msaa,
           'anti-aliasing: none at LOW, the most at HIGH', levelWords.map((w) => drawnAt[w].msaa));
