@@ -102,6 +102,17 @@ class DesktopWindow : public ::testing::Test {
   }
 
   void load(const std::string& scene) { engine::runtime().scenes().load_now(scene); }
+  // A data folder of one scene: scenes/build.json naming it and scenes/NAME.json holding `json`.
+  static void write_one_scene(const fs::path& root, const std::string& name, const std::string& json) {
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": [")" << name << R"("]})";
+    std::ofstream(root / "scenes" / (name + ".json")) << json;
+  }
+  // The game's scenes from the data folder at `root`.
+  static void use_data(const fs::path& root) {
+    engine::runtime().scenes().set_data_root(root);
+    engine::runtime().scenes().load_build_list();
+  }
   void frames(int n) {
     for (int k = 0; k < n; ++k) ASSERT_TRUE(app.step(1.0f / 60.0f));
   }
@@ -743,18 +754,15 @@ TEST_F(DesktopWindow, EscapePressesTheEscapeButtonAndLostFocusStandsStill) {
 TEST_F(DesktopWindow, BadInputIsAMessageNamingWhereAndWhat) {
   // A scene of its own: an unknown mesh, a missing sprite, a missing sound.
   fs::path root = fs::temp_directory_path() / ("loadspot-bad-" + std::to_string(getpid()));
-  fs::create_directories(root / "scenes");
-  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Bad"]})";
-  std::ofstream(root / "scenes" / "Bad.json") << R"({"name": "Bad", "objects": [
+  write_one_scene(root, "Bad", R"({"name": "Bad", "objects": [
     {"name": "Cam", "position": [0, 2, -6], "components": [{"type": "Camera"}]},
     {"name": "Teapot", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]},
     {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "box"}]},
     {"name": "Icon", "components": [{"type": "UiRect"}, {"type": "Image", "sprite": "nothere"}]},
     {"name": "Horn", "components": [{"type": "AudioSource", "clip": "nosuch", "play_on_awake": true}]},
     {"name": "Fps", "components": [{"type": "DesktopOverlayProbe"}]}
-  ]})";
-  engine::runtime().scenes().set_data_root(root);
-  engine::runtime().scenes().load_build_list();
+  ]})");
+  use_data(root);
   load("Bad");
   frames(3);
   std::string all;
@@ -800,19 +808,17 @@ TEST_F(DesktopWindow, ANinePieceSpriteKeepsItsCornersAndStaysInsideSmallBoxes) {
   for (std::size_t k = 2; k < yellow.size(); k += 4) yellow[k] = 0;
   ASSERT_NE(stbi_write_png((root / "assets" / "textures" / "yellow.9.png").string().c_str(), 32, 32, 4,
                            yellow.data(), 32 * 4), 0);
-  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Nine"]})";
   auto piece = [](const char* name, int x, int y, int w, int h, const char* sprite = "pieces.9") {
     return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "UiRect", "anchor": [0, 0], "pivot": [0, 0], "offset": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" + std::to_string(w) + ", " +
            std::to_string(h) + R"(]}, {"type": "Image", "sprite": ")" + sprite + R"(", "color": [1, 1, 1, 1]}]})";
   };
-  std::ofstream(root / "scenes" / "Nine.json")
-      << R"({"name": "Nine", "objects": [
+  write_one_scene(root, "Nine", R"({"name": "Nine", "objects": [
     {"name": "Cam", "components": [{"type": "Camera", "background": [0, 0, 0], "sky_top": [0, 0, 0]}]},
-    )" << piece("Big", 100, 100, 300, 200) << ",\n" << piece("Small", 600, 100, 20, 12) << ",\n"
-      << piece("Thin", 800, 100, 200, 12) << ",\n" << piece("Yellow", 100, 400, 200, 100, "yellow.9") << "]}";
-  engine::runtime().scenes().set_data_root(root);
-  engine::runtime().scenes().load_build_list();
+    )" + piece("Big", 100, 100, 300, 200) + ",\n" + piece("Small", 600, 100, 20, 12) + ",\n" +
+                                    piece("Thin", 800, 100, 200, 12) + ",\n" +
+                                    piece("Yellow", 100, 400, 200, 100, "yellow.9") + "]}");
+  use_data(root);
   load("Nine");
   frames(2);
   Picture p = picture();
@@ -913,9 +919,7 @@ TEST_F(DesktopWindow, F12SavesThePictureAndSaysWhereForAMoment) {
 // lit on both sides.
 TEST_F(DesktopWindow, TheSunsShadowFallsBesideACasterOnTheSideTheLightGoesTo) {
   fs::path root = fs::temp_directory_path() / ("loadspot-shadow-" + std::to_string(getpid()));
-  fs::create_directories(root / "scenes");
-  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Sun"]})";
-  std::ofstream(root / "scenes" / "Sun.json") << R"({"name": "Sun",
+  write_one_scene(root, "Sun", R"({"name": "Sun",
     "materials": {"Grey": {"color": [0.6, 0.6, 0.6, 1], "shininess": 0}}, "objects": [
     {"name": "Cam", "position": [0, 12, 0], "rotation": [90, 0, 0],
      "components": [{"type": "Camera", "field_of_view": 60, "background": [0.5, 0.7, 0.9], "sky_top": [0.3, 0.5, 0.8]}]},
@@ -924,9 +928,8 @@ TEST_F(DesktopWindow, TheSunsShadowFallsBesideACasterOnTheSideTheLightGoesTo) {
      "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["Grey"]}]},
     {"name": "Box", "position": [0, 2, 0],
      "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["Grey"]}]}
-  ]})";
-  engine::runtime().scenes().set_data_root(root);
-  engine::runtime().scenes().load_build_list();
+  ]})");
+  use_data(root);
   load("Sun");
   // 2 m to either side of the box on the ground, 12 m below the eye, and a point far from both.
   const int side = static_cast<int>(std::lround(2.0 / 12.0 / std::tan(glm::radians(30.0)) * 360.0));
@@ -967,11 +970,9 @@ TEST_F(DesktopWindow, TheSunsShadowFallsBesideACasterOnTheSideTheLightGoesTo) {
 // asphalt, walls) and keep the bright one of shiny ones (paint, coins, water); HIGH draws both.
 TEST_F(DesktopWindow, LowerGraphicsLevelsDrawOnlyTheShinyHighlights) {
   fs::path root = fs::temp_directory_path() / ("loadspot-gloss-" + std::to_string(getpid()));
-  fs::create_directories(root / "scenes");
-  std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Gloss"]})";
   // The sun straight down and the eye straight above the middle: the highlight's centre is there,
   // where the dull half (x < 0) meets the shiny half.
-  std::ofstream(root / "scenes" / "Gloss.json") << R"({"name": "Gloss",
+  write_one_scene(root, "Gloss", R"({"name": "Gloss",
     "materials": {"Dull": {"color": [0.4, 0.4, 0.4, 1], "shininess": 0.2},
                   "Shiny": {"color": [0.4, 0.4, 0.4, 1], "shininess": 0.8}}, "objects": [
     {"name": "Cam", "position": [0, 12, 0], "rotation": [90, 0, 0],
@@ -981,15 +982,14 @@ TEST_F(DesktopWindow, LowerGraphicsLevelsDrawOnlyTheShinyHighlights) {
      "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": ["Dull"]}]},
     {"name": "ShinyHalf", "position": [10, 0, 0], "scale": [20, 1, 40],
      "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": ["Shiny"]}]}
-  ]})";
+  ]})");
   app.close();
   desktop::AppConfig config;
   config.vsync = false;
   config.follow_graphics = true;
   engine::graphics().set_level(engine::GraphicsLevel::high);
   ASSERT_EQ(app.open(config), "");
-  engine::runtime().scenes().set_data_root(root);
-  engine::runtime().scenes().load_build_list();
+  use_data(root);
   load("Gloss");
   frames(3);
   struct Sides {
